@@ -1,0 +1,73 @@
+#include "firmware/image_coding.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace zelvo {
+namespace {
+
+uint16_t WordAt(std::span<const uint8_t> bytes, size_t word) {
+    return static_cast<uint16_t>(bytes[2 * word] | (bytes[2 * word + 1] << 8));
+}
+
+void PutWord(std::vector<uint8_t>& bytes, size_t word, uint16_t value) {
+    bytes[2 * word] = static_cast<uint8_t>(value & 0xFF);
+    bytes[2 * word + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+std::vector<uint8_t> DecodeFirmwareImage(std::span<const uint8_t> coded) {
+    std::vector<uint8_t> plain(coded.size(), 0);
+    const size_t words = coded.size() / 2;
+    if (words == 0) {
+        return plain;
+    }
+    PutWord(plain, 0, WordAt(coded, 0));
+    for (size_t k = words - 1; k >= 1; --k) {
+        PutWord(plain, k, static_cast<uint16_t>(WordAt(coded, k) - WordAt(coded, k - 1)));
+    }
+    return plain;
+}
+
+std::vector<uint8_t> EncodeFirmwareWords(std::span<const uint8_t> plain) {
+    const size_t words = plain.size() / 2;
+    std::vector<uint8_t> coded(words * 2, 0);
+    uint16_t sum = 0;
+    for (size_t k = 0; k < words; ++k) {
+        sum = static_cast<uint16_t>(sum + WordAt(plain, k));
+        PutWord(coded, k, sum);
+    }
+    return coded;
+}
+
+void EncodeFirmwareImage(const std::string& arguments) {
+    const size_t blank = arguments.find(' ');
+    if (blank == std::string::npos) {
+        return;
+    }
+    // No quote handling: the name is everything after the first blank, blanks included.
+    const std::string fileName = arguments.substr(blank + 1);
+    if (fileName.empty() || fileName.front() == ' ') {
+        return;
+    }
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) {
+        return;
+    }
+    const std::vector<uint8_t> plain((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    in.close();
+    if (plain.empty()) {
+        return;
+    }
+    const std::string outputName = fileName + ".vx";
+    std::ofstream out(outputName, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        return;
+    }
+    const std::vector<uint8_t> coded = EncodeFirmwareWords(plain);
+    out.write(reinterpret_cast<const char*>(coded.data()), static_cast<std::streamsize>(coded.size()));
+}
+
+}  // namespace zelvo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelvo {
+
+// What a file dialog shows: its title, one filter ("Profile", "*.dat") and the extension that a
+// bare name gets.
+struct FileDialogSpec {
+    std::string title;
+    std::string filterName;
+    std::string filterPattern;
+    std::string defaultExtension;
+    std::string initialName;
+};
+
+// Message boxes and file dialogs. Message boxes have no owner window.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // A Yes/No question; true for Yes.
+    virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+    // A notice with one OK button.
+    virtual void Notify(const std::string& text, const std::string& caption) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) = 0;
+    virtual std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) = 0;
+};
+
+// Answers from a script and a record of everything asked, for tests and for unattended runs.
+class ScriptedPrompts : public Prompts {
+public:
+    enum class Kind { Question, Notice, OpenFile, SaveFile };
+    struct Asked {
+        Kind kind;
+        std::string text;  // message text, or the dialog title
+        std::string caption;
+    };
+
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    void Notify(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
+    std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;
+
+    // Queue the next answers; when the queue is empty, questions get defaultAnswer and file
+    // dialogs are cancelled.
+    void QueueAnswer(bool yes) { answers_.push_back(yes); }
+    void QueueFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+    void SetDefaultAnswer(bool yes) { defaultAnswer_ = yes; }
+
+    const std::vector<Asked>& History() const { return history_; }
+    std::vector<std::string> Texts() const;
+    const FileDialogSpec& LastFileDialog() const { return lastFileDialog_; }
+    void ClearHistory() { history_.clear(); }
+
+private:
+    std::optional<std::string> NextFile(const FileDialogSpec& spec, Kind kind);
+
+    std::deque<bool> answers_;
+    std::deque<std::optional<std::string>> files_;
+    bool defaultAnswer_ = false;
+    std::vector<Asked> history_;
+    FileDialogSpec lastFileDialog_;
+};
+
+}  // namespace zelvo

@@ -1,0 +1,32 @@
+#include "ui/diagnostics_start.h"
+
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+namespace zelvo {
+
+void StartDiagnostics(Diagnostics& diagnostics, bool force, const std::filesystem::path& directory) {
+    if (force) {
+        diagnostics.SetDebugLevel(1);
+    }
+    // Only the switch file's existence counts; its contents are never read.
+    if (std::ifstream(directory / kDiagnosticsSwitchFile)) {
+        diagnostics.SetDebugLevel(1);
+    }
+    if (!diagnostics.On()) {
+        return;
+    }
+    const std::filesystem::path logPath = directory / kDiagnosticsLogFile;
+    diagnostics.CloseOutput();
+    std::error_code ignored;
+    std::filesystem::remove(logPath, ignored);
+    std::FILE* log = std::fopen(logPath.c_str(), "w");
+    if (log == nullptr) {
+        diagnostics.SetDebugLevel(0);
+        return;
+    }
+    diagnostics.AdoptOutput(log);
+}
+
+}  // namespace zelvo
