@@ -3,16 +3,17 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/byte_order.h"
+
 namespace zelvo {
 namespace {
 
 uint16_t WordAt(std::span<const uint8_t> bytes, size_t word) {
-    return static_cast<uint16_t>(bytes[2 * word] | (bytes[2 * word + 1] << 8));
+    return GetLe16(bytes, 2 * word);
 }
 
 void PutWord(std::vector<uint8_t>& bytes, size_t word, uint16_t value) {
-    bytes[2 * word] = static_cast<uint8_t>(value & 0xFF);
-    bytes[2 * word + 1] = static_cast<uint8_t>(value >> 8);
+    PutLe16(bytes, 2 * word, value);
 }
 
 }  // namespace
@@ -67,7 +68,8 @@ void EncodeFirmwareImage(const std::string& arguments) {
         return;
     }
     const std::vector<uint8_t> coded = EncodeFirmwareWords(plain);
-    out.write(reinterpret_cast<const char*>(coded.data()), static_cast<std::streamsize>(coded.size()));
+    out.write(reinterpret_cast<const char*>(coded.data()),
+              static_cast<std::streamsize>(coded.size()));
 }
 
 }  // namespace zelvo

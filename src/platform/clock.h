@@ -7,7 +7,7 @@ namespace zelvo {
 // Every wait of the program goes through a Clock, so tests and simulated boards can run on
 // virtual time.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual void SleepMs(uint32_t ms) = 0;
     // Milliseconds since an arbitrary start; wraps like a 32-bit millisecond counter.
@@ -15,21 +15,21 @@ public:
 };
 
 class RealClock : public Clock {
-public:
+  public:
     void SleepMs(uint32_t ms) override;
     uint32_t NowMs() override;
 };
 
 // Time moves only when someone sleeps or advances it; a sleep returns at once.
 class VirtualClock : public Clock {
-public:
+  public:
     explicit VirtualClock(uint64_t startMs = 0) : nowMs_(startMs) {}
     void SleepMs(uint32_t ms) override { nowMs_ += ms; }
     uint32_t NowMs() override { return static_cast<uint32_t>(nowMs_); }
     void Advance(uint64_t ms) { nowMs_ += ms; }
     uint64_t ElapsedMs() const { return nowMs_; }
 
-private:
+  private:
     uint64_t nowMs_;
 };
 

@@ -9,7 +9,7 @@ namespace zelvo {
 // The program-wide diagnostics switch and the stream trace lines go to. While diagnostics are on
 // the stream is the log file "debug.log"; otherwise it is the inherited standard output.
 class Diagnostics {
-public:
+  public:
     Diagnostics() = default;
     explicit Diagnostics(std::FILE* out) : out_(out) {}
     ~Diagnostics();
@@ -31,7 +31,7 @@ public:
     // Back to the stream the program started with, closing an adopted one.
     void CloseOutput();
 
-private:
+  private:
     void WriteV(const char* format, va_list args) const;
 
     uint8_t debugLevel_ = 0;

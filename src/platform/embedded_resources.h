@@ -21,12 +21,12 @@ std::span<const EmbeddedResource> EmbeddedResourceTable();
 
 // The resources compiled into this binary.
 class EmbeddedResources : public Resources {
-public:
+  public:
     EmbeddedResources() : table_(EmbeddedResourceTable()) {}
     explicit EmbeddedResources(std::span<const EmbeddedResource> table) : table_(table) {}
     std::optional<std::vector<uint8_t>> Find(uint16_t id, ResourceType type) const override;
 
-private:
+  private:
     std::span<const EmbeddedResource> table_;
 };
 

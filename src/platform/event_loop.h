@@ -9,7 +9,7 @@ namespace zelvo {
 // The window's message loop as the program logic sees it: timers by id, commands posted to the
 // main window, and the paint-only pump that long device operations call between steps.
 class EventLoop {
-public:
+  public:
     // The shortest period a timer runs at; shorter requests run at this rate.
     static constexpr uint32_t kMinTimerPeriodMs = 16;
 
@@ -30,7 +30,7 @@ public:
 // An event loop without a window: it records what the logic asked for, so tests can check it and
 // run posted commands themselves.
 class RecordingEventLoop : public EventLoop {
-public:
+  public:
     void StartTimer(uint32_t timerId, uint32_t periodMs) override;
     void StopTimer(uint32_t timerId) override;
     void PostCommand(uint32_t commandId) override { posted_.push_back(commandId); }
@@ -45,7 +45,7 @@ public:
     const std::vector<uint32_t>& PostedCommands() const { return posted_; }
     uint32_t PumpCount() const { return pumpCount_; }
 
-private:
+  private:
     std::map<uint32_t, uint32_t> timers_;
     std::vector<uint32_t> posted_;
     uint32_t pumpCount_ = 0;

@@ -11,7 +11,7 @@ namespace zelvo {
 // The HID services the device link needs: enumeration, opening a device path, its attributes,
 // report lengths and strings, and one report in either direction.
 class HidBackend {
-public:
+  public:
     using Handle = int;
     static constexpr Handle kInvalidHandle = -1;
 

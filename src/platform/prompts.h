@@ -19,7 +19,7 @@ struct FileDialogSpec {
 
 // Message boxes and file dialogs. Message boxes have no owner window.
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
     // A Yes/No question; true for Yes.
     virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
@@ -32,7 +32,7 @@ public:
 
 // Answers from a script and a record of everything asked, for tests and for unattended runs.
 class ScriptedPrompts : public Prompts {
-public:
+  public:
     enum class Kind { Question, Notice, OpenFile, SaveFile };
     struct Asked {
         Kind kind;
@@ -56,7 +56,7 @@ public:
     const FileDialogSpec& LastFileDialog() const { return lastFileDialog_; }
     void ClearHistory() { history_.clear(); }
 
-private:
+  private:
     std::optional<std::string> NextFile(const FileDialogSpec& spec, Kind kind);
 
     std::deque<bool> answers_;

@@ -18,14 +18,14 @@ enum class ResourceType {
 
 // Looks up the program's own resources by id and type.
 class Resources {
-public:
+  public:
     virtual ~Resources() = default;
     virtual std::optional<std::vector<uint8_t>> Find(uint16_t id, ResourceType type) const = 0;
 };
 
 // Resources held in memory: for tests, and for replacing single entries.
 class MemoryResources : public Resources {
-public:
+  public:
     void Add(uint16_t id, ResourceType type, std::vector<uint8_t> bytes) {
         entries_[{id, type}] = std::move(bytes);
     }
@@ -38,7 +38,7 @@ public:
         return it->second;
     }
 
-private:
+  private:
     std::map<std::pair<uint16_t, ResourceType>, std::vector<uint8_t>> entries_;
 };
 

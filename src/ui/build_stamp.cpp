@@ -5,22 +5,13 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/byte_order.h"
+
 namespace zelvo {
 namespace {
 
 // 100-ns intervals between 1601-01-01 and 1970-01-01.
 constexpr uint64_t kUnixEpochAsFileTime = 116444736000000000ULL;
-
-uint32_t GetLe32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void PutLe32(uint8_t* p, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<uint8_t>(value >> (8 * i));
-    }
-}
 
 }  // namespace
 
@@ -31,10 +22,9 @@ std::optional<uint64_t> FileTimeOf(const std::filesystem::path& file) {
         return std::nullopt;
     }
     const auto sinceUnix = std::chrono::file_clock::to_sys(written);
-    const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           sinceUnix.time_since_epoch())
-                           .count() /
-                       100;
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(sinceUnix.time_since_epoch()).count() /
+        100;
     return kUnixEpochAsFileTime + static_cast<uint64_t>(ticks);
 }
 
@@ -59,11 +49,11 @@ void RefreshBuildStamp(const std::filesystem::path& directory,
         return;
     }
     const uint64_t stored =
-        static_cast<uint64_t>(GetLe32(&stamp[4])) | (static_cast<uint64_t>(GetLe32(&stamp[8])) << 32);
+        static_cast<uint64_t>(GetLe32(stamp, 4)) | (static_cast<uint64_t>(GetLe32(stamp, 8)) << 32);
     if (stored != *programTime) {
-        PutLe32(&stamp[0], kBuildStampNumber);
-        PutLe32(&stamp[4], static_cast<uint32_t>(*programTime & 0xFFFFFFFFu));
-        PutLe32(&stamp[8], static_cast<uint32_t>(*programTime >> 32));
+        PutLe32(stamp, 0, kBuildStampNumber);
+        PutLe32(stamp, 4, static_cast<uint32_t>(*programTime & 0xFFFFFFFFu));
+        PutLe32(stamp, 8, static_cast<uint32_t>(*programTime >> 32));
         std::fseek(file, 0, SEEK_SET);
         std::fwrite(stamp.data(), 1, stamp.size(), file);
     }

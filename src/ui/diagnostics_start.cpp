@@ -6,7 +6,8 @@
 
 namespace zelvo {
 
-void StartDiagnostics(Diagnostics& diagnostics, bool force, const std::filesystem::path& directory) {
+void StartDiagnostics(Diagnostics& diagnostics, bool force,
+                      const std::filesystem::path& directory) {
     if (force) {
         diagnostics.SetDebugLevel(1);
     }

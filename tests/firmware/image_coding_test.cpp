@@ -53,7 +53,7 @@ TEST(ImageCoding, OddLengthsDropOrZeroTheLastByte) {
 
 // The "-c" mode, run as a user runs it.
 class EncoderMode : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;

@@ -26,7 +26,7 @@ std::vector<uint8_t> Stamp(uint32_t build, uint64_t fileTime) {
 }
 
 class BuildStamp : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WriteFileBytes(program, {0x7F, 'E', 'L', 'F'});
         // 2018-01-19 13:07:23 UTC

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace zelvo::cli {
+
+// Options that every command of zelvo-cli sees.
+struct CliGlobals {
+    std::string simulatePreset;  // --simulate PRESET: run against a simulated board
+    std::string
+        simStateFile;    // --sim-state FILE: load the simulated board from, and save it to, FILE
+    bool trace = false;  // --trace: every HID operation on standard error
+    int exitCode = 0;    // set by the command that ran
+};
+
+}  // namespace zelvo::cli

@@ -1,0 +1,21 @@
+// zelvo-cli: the configurator's core for scripts. Prompts are answered from flags, output is
+// plain text or JSON, and every failure exits non-zero.
+#include <CLI/CLI.hpp>
+
+#include "shell/cli/cli_globals.h"
+#include "shell/cli/commands.h"
+
+int main(int argc, char** argv) {
+    using namespace zelvo::cli;
+    CLI::App app{"zelvo-cli: configure Zelvo parachute-release boards from scripts"};
+    app.require_subcommand(1);
+    CliGlobals globals;
+    app.add_option("--simulate", globals.simulatePreset,
+                   "Run against a simulated board of this preset");
+    app.add_option("--sim-state", globals.simStateFile,
+                   "Load the simulated board from FILE and save it back afterwards");
+    app.add_flag("--trace", globals.trace, "Print every HID operation on standard error");
+    AddCommands(app, globals);
+    CLI11_PARSE(app, argc, argv);
+    return globals.exitCode;
+}
