@@ -5,8 +5,6 @@
 namespace zelvo::cli {
 
 void AddCommands(CLI::App& app, CliGlobals& globals) {
-    (void)app;
-    (void)globals;
     AddOptionsCommand(app, globals);
 }
 
