@@ -1,0 +1,30 @@
+#include "form/template_entries.h"
+#include "form/templates.h"
+
+namespace zelvo {
+
+using namespace entries;
+
+const DialogTemplate& AboutBoxTemplate() {
+    static const DialogTemplate about = [] {
+        DialogTemplate box;
+        box.resourceId = kAboutBoxTemplateId;
+        box.caption = "About";
+        box.width = 221;
+        box.height = 112;
+        box.fontName = "MS Sans Serif";
+        box.fontPoints = 8;
+        box.style = kDialogPopup | kDialogCaption | kDialogModalFrame | kDialogVisible;
+        box.controls = {
+            Label(kAboutTextId, "Configuration Software\nVersion x.x", Rect(61, 9, 102, 39),
+                  kStyleCentred),
+            Label(kNoControlId, "\nZelvo Paramotors\n\nwww.zelvo.com", Rect(51, 44, 119, 36),
+                  kStyleCentred),
+            Button(kAboutOkButtonId, "Ok", Rect(92, 87, 32, 14), kStyleDefaultButton),
+        };
+        return box;
+    }();
+    return about;
+}
+
+}  // namespace zelvo
