@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "devicelink/board_identity.h"
+
+namespace zelvo {
+
+// Boards that share a firmware image format, upload layout and version address.
+enum class BoardFamily {
+    R,  // 'R', 'C'..'F': big-endian ELF
+    U,  // 'U', 'B', 'I': Intel-HEX text
+    L,  // every other type: little-endian ELF
+};
+
+// Resource ids of the embedded (coded) firmware images, all of resource type Data.
+inline constexpr uint16_t kFirmwareResourceR = 19977;
+inline constexpr uint16_t kFirmwareResourceU = 19995;
+inline constexpr uint16_t kFirmwareResourceBI = 19996;
+inline constexpr uint16_t kFirmwareResourceL = 19986;
+
+// ELF machine numbers the loader accepts.
+inline constexpr uint16_t kElfMachineAvr32 = 0x18AD;
+inline constexpr uint16_t kElfMachineArm = 40;
+inline constexpr uint16_t kElfMachineCompactRisc = 103;
+
+BoardFamily BoardFamilyOf(const BoardIdentity& board);
+
+// The image resource for this board: 19996 for 'B' and 'I', 19995 for 'U'.
+uint16_t FirmwareResourceId(const BoardIdentity& board);
+
+// Size of the zero-filled program buffer a FirmwareImage of the family lives in.
+size_t FirmwareBufferSize(BoardFamily family);
+
+// Where the board's version block is read from; family L boards have no known address.
+std::optional<uint32_t> BoardVersionAddress(BoardFamily family);
+
+}  // namespace zelvo

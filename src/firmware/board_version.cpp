@@ -1,0 +1,99 @@
+#include "firmware/board_version.h"
+
+#include <array>
+
+#include "firmware/board_family.h"
+#include "firmware/image_version.h"
+#include "firmware/markers.h"
+#include "firmware/version_block.h"
+#include "platform/byte_order.h"
+
+namespace zelvo {
+namespace {
+
+// Family U boards keep only the minor number in their version word; the major number comes from
+// the hardware digit of the serial number, with corrections for boards that report it
+// differently.
+FirmwareVersion FamilyUVersion(const VersionBlock& block, uint16_t hardwareDigit,
+                               uint16_t generation) {
+    FirmwareVersion version;
+    version.generation = generation;
+    version.minor = block.versionWord;
+    version.build = block.build;
+    version.major = hardwareDigit;
+    if (version.major == 3 && version.minor == 0 && version.build == 1) {
+        version.major = 1;
+    }
+    if (hardwareDigit == 2) {
+        version.major = 1;
+    }
+    if (version.major == 3 && version.generation == 7) {
+        version.major = 1;
+        version.minor = 0;
+        version.generation = 1;
+    }
+    if (version.minor == 3) {
+        version.minor = 0;
+    }
+    return version;
+}
+
+}  // namespace
+
+std::optional<FirmwareVersion> ReadBoardVersion(const BoardIdentity& board,
+                                                const BoardMemoryRead& read) {
+    std::array<uint8_t, kBoardVersionReadBytes> memory{};
+    // The version read has always come after a read of address 0 whose bytes and result are not
+    // used; the boards are known to answer that sequence.
+    read(0, memory.size(), memory.data());
+    const uint16_t hardwareDigit = board.SerialChar(11) & 0x0F;
+
+    const BoardFamily family = BoardFamilyOf(board);
+    const std::optional<uint32_t> address = BoardVersionAddress(family);
+    if (!address) {
+        return std::nullopt;
+    }
+    memory.fill(0);
+    if (!read(*address, memory.size(), memory.data())) {
+        return std::nullopt;
+    }
+    const uint16_t generation = board.Variant() & 0x0F;
+    const std::optional<VersionBlock> block = FindVersionBlock(memory);
+    if (generation > 9 || !block) {
+        return std::nullopt;
+    }
+    if (family == BoardFamily::U) {
+        return FamilyUVersion(*block, hardwareDigit, generation);
+    }
+
+    FirmwareVersion version;
+    version.generation = generation;
+    if (block->versionWord == VersionBlock::kNotSet) {
+        const size_t minorOffset = block->offset + VersionBlock::kBoardMinorOffset;
+        if (minorOffset + 2 > memory.size()) {
+            return std::nullopt;
+        }
+        version.minor = GetLe16(memory, minorOffset);
+        return version;
+    }
+    version.major = block->versionWord >> 8;
+    if (version.major == 0) {
+        version.major = 2;
+    }
+    version.minor = block->versionWord & 0xFF;
+    if (block->build != VersionBlock::kNotSet) {
+        version.build = block->build;
+    }
+    return version;
+}
+
+int16_t CompareFirmwareVersions(const BoardIdentity& board, const BoardMemoryRead& read,
+                                const Resources& resources, const Diagnostics& diagnostics) {
+    const std::optional<FirmwareVersion> boardVersion = ReadBoardVersion(board, read);
+    if (!boardVersion) {
+        return kFirmwareVersionUnreadable;
+    }
+    return CompareFirmwareVersions(boardVersion, ReadImageVersion(resources, board, diagnostics));
+}
+
+}  // namespace zelvo

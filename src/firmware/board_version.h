@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "devicelink/board_identity.h"
+#include "firmware/firmware_version.h"
+#include "platform/diagnostics.h"
+#include "platform/resources.h"
+
+namespace zelvo {
+
+// Reads `count` bytes of board memory at `address` into `dest`; false when the read failed.
+// The device link's USBFlashRead plugs in here.
+using BoardMemoryRead = std::function<bool(uint32_t address, size_t count, uint8_t* dest)>;
+
+// Bytes read from the board for its version.
+inline constexpr size_t kBoardVersionReadBytes = 255;
+
+// The version of the firmware running on `board`, read from its version block. None when the
+// read fails, the block is not in the bytes read, the board's generation digit is above 9, or
+// the board belongs to family L, whose version address is not known.
+std::optional<FirmwareVersion> ReadBoardVersion(const BoardIdentity& board,
+                                                const BoardMemoryRead& read);
+
+// Reads the board's version, then (only when that worked) the carried image's, and compares
+// them as CompareFirmwareVersions(board, image) does.
+int16_t CompareFirmwareVersions(const BoardIdentity& board, const BoardMemoryRead& read,
+                                const Resources& resources, const Diagnostics& diagnostics);
+
+}  // namespace zelvo
