@@ -1,10 +1,11 @@
 #include "shell/cli/commands.h"
 
+#include "shell/cli/board_commands.h"
+
 namespace zelvo::cli {
 
 void AddCommands(CLI::App& app, CliGlobals& globals) {
-    (void)app;
-    (void)globals;
+    AddBoardCommands(app, globals);
 }
 
 }  // namespace zelvo::cli
