@@ -1,10 +1,12 @@
 #include "shell/cli/commands.h"
 
+#include "shell/cli/board_commands.h"
 #include "shell/cli/options_command.h"
 
 namespace zelvo::cli {
 
 void AddCommands(CLI::App& app, CliGlobals& globals) {
+    AddBoardCommands(app, globals);
     AddOptionsCommand(app, globals);
 }
 

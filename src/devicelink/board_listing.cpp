@@ -1,0 +1,35 @@
+#include "devicelink/board_listing.h"
+
+#include "devicelink/protocol.h"
+
+namespace zelvo {
+
+std::vector<BoardIdentity> ListBoards(HidBackend& backend) {
+    std::vector<BoardIdentity> boards;
+    if (!backend.IsBound() && !backend.Bind()) {
+        return boards;
+    }
+    for (const std::string& path : backend.EnumerateInterfaces()) {
+        const HidBackend::Handle handle = backend.Open(path);
+        if (handle == HidBackend::kInvalidHandle) {
+            continue;
+        }
+        const auto attributes = backend.GetAttributes(handle);
+        if (attributes && IsAcceptedBoardId(attributes->vendorId, attributes->productId)) {
+            BoardIdentity identity;
+            identity.DevicePath = path.substr(0, BoardIdentity::kMaxPathLength);
+            identity.VersionNumber = attributes->versionNumber;
+            backend.GetSerialNumberString(handle, identity.SerialNumber);
+            identity.DoubleSend = identity.ComputeDoubleSend();
+            if (const auto caps = backend.GetCapabilities(handle)) {
+                identity.InputReportLength = caps->inputReportByteLength;
+                identity.OutputReportLength = caps->outputReportByteLength;
+            }
+            boards.push_back(identity);
+        }
+        backend.Close(handle);
+    }
+    return boards;
+}
+
+}  // namespace zelvo

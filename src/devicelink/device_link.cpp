@@ -1,0 +1,41 @@
+#include "devicelink/device_link.h"
+
+namespace zelvo {
+
+DeviceLink::DeviceLink(HidBackend& backend, Clock& clock, Diagnostics& diagnostics,
+                       EventLoop* paintPump)
+    : backend_(backend), clock_(clock), diagnostics_(diagnostics), paintPump_(paintPump) {}
+
+bool DeviceLink::LoadDll() {
+    // Binding again forgets an earlier binding, as reloading the libraries did.
+    if (backend_.IsBound()) {
+        backend_.Release();
+    }
+    return backend_.Bind();
+}
+
+bool DeviceLink::OpenUSBDevice() {
+    CloseUSBDevice();
+    if (identity_.DevicePath.empty()) {
+        return false;
+    }
+    handle_ = backend_.Open(identity_.DevicePath);
+    return DeviceOpen();
+}
+
+void DeviceLink::CloseUSBDevice() {
+    if (!DeviceOpen()) {
+        return;
+    }
+    backend_.Close(handle_);
+    handle_ = HidBackend::kInvalidHandle;
+}
+
+bool DeviceLink::OpenOrRedetect() {
+    if (OpenUSBDevice()) {
+        return true;
+    }
+    return USBDeviceDetect_Win32() && OpenUSBDevice();
+}
+
+}  // namespace zelvo

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "devicelink/board_identity.h"
+#include "devicelink/protocol.h"
+#include "platform/clock.h"
+#include "platform/diagnostics.h"
+#include "platform/event_loop.h"
+#include "platform/hid_backend.h"
+
+namespace zelvo {
+
+// Shown by start-up when the HID services cannot be bound.
+inline constexpr const char* kBindFailedText =
+    "Unable to open system DLL's:\nsetupapi.dll or hid.dll";
+inline constexpr const char* kBindFailedCaption = "DLL Fatal Error";
+
+// One command packet before it is placed in an output report.
+struct USBPacket {
+    uint8_t RprtSz = 0;
+    uint8_t ThreadID = 0;
+    uint8_t Cmd = 0;
+    uint8_t Req = 0;
+    uint8_t Data = 0;
+    uint8_t Addr = 0;
+    uint8_t I2CID = 0;
+    uint8_t DATA1 = 0;
+
+    // The packet as an output report: report id 0, bytes 9 and up zero.
+    std::array<uint8_t, kReportBufferBytes> ToReport() const;
+};
+
+// Board and write-buffer choice of the block write.
+struct WriteGroup {
+    uint32_t bufferAddress;
+    uint32_t groupBytes;
+};
+
+// The link to the board: identity, the handle of the operation under way and the last answer,
+// over the HID services, the clock and the diagnostics of the program. Every operation opens its
+// own handle to the remembered path and closes it again.
+class DeviceLink {
+  public:
+    using Answer = std::array<uint8_t, 5>;
+    using ReportBuffer = std::array<uint8_t, kReportBufferBytes>;
+
+    DeviceLink(HidBackend& backend, Clock& clock, Diagnostics& diagnostics,
+               EventLoop* paintPump = nullptr);
+    DeviceLink(const DeviceLink&) = delete;
+    DeviceLink& operator=(const DeviceLink&) = delete;
+
+    BoardIdentity& Identity() { return identity_; }
+    const BoardIdentity& Identity() const { return identity_; }
+    // The one question the program may ask about what lies behind the link.
+    bool SpeaksToHardware() const { return backend_.SpeaksToHardware(); }
+    // Long waits let the window repaint through this loop (none: nothing to pump).
+    void SetPaintPump(EventLoop* paintPump) { paintPump_ = paintPump; }
+    Clock& GetClock() { return clock_; }
+
+    // Binding of the HID services.
+    bool LoadDll();
+
+    // Discovery and handle.
+    bool USBDeviceDetect_Win32();
+    bool OpenUSBDevice();
+    void CloseUSBDevice();
+    bool DeviceOpen() const { return handle_ != HidBackend::kInvalidHandle; }
+
+    // Report exchange over the open handle.
+    int SetReport(const ReportBuffer& report);
+    int GetReport(ReportBuffer& answer);
+    // Answer bytes 1 to 5 of the last GetReport: four values and the echoed tag.
+    const Answer& LastAnswer() const { return lastAnswer_; }
+    uint32_t ReportTimeoutMs(uint8_t code) const;
+
+    // Command protocol.
+    bool USBSendCommand(uint8_t cmd, uint8_t data, uint8_t addr, uint8_t i2cid, uint8_t data1);
+    void MakeCompatible(USBPacket& packet);
+    // Fills `message` from string 246 (byte 0 the character count); 0, or 132 when the board
+    // cannot be opened.
+    uint8_t ReadDeviceMessage(std::span<uint8_t> message);
+
+    // Memory access.
+    bool USBFlashCommand(uint8_t code, std::span<const uint8_t> data, uint32_t address,
+                         uint32_t count);
+    // Reads destination.size() bytes from `address`.
+    bool USBFlashRead(uint32_t address, std::span<uint8_t> destination);
+    // Writes source.size() bytes to `target` through the board's write buffer.
+    bool USBFlashWrite(uint32_t target, std::span<const uint8_t> source);
+    bool USBUpdateMode(bool on);
+    uint32_t WriteBufferAddress() const { return WriteGroupFor(identity_).bufferAddress; }
+    static WriteGroup WriteGroupFor(const BoardIdentity& identity);
+    bool USBWaitForDevice(uint16_t attempts);
+
+  private:
+    // Opens the remembered path; when that fails, one discovery and one more open.
+    bool OpenOrRedetect();
+    int ReadAnswerString(ReportBuffer& answer);
+    int ReadLegacyAnswer(ReportBuffer& answer);
+    bool ReadBack(std::span<uint8_t> buffer);
+    uint8_t ReadPinMemory(uint8_t address);
+
+    HidBackend& backend_;
+    Clock& clock_;
+    Diagnostics& diagnostics_;
+    EventLoop* paintPump_;
+    BoardIdentity identity_;
+    HidBackend::Handle handle_ = HidBackend::kInvalidHandle;
+    Answer lastAnswer_{};
+};
+
+}  // namespace zelvo

@@ -1,0 +1,137 @@
+#include "devicelink/device_link.h"
+
+namespace zelvo {
+
+namespace {
+
+const PinTableEntry* FindPinByAddress(const Diagnostics& diagnostics, const USBPacket& packet) {
+    for (const PinTableEntry& entry : kPinTable) {
+        diagnostics.Trace("\nWritePinMem, Addr=%X, Data=%X\n", packet.Addr, packet.Data);
+        if (entry.address == packet.Addr) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+const PinTableEntry* FindPinByPortBit(const Diagnostics& diagnostics, const USBPacket& packet) {
+    for (const PinTableEntry& entry : kPinTable) {
+        diagnostics.Trace("\nWritePinMem, Addr=%X, Data=%X\n", packet.Addr, packet.Data);
+        if (entry.port == packet.I2CID && entry.bit == packet.DATA1) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+uint8_t DeviceLink::ReadPinMemory(uint8_t address) {
+    USBSendCommand(0x08, address, address, 0, 0);
+    return lastAnswer_[0];
+}
+
+void DeviceLink::MakeCompatible(USBPacket& packet) {
+    const bool legacy = IsLegacyBoard(identity_);
+    const uint8_t commandClass = packet.Cmd & 0xFC;
+    switch (commandClass) {
+        case 0x00:
+        case 0x10:
+        case 0x20:
+        case 0x28:
+        case 0x78:
+            return;
+        case 0x08:
+        case 0x18: {
+            if (legacy) {
+                return;
+            }
+            const PinTableEntry* entry = FindPinByAddress(diagnostics_, packet);
+            if (entry == nullptr) {
+                packet.Cmd = kCmdNoCounterpart;
+                return;
+            }
+            packet.Addr = static_cast<uint8_t>(~packet.Data);
+            packet.I2CID = entry->port;
+            packet.DATA1 = entry->bit;
+            if (commandClass == 0x08) {
+                packet.Addr = 0;
+                packet.Data = 0;
+            }
+            packet.Cmd = 0x38;
+            return;
+        }
+        case 0x38: {
+            if (!legacy) {
+                return;
+            }
+            const PinTableEntry* entry = FindPinByPortBit(diagnostics_, packet);
+            if (entry == nullptr) {
+                packet.Cmd = kCmdNoCounterpart;
+                return;
+            }
+            if (packet.DATA1 == 2) {
+                packet.Cmd = 0x08;
+                packet.Data = entry->address;
+                packet.I2CID = 0;
+                return;
+            }
+            const uint8_t current = ReadPinMemory(entry->address);
+            packet.Cmd = 0x18;
+            packet.Data = static_cast<uint8_t>((current | packet.Data) & ~packet.Addr);
+            packet.Addr = entry->address;
+            packet.I2CID = 0;
+            return;
+        }
+        case 0x30:
+            if (legacy) {
+                packet.Addr = static_cast<uint8_t>(packet.Addr * 16 + 2);
+                diagnostics_.Trace("\nADC_CH_CODE=%X", packet.Addr);
+            } else if ((packet.Addr & 0x80) != 0 && packet.Addr != 0xFF) {
+                packet.Addr &= 0x7F;
+            } else if (packet.Addr <= 0x0F) {
+                packet.Addr &= 0x07;
+            }
+            return;
+        case 0x40:
+            if (!legacy) {
+                packet.Cmd = 0x38;
+                packet.Addr = static_cast<uint8_t>(~packet.Data);
+                packet.I2CID = 1;
+                packet.DATA1 = 3;
+            }
+            return;
+        case 0x50:
+            if (!legacy) {
+                packet.Cmd = 0x38;
+                packet.Addr = 0;
+                packet.Data = 0;
+                packet.I2CID = 2;
+                packet.DATA1 = 2;
+            }
+            return;
+        case 0x60:
+            if (legacy && packet.Addr != 0 && packet.Addr != 0x3A) {
+                packet.Cmd = kCmdNoCounterpart;
+            }
+            packet.DATA1 = 1;
+            packet.I2CID = 0x60;
+            return;
+        case 0x80:
+        case 0x90:
+        case 0xA0:
+        case 0xB0:
+        case 0xC0:
+        case 0xD0:
+        case 0xF0:
+            if (!legacy) {
+                packet.Cmd = kCmdNoCounterpart;
+            }
+            return;
+        default:
+            packet.Cmd = kCmdNoCounterpart;
+            return;
+    }
+}
+
+}  // namespace zelvo

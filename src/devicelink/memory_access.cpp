@@ -1,0 +1,164 @@
+#include <algorithm>
+
+#include "devicelink/device_link.h"
+#include "platform/byte_order.h"
+
+namespace zelvo {
+
+namespace {
+
+bool IsMemoryCommand(uint8_t code) {
+    return code == MEM_WRITE || code == MEM_COMMIT || code == MEM_RESTART || code == MEM_ERASE ||
+           code == MEM_READ || code == MEM_CONTROL;
+}
+
+// The highest report byte a memory command uses, counted like the report length (report id
+// included). A report the board's output report cannot carry would reach the board cut short.
+size_t MemoryReportBytes(uint8_t code, uint32_t count) {
+    if (code == MEM_WRITE) {
+        return kMemData + count;
+    }
+    if (code == MEM_COMMIT || code == MEM_READ) {
+        return kMemData + 4;
+    }
+    return kMemData;
+}
+
+}  // namespace
+
+WriteGroup DeviceLink::WriteGroupFor(const BoardIdentity& identity) {
+    if (IsTypeR(identity) || IsTypeCtoF(identity)) {
+        return {0x5000, 64};
+    }
+    if (IsUBIVariant17(identity)) {
+        return {0x200, 8};
+    }
+    if (IsUBIVariant345(identity)) {
+        return {0x15, 8};
+    }
+    if (IsTypeUBI(identity)) {
+        return {0x600, 8};
+    }
+    return {0xED200, 64};
+}
+
+bool DeviceLink::USBFlashCommand(uint8_t code, std::span<const uint8_t> data, uint32_t address,
+                                 uint32_t count) {
+    if (!IsMemoryCommand(code)) {
+        return true;
+    }
+    if (code == MEM_WRITE && (count > kMemMaxWriteBytes || count > data.size())) {
+        return false;
+    }
+    if (MemoryReportBytes(code, count) > identity_.OutputReportLength) {
+        return false;
+    }
+    ReportBuffer report{};
+    report[kMemCode] = static_cast<uint8_t>(code | 0x01);
+    PutLe32(report, kMemAddress, address);
+    if (code == MEM_WRITE) {
+        report[kMemCount] = static_cast<uint8_t>(count);
+        std::copy_n(data.begin(), count, report.begin() + kMemData);
+    } else if (code == MEM_CONTROL) {
+        report[kMemCount] = kMemControlMarker;
+    } else if (code == MEM_COMMIT || code == MEM_READ) {
+        PutLe32(report, kMemData, count);
+    }
+    if (!OpenUSBDevice()) {
+        return false;
+    }
+    int result = SetReport(report);
+    if (identity_.DoubleSend) {
+        result = SetReport(report);
+    }
+    CloseUSBDevice();
+    return result == HidBackend::kWaitCompleted;
+}
+
+bool DeviceLink::ReadBack(std::span<uint8_t> buffer) {
+    std::fill(buffer.begin(), buffer.end(), 0);
+    return backend_.GetIndexedString(handle_, kMemReadString, buffer);
+}
+
+bool DeviceLink::USBFlashRead(uint32_t address, std::span<uint8_t> destination) {
+    bool ok = OpenOrRedetect();
+    size_t done = 0;
+    std::array<uint8_t, kMemReadBufferBytes> buffer{};
+    while (ok && done < destination.size()) {
+        const uint32_t chunk =
+            static_cast<uint32_t>(std::min<size_t>(destination.size() - done, kMemReadChunkBytes));
+        ReportBuffer request{};
+        request[kMemCode] = MEM_READ;
+        PutLe32(request, kMemAddress, address);
+        PutLe32(request, kMemData, chunk);
+        // The board answers the latest request; a lost request shows as a failed read-back.
+        SetReport(request);
+        if (identity_.DoubleSend) {
+            SetReport(request);
+        }
+        ok = ReadBack(buffer);
+        if (identity_.DoubleSend) {
+            ok = ReadBack(buffer);
+        }
+        std::copy_n(buffer.begin(), chunk, destination.begin() + done);
+        if (!ok) {
+            break;
+        }
+        address += chunk;
+        done += chunk;
+    }
+    CloseUSBDevice();
+    return ok;
+}
+
+bool DeviceLink::USBFlashWrite(uint32_t target, std::span<const uint8_t> source) {
+    bool result = true;
+    size_t offset = 0;
+    while (offset < source.size()) {
+        const WriteGroup group = WriteGroupFor(identity_);
+        const uint32_t groupBytes =
+            static_cast<uint32_t>(std::min<size_t>(group.groupBytes, source.size() - offset));
+        for (uint32_t piece = 0; piece < groupBytes; piece += kMemMaxWriteBytes) {
+            // Bytes past the end of the source go out as 0; the commit does not carry them.
+            std::array<uint8_t, kMemMaxWriteBytes> bytes{};
+            const size_t available = std::min<size_t>(kMemMaxWriteBytes, groupBytes - piece);
+            std::copy_n(source.begin() + offset + piece, available, bytes.begin());
+            if (!USBFlashCommand(MEM_WRITE, bytes, group.bufferAddress + piece,
+                                 kMemMaxWriteBytes)) {
+                result = false;
+                break;
+            }
+        }
+        if (!USBFlashCommand(MEM_COMMIT, {}, target, groupBytes)) {
+            return false;
+        }
+        target += groupBytes;
+        offset += groupBytes;
+    }
+    return result;
+}
+
+bool DeviceLink::USBUpdateMode(bool on) {
+    return USBFlashCommand(MEM_CONTROL, {}, on ? kControlUpdateMode : kControlLeaveUpdateMode, 0);
+}
+
+bool DeviceLink::USBWaitForDevice(uint16_t attempts) {
+    clock_.SleepMs(250);
+    CloseUSBDevice();
+    bool opened = false;
+    while (attempts > 0) {
+        opened = OpenOrRedetect();
+        if (opened) {
+            break;
+        }
+        clock_.SleepMs(1);
+        if (paintPump_ != nullptr) {
+            paintPump_->PumpPaintOnly();
+        }
+        --attempts;
+    }
+    CloseUSBDevice();
+    return opened;
+}
+
+}  // namespace zelvo

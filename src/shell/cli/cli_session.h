@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "devicelink/device_link.h"
+#include "devicelink/hid/tracing_backend.h"
+#include "platform/clock.h"
+#include "platform/diagnostics.h"
+#include "platform/hid_backend.h"
+#include "shell/cli/cli_globals.h"
+#include "simboard/sim_hid_backend.h"
+
+namespace zelvo::cli {
+
+// Everything a command needs to talk to a board, built from the global options: the real HID
+// services on a real clock, or a simulated board on a virtual clock (so scripts run fast), with
+// the trace decorator in between when --trace is given.
+class CliSession {
+  public:
+    // nullptr after printing the reason on standard error (unknown preset, unreadable state
+    // file, HID services not available).
+    static std::unique_ptr<CliSession> Open(const CliGlobals& globals);
+    ~CliSession();
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    // Saves the simulated board when --sim-state asked for it; false after printing why not.
+    bool Finish();
+
+    DeviceLink& Link() { return *link_; }
+    HidBackend& Backend() { return *backend_; }
+    Clock& GetClock() { return *clock_; }
+    Diagnostics& GetDiagnostics() { return diagnostics_; }
+    // The simulated board, nullptr on hardware.
+    sim::Board* SimulatedBoard() { return simBoard_; }
+
+  private:
+    CliSession() = default;
+
+    std::string simStateFile_;
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<HidBackend> baseBackend_;
+    std::unique_ptr<TracingHidBackend> tracing_;
+    HidBackend* backend_ = nullptr;
+    sim::Board* simBoard_ = nullptr;
+    Diagnostics diagnostics_;
+    std::unique_ptr<DeviceLink> link_;
+};
+
+// Runs `command` in a fresh session and leaves its exit code in globals.exitCode (1 when the
+// session cannot be built or its state cannot be saved).
+void RunInSession(CliGlobals& globals, const std::function<int(CliSession&)>& command);
+
+}  // namespace zelvo::cli

@@ -1,0 +1,139 @@
+#include "simboard/sim_hid_backend.h"
+
+#include <algorithm>
+
+namespace zelvo::sim {
+
+Board& SimHidBackend::AddBoard(const BoardPreset& preset) {
+    boards_.push_back(std::make_unique<Board>(preset, clock_));
+    devices_.push_back({"sim/hidraw" + std::to_string(devices_.size()), boards_.back().get(), {}});
+    return *boards_.back();
+}
+
+void SimHidBackend::AddOtherDevice(const OtherDevice& device) {
+    devices_.push_back({"sim/hidraw" + std::to_string(devices_.size()), nullptr, device});
+}
+
+const std::string& SimHidBackend::PathOf(const Board& board) const {
+    static const std::string kNone;
+    for (const Device& device : devices_) {
+        if (device.board == &board) {
+            return device.path;
+        }
+    }
+    return kNone;
+}
+
+bool SimHidBackend::Bind() {
+    bound_ = !bindFails_;
+    return bound_;
+}
+
+bool SimHidBackend::Present(const Device& device) {
+    return device.board == nullptr || device.board->OnBus();
+}
+
+SimHidBackend::Device* SimHidBackend::Live(Handle handle) {
+    const auto it = handles_.find(handle);
+    if (it == handles_.end()) {
+        return nullptr;
+    }
+    Device& device = devices_[it->second.device];
+    if (device.board != nullptr &&
+        (!device.board->OnBus() || device.board->Generation() != it->second.generation)) {
+        return nullptr;
+    }
+    return &device;
+}
+
+std::vector<std::string> SimHidBackend::EnumerateInterfaces() {
+    std::vector<std::string> paths;
+    if (!bound_) {
+        return paths;
+    }
+    for (const Device& device : devices_) {
+        if (Present(device)) {
+            paths.push_back(device.path);
+        }
+    }
+    return paths;
+}
+
+HidBackend::Handle SimHidBackend::Open(const std::string& path) {
+    if (!bound_) {
+        return kInvalidHandle;
+    }
+    const auto it = std::find_if(devices_.begin(), devices_.end(),
+                                 [&](const Device& d) { return d.path == path; });
+    if (it == devices_.end() || !Present(*it)) {
+        return kInvalidHandle;
+    }
+    if (it->board == nullptr ? !it->other.openable : !it->board->AcceptOpen()) {
+        return kInvalidHandle;
+    }
+    const Handle handle = nextHandle_++;
+    handles_[handle] = {static_cast<size_t>(it - devices_.begin()),
+                        it->board != nullptr ? it->board->Generation() : 0};
+    return handle;
+}
+
+std::optional<HidBackend::Attributes> SimHidBackend::GetAttributes(Handle handle) {
+    const Device* device = Live(handle);
+    if (device == nullptr) {
+        return std::nullopt;
+    }
+    if (device->board == nullptr) {
+        return Attributes{device->other.vendorId, device->other.productId, 0x0100};
+    }
+    const BoardPreset& preset = device->board->Preset();
+    return Attributes{preset.vendorId, preset.productId, preset.versionNumber};
+}
+
+std::optional<HidBackend::Capabilities> SimHidBackend::GetCapabilities(Handle handle) {
+    const Device* device = Live(handle);
+    if (device == nullptr) {
+        return std::nullopt;
+    }
+    if (device->board == nullptr) {
+        return Capabilities{9, 2};
+    }
+    const BoardPreset& preset = device->board->Preset();
+    return Capabilities{preset.inputReportLength, preset.outputReportLength};
+}
+
+bool SimHidBackend::GetSerialNumberString(Handle handle, std::span<uint8_t> buffer) {
+    const Device* device = Live(handle);
+    if (device == nullptr || device->board == nullptr) {
+        return false;
+    }
+    const std::vector<uint8_t> serial = device->board->SerialUtf16();
+    std::copy_n(serial.begin(), std::min(serial.size(), buffer.size()), buffer.begin());
+    return true;
+}
+
+int SimHidBackend::WriteOutputReport(Handle handle, std::span<const uint8_t> report,
+                                     uint32_t timeoutMs) {
+    Device* device = Live(handle);
+    if (device == nullptr || device->board == nullptr) {
+        return kWaitFailed;
+    }
+    return device->board->WriteReport(report, timeoutMs);
+}
+
+int SimHidBackend::ReadInputReport(Handle handle, std::span<uint8_t> buffer, uint32_t timeoutMs) {
+    Device* device = Live(handle);
+    if (device == nullptr || device->board == nullptr) {
+        return kWaitFailed;
+    }
+    return device->board->ReadInputReport(buffer, timeoutMs);
+}
+
+bool SimHidBackend::GetIndexedString(Handle handle, uint32_t index, std::span<uint8_t> buffer) {
+    Device* device = Live(handle);
+    if (device == nullptr || device->board == nullptr) {
+        return false;
+    }
+    return device->board->ReadString(index, buffer);
+}
+
+}  // namespace zelvo::sim

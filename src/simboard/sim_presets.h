@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simboard/sim_memory.h"
+
+namespace zelvo::sim {
+
+// What a simulated board shows on the bus and how its memory is laid out.
+struct BoardPreset {
+    std::string name;
+    std::string description;
+    uint16_t vendorId = 0;
+    uint16_t productId = 0;
+    uint16_t versionNumber = 0;
+    // 8-bit characters; each goes out as one UTF-16LE character.
+    std::string serial;
+    uint16_t inputReportLength = 0;
+    uint16_t outputReportLength = 0;
+    // Old boards answer commands with an input report instead of string 244.
+    bool answersByInputReport = false;
+    MemoryMap memory;
+    // How long a restart keeps the board off the bus.
+    uint32_t restartOffBusMs = 800;
+};
+
+const std::vector<BoardPreset>& BoardPresets();
+// nullptr when there is no preset of that name.
+const BoardPreset* FindBoardPreset(std::string_view name);
+// "R, C, U, ..." for messages.
+std::string BoardPresetNames();
+
+}  // namespace zelvo::sim

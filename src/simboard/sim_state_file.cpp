@@ -1,0 +1,169 @@
+// File layout (little-endian): "ZSIM", u16 format 1, u8 name length, preset name, u8 update mode,
+// 256 bytes pin memory, u32 message length, message bytes, then for every flash region and then
+// every RAM region of the preset's map: u32 base, u32 size, the bytes.
+#include "simboard/sim_state_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/byte_order.h"
+
+namespace zelvo::sim {
+
+namespace {
+
+constexpr char kMagic[4] = {'Z', 'S', 'I', 'M'};
+constexpr uint16_t kFormat = 1;
+
+void Put16(std::vector<uint8_t>& out, uint16_t value) {
+    uint8_t bytes[2];
+    PutLe16(bytes, 0, value);
+    out.insert(out.end(), bytes, bytes + 2);
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t value) {
+    uint8_t bytes[4];
+    PutLe32(bytes, 0, value);
+    out.insert(out.end(), bytes, bytes + 4);
+}
+
+void PutRegion(std::vector<uint8_t>& out, const MemoryRegion& region,
+               const std::vector<uint8_t>& bytes) {
+    Put32(out, region.base);
+    Put32(out, region.size);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Reads with every bound checked; once a read fails every later one fails too.
+class Reader {
+  public:
+    explicit Reader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    bool Take(size_t count, std::span<const uint8_t>* out) {
+        if (!ok_ || bytes_.size() - position_ < count) {
+            ok_ = false;
+            return false;
+        }
+        *out = std::span<const uint8_t>(bytes_).subspan(position_, count);
+        position_ += count;
+        return true;
+    }
+    bool U8(uint8_t* value) {
+        std::span<const uint8_t> b;
+        return Take(1, &b) && (*value = b[0], true);
+    }
+    bool U16(uint16_t* value) {
+        std::span<const uint8_t> b;
+        return Take(2, &b) && (*value = GetLe16(b, 0), true);
+    }
+    bool U32(uint32_t* value) {
+        std::span<const uint8_t> b;
+        return Take(4, &b) && (*value = GetLe32(b, 0), true);
+    }
+    bool AtEnd() const { return ok_ && position_ == bytes_.size(); }
+
+  private:
+    const std::vector<uint8_t>& bytes_;
+    size_t position_ = 0;
+    bool ok_ = true;
+};
+
+bool ReadRegion(Reader& reader, const MemoryRegion& region, std::vector<uint8_t>* bytes) {
+    uint32_t base = 0;
+    uint32_t size = 0;
+    std::span<const uint8_t> content;
+    if (!reader.U32(&base) || !reader.U32(&size) || base != region.base || size != region.size ||
+        !reader.Take(size, &content)) {
+        return false;
+    }
+    bytes->assign(content.begin(), content.end());
+    return true;
+}
+
+bool Fail(std::string* error, const std::string& text) {
+    if (error != nullptr) {
+        *error = text;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SaveBoardState(const Board& board, const std::filesystem::path& file, std::string* error) {
+    std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
+    Put16(out, kFormat);
+    const std::string& name = board.Preset().name;
+    out.push_back(static_cast<uint8_t>(name.size()));
+    out.insert(out.end(), name.begin(), name.end());
+    out.push_back(board.UpdateMode() ? 1 : 0);
+    out.insert(out.end(), board.PinMemory().begin(), board.PinMemory().end());
+    Put32(out, static_cast<uint32_t>(board.Messages().size()));
+    out.insert(out.end(), board.Messages().begin(), board.Messages().end());
+    const Memory& memory = board.GetMemory();
+    for (size_t i = 0; i < memory.Map().flash.size(); ++i) {
+        PutRegion(out, memory.Map().flash[i], memory.FlashBytes(i));
+    }
+    for (size_t i = 0; i < memory.Map().ram.size(); ++i) {
+        PutRegion(out, memory.Map().ram[i], memory.RamBytes(i));
+    }
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream.write(reinterpret_cast<const char*>(out.data()),
+                 static_cast<std::streamsize>(out.size()));
+    stream.close();
+    if (!stream) {
+        return Fail(error, "cannot write " + file.string());
+    }
+    return true;
+}
+
+bool LoadBoardState(Board& board, const std::filesystem::path& file, std::string* error) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        return Fail(error, "cannot read " + file.string());
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
+                                     std::istreambuf_iterator<char>());
+    Reader reader(bytes);
+    std::span<const uint8_t> magic;
+    uint16_t format = 0;
+    uint8_t nameLength = 0;
+    std::span<const uint8_t> name;
+    if (!reader.Take(4, &magic) || !std::equal(magic.begin(), magic.end(), kMagic) ||
+        !reader.U16(&format) || format != kFormat || !reader.U8(&nameLength) ||
+        !reader.Take(nameLength, &name)) {
+        return Fail(error, file.string() + " is not a simulated board's state");
+    }
+    if (std::string(name.begin(), name.end()) != board.Preset().name) {
+        return Fail(error, file.string() + " holds a board of preset " +
+                               std::string(name.begin(), name.end()));
+    }
+    uint8_t updateMode = 0;
+    std::span<const uint8_t> pins;
+    uint32_t messageLength = 0;
+    std::span<const uint8_t> messages;
+    const MemoryMap& map = board.GetMemory().Map();
+    std::vector<std::vector<uint8_t>> flash(map.flash.size());
+    std::vector<std::vector<uint8_t>> ram(map.ram.size());
+    bool ok = reader.U8(&updateMode) && reader.Take(board.PinMemory().size(), &pins) &&
+              reader.U32(&messageLength) && reader.Take(messageLength, &messages);
+    for (size_t i = 0; ok && i < flash.size(); ++i) {
+        ok = ReadRegion(reader, map.flash[i], &flash[i]);
+    }
+    for (size_t i = 0; ok && i < ram.size(); ++i) {
+        ok = ReadRegion(reader, map.ram[i], &ram[i]);
+    }
+    if (!ok || !reader.AtEnd()) {
+        return Fail(error, file.string() + " is damaged");
+    }
+    board.SetUpdateMode(updateMode != 0);
+    std::copy(pins.begin(), pins.end(), board.PinMemory().begin());
+    board.Messages().assign(messages.begin(), messages.end());
+    for (size_t i = 0; i < flash.size(); ++i) {
+        board.GetMemory().FlashBytes(i) = std::move(flash[i]);
+    }
+    for (size_t i = 0; i < ram.size(); ++i) {
+        board.GetMemory().RamBytes(i) = std::move(ram[i]);
+    }
+    return true;
+}
+
+}  // namespace zelvo::sim

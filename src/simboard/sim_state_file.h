@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "simboard/sim_board.h"
+
+namespace zelvo::sim {
+
+// A board's lasting state (flash, RAM, update mode, pin memory, pending message text) in a small
+// binary file, so that several runs of a program can work on one simulated board. Faults,
+// records and the bus state are not kept.
+bool SaveBoardState(const Board& board, const std::filesystem::path& file, std::string* error);
+// The file must come from a board of the same preset; on failure the board is unchanged.
+bool LoadBoardState(Board& board, const std::filesystem::path& file, std::string* error);
+
+}  // namespace zelvo::sim

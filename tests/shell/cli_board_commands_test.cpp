@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace zelvo {
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun RunCli(const test::TempDir& dir, const std::string& arguments) {
+    const std::string command =
+        std::string(ZELVO_BIN_DIR) + "/zelvo-cli " + arguments + " >out.txt 2>err.txt";
+    CliRun run;
+    run.status = test::RunIn(dir.Path(), command);
+    run.out = test::ReadFileText(dir / "out.txt");
+    run.err = test::ReadFileText(dir / "err.txt");
+    return run;
+}
+
+TEST(CliBoardCommands, InfoOnASimulatedBoardTracesTheDiscovery) {
+    test::TempDir dir;
+    const CliRun run = RunCli(dir, "--simulate U --trace info");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("path: sim/hidraw1\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("type: U\n"), std::string::npos);
+    EXPECT_NE(run.out.find("variant: 1\n"), std::string::npos);
+    EXPECT_NE(run.out.find("serial: UZV0000010031A\n"), std::string::npos);
+    EXPECT_NE(run.out.find("IsUBIVariant17: yes\n"), std::string::npos);
+    EXPECT_NE(run.out.find("DoubleSend: no\n"), std::string::npos);
+    EXPECT_EQ(run.out.find('@'), std::string::npos);  // the trace stays on standard error
+    for (const char* line :
+         {"@0 enum 2\n", "@0 open sim/hidraw0 fail\n", "@0 open sim/hidraw1 ok\n",
+          "@0 attr 16c0 2904 0603\n", "@0 caps 33 33\n", "@0 close\n"}) {
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << run.err;
+    }
+}
+
+TEST(CliBoardCommands, ListShowsEveryBoardAndNoTraceWithoutTheFlag) {
+    test::TempDir dir;
+    const CliRun run = RunCli(dir, "--simulate W list");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "sim/hidraw1  type W  serial WZV000001008  version 0x0501  input 33  "
+              "output 33\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(CliBoardCommands, WithoutBoardsListAndInfoSayNoneFound) {
+    test::TempDir dir;
+    for (const char* command : {"list", "info"}) {
+        const CliRun run = RunCli(dir, command);
+        EXPECT_NE(run.status, 0) << command;
+        EXPECT_EQ(run.out, "") << command;
+        EXPECT_EQ(run.err, "No board found\n") << command;
+    }
+}
+
+TEST(CliBoardCommands, UnknownPresetAndBadStateFileFail) {
+    test::TempDir dir;
+    const CliRun unknown = RunCli(dir, "--simulate Q info");
+    EXPECT_NE(unknown.status, 0);
+    EXPECT_NE(unknown.err.find("No simulated board \"Q\""), std::string::npos);
+
+    test::WriteFileBytes(dir / "bad.sim", {'n', 'o'});
+    const CliRun bad = RunCli(dir, "--simulate U --sim-state bad.sim info");
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.err.find("bad.sim is not a simulated board's state"), std::string::npos)
+        << bad.err;
+}
+
+TEST(CliBoardCommands, SimStateFileIsWrittenAndReadBack) {
+    test::TempDir dir;
+    EXPECT_EQ(RunCli(dir, "--simulate R --sim-state r.sim info").status, 0);
+    EXPECT_FALSE(test::ReadFileBytes(dir / "r.sim").empty());
+    EXPECT_EQ(RunCli(dir, "--simulate R --sim-state r.sim info").status, 0);
+    const CliRun other = RunCli(dir, "--simulate U --sim-state r.sim info");
+    EXPECT_NE(other.status, 0);
+    EXPECT_NE(other.err.find("preset R"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelvo

@@ -1,0 +1,176 @@
+#include "simboard/sim_board.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/byte_order.h"
+#include "simboard/sim_hid_backend.h"
+#include "simboard/sim_state_file.h"
+#include "support/temp_dir.h"
+
+namespace zelvo::sim {
+namespace {
+
+// Memory-access reports as the board receives them.
+std::vector<uint8_t> MemReport(const Board& board, uint8_t code, uint32_t address,
+                               uint32_t count = 0, std::vector<uint8_t> data = {}) {
+    std::vector<uint8_t> report(board.Preset().outputReportLength, 0);
+    report[3] = code;
+    PutLe32(report, 5, address);
+    if (code == 0x91) {
+        report[4] = static_cast<uint8_t>(data.size());
+        std::copy(data.begin(), data.end(), report.begin() + 9);
+    } else if (code == 0xF1) {
+        report[4] = 0xF0;
+    } else {
+        PutLe32(report, 9, count);
+    }
+    return report;
+}
+
+struct BoardFixture {
+    explicit BoardFixture(const char* preset) : board(*FindBoardPreset(preset), clock) {}
+    int Send(const std::vector<uint8_t>& report) { return board.WriteReport(report, 500); }
+    VirtualClock clock{0};
+    Board board;
+};
+
+TEST(SimMemory, FlashProgramsOnlyOnesToZerosAndErasesWholePages) {
+    Memory memory(FindBoardPreset("U")->memory);
+    ASSERT_TRUE(memory.ProgramFlash(0x7A00, std::vector<uint8_t>{0xF0, 0x0F}));
+    ASSERT_TRUE(memory.ProgramFlash(0x7A00, std::vector<uint8_t>{0x3C, 0xFF}));
+    EXPECT_EQ(memory.ReadFlash(0x7A00, 2), (std::vector<uint8_t>{0x30, 0x0F}));
+    ASSERT_TRUE(memory.PokeFlash(0x7BFF, std::vector<uint8_t>{0x00, 0x00}));
+    ASSERT_TRUE(memory.EraseFlashPage(0x7A10));  // the page 0x7A00..0x7BFF
+    EXPECT_EQ(memory.ReadFlash(0x7A00, 1)[0], 0xFF);
+    EXPECT_EQ(memory.ReadFlash(0x7BFF, 2), (std::vector<uint8_t>{0xFF, 0x00}));
+    EXPECT_FALSE(memory.ProgramFlash(0x7FFF, std::vector<uint8_t>{0, 0}));  // past the end
+    EXPECT_EQ(memory.ReadFlash(0x9000, 1)[0], 0xFF);                        // unmapped
+}
+
+TEST(SimBoard, FlashChangesOnlyInUpdateMode) {
+    BoardFixture f("U4");
+    Board& b = f.board;
+    ASSERT_EQ(f.Send(MemReport(b, 0x91, 0x15, 0, {1, 2, 3, 4, 5, 6, 7, 8})), 0);
+    EXPECT_EQ(b.GetMemory().ReadRam(0x15, 8), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    f.Send(MemReport(b, 0xA1, 0x7A00, 8));
+    EXPECT_EQ(b.GetMemory().ReadFlash(0x7A00, 1)[0], 0xFF);
+    EXPECT_EQ(b.IgnoredFlashOperations(), 1u);
+
+    for (const uint32_t word : {0x00022220u, 0x00020220u}) {
+        f.Send(MemReport(b, 0xF1, word));
+        EXPECT_TRUE(b.UpdateMode());
+        f.Send(MemReport(b, 0xF1, 0x02000000));
+        EXPECT_FALSE(b.UpdateMode());
+    }
+    f.Send(MemReport(b, 0xF1, 0x00020220));
+    f.Send(MemReport(b, 0xA1, 0x7A00, 8));
+    EXPECT_EQ(b.GetMemory().ReadFlash(0x7A00, 8), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    f.Send(MemReport(b, 0xC1, 0x7A00));
+    EXPECT_EQ(b.GetMemory().ReadFlash(0x7A00, 8), std::vector<uint8_t>(8, 0xFF));
+}
+
+TEST(SimBoard, MemReadFillsString240) {
+    BoardFixture f("R");
+    Board& b = f.board;
+    ASSERT_TRUE(b.GetMemory().PokeFlash(0x80007000, std::vector<uint8_t>{0x27, 0x24, 0x27, 0x24}));
+    f.Send(MemReport(b, 0xD0, 0x80007000, 3));
+    std::vector<uint8_t> buffer(512, 0);
+    ASSERT_TRUE(b.ReadString(240, buffer));
+    EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + 4),
+              (std::vector<uint8_t>{0x27, 0x24, 0x27, 0}));
+}
+
+TEST(SimBoard, RestartLeavesTheBusForAWhile) {
+    VirtualClock clock;
+    SimHidBackend hid(clock);
+    hid.Bind();
+    Board& board = hid.AddBoard(*FindBoardPreset("U"));
+    const HidBackend::Handle handle = hid.Open("sim/hidraw0");
+    ASSERT_NE(handle, HidBackend::kInvalidHandle);
+    board.SetUpdateMode(true);
+    ASSERT_EQ(hid.WriteOutputReport(handle, MemReport(board, 0xB1, 0), 500), 0);
+    EXPECT_FALSE(board.UpdateMode());
+    EXPECT_EQ(hid.WriteOutputReport(handle, MemReport(board, 0xC1, 0), 500), -1);
+    EXPECT_TRUE(hid.EnumerateInterfaces().empty());
+    clock.Advance(board.Preset().restartOffBusMs - 1);
+    EXPECT_EQ(hid.Open("sim/hidraw0"), HidBackend::kInvalidHandle);
+    clock.Advance(1);
+    EXPECT_EQ(hid.EnumerateInterfaces().size(), 1u);
+    const HidBackend::Handle again = hid.Open("sim/hidraw0");
+    EXPECT_NE(again, HidBackend::kInvalidHandle);
+    // The handle from before the restart stays dead.
+    EXPECT_EQ(hid.WriteOutputReport(handle, MemReport(board, 0xC1, 0), 500), -1);
+    EXPECT_EQ(hid.WriteOutputReport(again, MemReport(board, 0xC1, 0), 500), 0);
+}
+
+TEST(SimBoard, RejectsReportsOfTheWrongLength) {
+    BoardFixture f("R");
+    EXPECT_EQ(f.board.WriteReport(std::vector<uint8_t>(33, 0), 500), -1);
+    EXPECT_EQ(f.board.Reports().size(), 1u);
+    EXPECT_EQ(f.board.Reports()[0].result, -1);
+}
+
+TEST(SimBoard, MessagesQueueThroughString246) {
+    BoardFixture f("U");
+    f.board.FeedMessage(std::string("ab\xA4", 3));
+    std::vector<uint8_t> buffer(3, 0xEE);
+    ASSERT_TRUE(f.board.ReadString(246, buffer));
+    EXPECT_EQ(buffer, (std::vector<uint8_t>{2, 'a', 'b'}));
+    ASSERT_TRUE(f.board.ReadString(246, buffer));
+    EXPECT_EQ(buffer[0], 1);
+    EXPECT_EQ(buffer[1], 0xA4);
+    EXPECT_EQ(f.board.PendingMessageBytes(), 0u);
+}
+
+TEST(SimBoard, StringFaultsCanTargetOneIndex) {
+    BoardFixture f("U");
+    f.board.GetFaults().failedStringReads = 1;
+    f.board.GetFaults().failedStringIndex = 240;
+    std::vector<uint8_t> buffer(8);
+    EXPECT_TRUE(f.board.ReadString(244, buffer));
+    EXPECT_FALSE(f.board.ReadString(240, buffer));
+    EXPECT_TRUE(f.board.ReadString(240, buffer));
+    EXPECT_FALSE(f.board.ReadString(17, buffer));
+}
+
+TEST(SimBoardState, SurvivesASaveAndLoad) {
+    test::TempDir dir;
+    BoardFixture f("U4");
+    ASSERT_TRUE(f.board.GetMemory().PokeFlash(0x7A00, std::vector<uint8_t>{1, 2, 3}));
+    ASSERT_TRUE(f.board.GetMemory().PokeRam(0x15, std::vector<uint8_t>{9}));
+    f.board.SetUpdateMode(true);
+    f.board.PinMemory()[0xA5] = 0x42;
+    f.board.FeedMessage("hi");
+    std::string error;
+    ASSERT_TRUE(SaveBoardState(f.board, dir / "board.sim", &error)) << error;
+
+    BoardFixture g("U4");
+    ASSERT_TRUE(LoadBoardState(g.board, dir / "board.sim", &error)) << error;
+    EXPECT_EQ(g.board.GetMemory().ReadFlash(0x7A00, 4), (std::vector<uint8_t>{1, 2, 3, 0xFF}));
+    EXPECT_EQ(g.board.GetMemory().ReadRam(0x15, 1)[0], 9);
+    EXPECT_TRUE(g.board.UpdateMode());
+    EXPECT_EQ(g.board.PinMemory()[0xA5], 0x42);
+    EXPECT_EQ(g.board.PendingMessageBytes(), 2u);
+}
+
+TEST(SimBoardState, RefusesOtherPresetsAndDamagedFiles) {
+    test::TempDir dir;
+    BoardFixture f("U4");
+    std::string error;
+    ASSERT_TRUE(SaveBoardState(f.board, dir / "board.sim", &error));
+    BoardFixture r("R");
+    EXPECT_FALSE(LoadBoardState(r.board, dir / "board.sim", &error));
+    EXPECT_NE(error.find("preset U4"), std::string::npos);
+
+    std::vector<uint8_t> bytes = test::ReadFileBytes(dir / "board.sim");
+    bytes.resize(bytes.size() - 1);
+    test::WriteFileBytes(dir / "cut.sim", bytes);
+    BoardFixture g("U4");
+    g.board.FeedMessage("keep");
+    EXPECT_FALSE(LoadBoardState(g.board, dir / "cut.sim", &error));
+    EXPECT_EQ(g.board.PendingMessageBytes(), 4u);  // unchanged
+    EXPECT_FALSE(LoadBoardState(g.board, dir / "missing.sim", &error));
+}
+
+}  // namespace
+}  // namespace zelvo::sim
