@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "form/form.h"
+#include "settings/option_tables.h"
+#include "settings/setting_code.h"
+
+namespace zelvo {
+
+// Appends one item per row of `list` (none when it is absent) and selects item 0. A row whose text
+// starts below 'A' as a signed character gets `suffix`, so numbers read "-140°" while "None"
+// stays bare; UTF-8 lead bytes count as below 'A' too.
+void FillChoiceList(Form& window, SettingCode code, const OptionList* list,
+                    std::string_view suffix);
+
+// The index of the first item whose data equals `slot`. When no item does, `slot` takes item 0's
+// data and 0 is the answer; an empty choice so turns the slot into 0xFFFF.
+int32_t SelectByValue(const Form& window, SettingCode code, uint16_t& slot);
+
+// Refills the device choice with every device and selects "- Not Selected -", then the
+// device-dependent choices for row `deviceRow`. The set index serves as the row here; a load
+// refills with the device's own row.
+void FillDeviceListChoice(Form& window, size_t deviceRow);
+
+// Refills the choices that depend on the device from row `deviceRow` of the device list, and the
+// hold-time, shots, interval, duration and start-up delay choices that share the refill. A row
+// without a list leaves its choice empty; a row past the list has no lists at all.
+void FillDeviceChoices(Form& window, size_t deviceRow);
+
+// Refills every choice whose list does not depend on the device, the position choices in degrees.
+void FillFixedChoices(Form& window);
+
+// The main window's "Default Profile" choice: "#1".."#7", the first selected.
+void InitComboBoxes(Form& mainWindow);
+
+}  // namespace zelvo

@@ -1,0 +1,229 @@
+#include "settings/form_setting_controls.h"
+
+#include <algorithm>
+
+#include "devicelink/board_identity.h"
+#include "form/templates.h"
+#include "settings/choice_lists.h"
+#include "settings/servo_units.h"
+#include "settings/setting_layouts.h"
+#include "settings/setting_rules.h"
+
+namespace zelvo {
+namespace {
+
+constexpr uint8_t kSlotMode = 5;
+constexpr uint8_t kSlotOptionFlags = 13;
+constexpr uint8_t kSlotCutoffVoltage = 30;
+constexpr uint16_t kCutoffVoltageChoice = 0xC01E;
+
+constexpr SettingCode kFirstCheckBoxCommand = 0x400D;
+constexpr SettingCode kLastCheckBoxCommand = 0x780D;
+// Only these choices store their value; the slots above hold the bank-wide unit and values no
+// choice edits.
+constexpr uint8_t kChoiceSlotLimit = 114;
+
+// Buttons and menu items whose kind-1 codes fall among the check boxes' but which are commands of
+// their own: the servo units, "Reset to Defaults" and the servo tests.
+constexpr SettingCode kNotSettingCommands[] = {
+    kMillisecondsCommand,
+    kDegreesCommand,
+    0x481A,
+    0x4011,
+    0x4013,
+    0x4014,
+    0x4015,
+    0x4016,
+    0x4017,
+    0x4018,
+    0x4019,
+    0x401A,
+    0x4811,
+};
+
+// The unit switch shows these again: sliders and labels of the servo slots, then the positions.
+constexpr uint8_t kFirstServoSlot = 17;
+constexpr uint8_t kLastServoSlot = 37;
+constexpr uint8_t kPositionSlots[] = {24, 25, 26, 19, 20};
+
+bool IsKind(const Form& window, uint16_t id, ControlKind kind) {
+    const Control* control = window.Find(id);
+    return control != nullptr && control->kind == kind;
+}
+
+SettingCode LabelCode(uint8_t slot) {
+    return EncodeSettingCode(slot, 0, 7, SettingKind::Label);
+}
+
+}  // namespace
+
+FormSettingControls::FormSettingControls(SetPages& pages, ProfileBank& bank,
+                                         const BoardIdentity& board)
+    : pages_(pages), bank_(bank), board_(board) {}
+
+void FormSettingControls::PrepareSetPage(int set) {
+    if (Form* window = pages_.Page(set)) {
+        FillDeviceListChoice(*window, static_cast<size_t>(set));
+    }
+}
+
+void FormSettingControls::FillDeviceChoices(int set, size_t deviceRow) {
+    if (Form* window = pages_.Page(set)) {
+        zelvo::FillDeviceChoices(*window, deviceRow);
+    }
+}
+
+void FormSettingControls::FillFixedChoices(int set) {
+    if (Form* window = pages_.Page(set)) {
+        zelvo::FillFixedChoices(*window);
+    }
+}
+
+bool FormSettingControls::DegreesShown() const {
+    return bank_.slots[0][kSlotServoUnitFlag] != kServoUnitMilliseconds;
+}
+
+void FormSettingControls::RefreshSetting(int set, SettingSlots& slots, uint8_t slot,
+                                         unsigned flags) {
+    Form* window = pages_.Page(set);
+    if (window == nullptr || slot >= kSettingSlotCount) {
+        return;
+    }
+    if (flags & kRefreshCheckBoxes) {
+        RefreshCheckBoxes(*window, slots, slot);
+        if (slot == kSlotOptionFlags) {
+            flags |= kRefreshLabels;
+        }
+    }
+    if (flags & kRefreshSliders) {
+        RefreshSliders(*window, slots, slot);
+    }
+    if (flags & kRefreshLabels) {
+        RefreshLabelsAndChoices(*window, slots, slot);
+    }
+}
+
+void FormSettingControls::RefreshCheckBoxes(Form& window, SettingSlots& slots, uint8_t slot) {
+    for (SettingCode code : CodesOfSlot(slot, SettingKind::CheckBox)) {
+        if (!IsKind(window, code, ControlKind::CheckBox)) {
+            continue;
+        }
+        const SettingCodeFields field = DecodeSettingCode(code);
+        const unsigned mask = ((1u << field.Width()) - 1u) << field.shift;
+        window.SetCheck(code, (slots[slot] & mask) != 0);
+    }
+    if (slot == kSlotMode) {
+        ShowSbusLayout(window, slots[kSlotMode] == 96);
+    } else if (slot == kSlotOptionFlags) {
+        ApplyOptionFlagRules(window, slots);
+    } else if (slot == kSlotServoUnitFlag) {
+        Form& main = pages_.MainWindow();
+        main.CheckMenuItem(kMillisecondsCommand, slots[slot] == kServoUnitMilliseconds);
+        main.CheckMenuItem(kDegreesCommand, slots[slot] != kServoUnitMilliseconds);
+    }
+}
+
+// A slider only shows its slot: what the user drags is not read back, so the position may be cut
+// to the slider's range (the set pages' sliders keep the range of a fresh control).
+void FormSettingControls::RefreshSliders(Form& window, const SettingSlots& slots, uint8_t slot) {
+    for (SettingCode code : CodesOfSlot(slot, SettingKind::Slider)) {
+        if (IsKind(window, code, ControlKind::Slider)) {
+            window.SetPos(code, slots[slot]);
+        }
+    }
+}
+
+void FormSettingControls::RefreshLabelsAndChoices(Form& window, SettingSlots& slots, uint8_t slot) {
+    if (slot == kSlotOptionFlags) {
+        ApplyPanRangeRules(window, slots);
+    } else if (auto text = ValueLabelText(slot, slots[slot], DegreesShown())) {
+        window.SetText(LabelCode(slot), *text);
+    }
+    if (slot == kSlotMode) {
+        ApplyControlModeRules(window, slots, [this] { SwitchDeviceMessagesOn(); });
+    } else if (slot == kSlotCutoffVoltage) {
+        window.Enable(kCutoffVoltageChoice,
+                      IsTypeR(board_) || IsTypeCtoF(board_) || IsTypeBIW(board_));
+    }
+    for (SettingCode code : CodesOfSlot(slot, SettingKind::Choice)) {
+        if (!IsKind(window, code, ControlKind::Choice)) {
+            continue;
+        }
+        window.SetSelection(code, SelectByValue(window, code, slots[slot]));
+        ApplyChoiceRules(window, slots, slot);
+    }
+}
+
+void FormSettingControls::SwitchDeviceMessagesOn() {
+    pages_.MainWindow().SetCheck(kGetMessagesCheckBoxId, true);
+    if (deviceMessagesOn_) {
+        deviceMessagesOn_();
+    }
+}
+
+bool FormSettingControls::HandleSettingCommand(int set, SettingSlots& slots, SettingCode code) {
+    Form* window = pages_.Page(set);
+    if (window == nullptr ||
+        std::ranges::find(kNotSettingCommands, code) != std::end(kNotSettingCommands)) {
+        return false;
+    }
+    const SettingCodeFields field = DecodeSettingCode(code);
+    if (field.kind == SettingKind::CheckBox && code >= kFirstCheckBoxCommand &&
+        code <= kLastCheckBoxCommand && field.NamesSetting()) {
+        if (!IsKind(*window, code, ControlKind::CheckBox)) {
+            return false;
+        }
+        const auto bit = static_cast<uint16_t>(1u << field.shift);
+        if (window->IsChecked(code)) {
+            slots[field.slot] |= bit;
+        } else {
+            slots[field.slot] &= static_cast<uint16_t>(~bit);
+        }
+        RefreshSetting(set, slots, field.slot, kRefreshSliders | kRefreshLabels);
+        return true;
+    }
+    if (field.kind == SettingKind::Choice && field.slot < kChoiceSlotLimit) {
+        if (!IsKind(*window, code, ControlKind::Choice)) {
+            return false;
+        }
+        // Nothing selected stores 0xFFFF, the low half of the error answer.
+        slots[field.slot] =
+            static_cast<uint16_t>(window->ItemData(code, window->GetSelection(code)));
+        switch (code) {
+            case 0xC001:
+                RefreshSetting(set, slots, 1, kRefreshLabels);
+                break;
+            case 0xC002:
+                RefreshSetting(set, slots, kSlotOptionFlags, kRefreshCheckBoxes);
+                RefreshSetting(set, slots, 1, kRefreshLabels);
+                break;
+            case 0xC005:
+                RefreshSetting(set, slots, kSlotMode, kRefreshLabels);
+                RefreshSetting(set, slots, 33, kRefreshLabels);
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool FormSettingControls::SelectServoUnit(SettingCode code) {
+    if (!IsServoUnitCommand(code)) {
+        return false;
+    }
+    SettingSlots& slots = bank_.slots[0];
+    slots[kSlotServoUnitFlag] = ServoUnitOfCommand(code);
+    RefreshSetting(0, slots, kSlotServoUnitFlag, kRefreshCheckBoxes);
+    for (int slot = kFirstServoSlot; slot <= kLastServoSlot; ++slot) {
+        RefreshSetting(0, slots, static_cast<uint8_t>(slot), kRefreshSliders | kRefreshLabels);
+    }
+    FillPositionChoices(pages_.MainWindow(), DegreesShown());
+    for (uint8_t slot : kPositionSlots) {
+        RefreshSetting(0, slots, slot, kRefreshLabels);
+    }
+    return true;
+}
+
+}  // namespace zelvo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "form/form.h"
+#include "settings/setting_code.h"
+
+namespace zelvo {
+
+// The "Servo Units..." menu items. Both are setting codes of slot 116 (kind 1, shift 4); the width
+// tells them apart.
+inline constexpr SettingCode kMillisecondsCommand = 0x6074;
+inline constexpr SettingCode kDegreesCommand = 0x6174;
+
+bool IsServoUnitCommand(SettingCode code);
+// The `ServoUnitFlag` a unit command selects.
+uint16_t ServoUnitOfCommand(SettingCode code);
+
+// Refills the five position choices (lock, 'Finger' half push, unlock, CH1 / tilt positions 1 and
+// 2) in degrees ("None", "-140°" .. "100°") or in milliseconds ("None", "0.90ms" .. "2.30ms"),
+// each selecting its first item.
+void FillPositionChoices(Form& window, bool degrees);
+
+// The value label of a slot that has one (label code 0x0700 | slot): pan start 33, pan total
+// steps 34, the apply times 18 and 37. Nothing for any other slot.
+std::optional<std::string> ValueLabelText(uint8_t slot, uint16_t value, bool degrees);
+
+}  // namespace zelvo

@@ -1,0 +1,270 @@
+#include "settings/setting_rules.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+#include "settings/choice_lists.h"
+#include "settings/option_tables.h"
+#include "settings/setting_layouts.h"
+
+namespace zelvo {
+namespace {
+
+constexpr uint8_t kSlotProgram = 1;
+constexpr uint8_t kSlotMethod = 2;
+constexpr uint8_t kSlotMode = 5;
+constexpr uint8_t kSlotOptionFlags = 13;
+constexpr uint16_t kPan360Bit = 1u << 2;
+
+constexpr uint16_t kMethodUsbPtp = 1;
+constexpr uint16_t kMethodMulti = 25;  // "MULTI+PTP"
+constexpr uint16_t kModeTrailMaster = 110;
+
+// Exposure choices.
+constexpr uint16_t kTvChoice = 0xC006;
+constexpr uint16_t kAvChoice = 0xC007;
+constexpr uint16_t kIsoChoice = 0xC108;
+constexpr uint16_t kImageSizeChoice = 0xC00F;
+constexpr uint16_t kQualityChoice = 0xC010;
+constexpr uint16_t kWhiteBalanceChoice = 0xC00E;
+constexpr uint16_t kFocusChoice = 0xC004;
+constexpr uint16_t kProgramChoice = 0xC001;
+constexpr uint16_t kZoomChoice = 0xC009;
+constexpr uint16_t kZoomLabel = 9;
+
+// Camera option check boxes, bits 3..7 of slot 13.
+constexpr uint16_t kLiveviewBox = 0x580D;
+constexpr uint16_t kLensOffBox = 0x600D;
+constexpr uint16_t kOpenAtShootBox = 0x680D;
+constexpr uint16_t kWaitEventBox = 0x700D;
+constexpr uint16_t kFullAutoBox = 0x780D;
+
+constexpr uint16_t kTotalShotsChoice = 0xC00A;
+constexpr uint16_t kIntervalChoice = 0xC00B;
+constexpr uint16_t kDurationChoice = 0xC00C;
+constexpr uint16_t kCh1ModeChoice = 0xC026;
+constexpr uint16_t kShootingChoices[] = {0xC01B, 0xC01C, 0xC01D};
+
+constexpr uint16_t kTiltControls[] = {0x8713, 0x8714, 0x8715, 0x8716, 0x8717, 0x8725,
+                                      0x0713, 0x0714, 0x0715, 0x0716, 0x0717, 0x0725};
+constexpr uint16_t kPanControls[] = {0x8711, 0x8712, 0x8722, 0x8721,
+                                     0x0711, 0x0712, 0x0722, 0x0721};
+// The pan/tilt modes that drive four tilt positions and no pan steps.
+constexpr uint16_t kFourTiltControls[] = {0x8713, 0x8714, 0x8715, 0x8716, 0x8725, 0x0713,
+                                          0x0714, 0x0715, 0x0716, 0x0725, 0x8711, 0x8712,
+                                          0x8721, 0x0721, 0x0711, 0x0712};
+constexpr uint16_t kLastTiltSlider = 0x8717;
+constexpr uint16_t kLastTiltLabel = 0x0717;
+constexpr uint16_t kLastTiltTestButton = 0x4017;
+
+constexpr uint16_t kPanStartHeading = 2303;
+constexpr uint16_t kPanStepsSlider = 0x8722;
+constexpr uint16_t kPanStepsLabel = 0x0722;
+
+// The CH0 servo controls, which a LANC camera uses for its two commands.
+constexpr uint16_t kServoGroup = 0x18FE;
+constexpr uint16_t kLockLabel = 0x0718;
+constexpr uint16_t kUnlockLabel = 0x071A;
+constexpr uint16_t kLockChoice = 0xC718;
+constexpr uint16_t kHalfPushChoice = 0xC019;
+constexpr uint16_t kUnlockChoice = 0xC71A;
+constexpr uint16_t kLockTestButton = 0x4018;
+constexpr uint16_t kUnlockTestButton = 0x401A;
+
+bool IsOneOf(uint16_t value, std::initializer_list<uint16_t> values) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+template <typename Ids>
+void EnableAll(Form& window, const Ids& ids, bool enable) {
+    for (uint16_t id : ids) {
+        window.Enable(id, enable);
+    }
+}
+
+void ApplyLancCommands(Form& window, const SettingSlots& slots) {
+    if (!IsOneOf(slots[kSlotMethod], {15, 16, 104, 41})) {
+        return;
+    }
+    window.SetText(kServoGroup, "CH2: LANC Cmd");
+    window.SetText(kLockLabel, "At 70%:");
+    window.SetText(kUnlockLabel, "At 30%:");
+    window.Enable(kLockTestButton, false);
+    window.Enable(kUnlockTestButton, false);
+    for (uint16_t choice : {kLockChoice, kUnlockChoice}) {
+        window.ClearItems(choice);
+        FillChoiceList(window, choice, &LancCommandOptions, "");
+    }
+}
+
+// The program as the camera applies it: only a USB/PTP camera takes it from the choice. The two
+// Nikon DSLRs number shutter priority and program AE the other way round.
+uint16_t ProgramState(const SettingSlots& slots) {
+    uint16_t state = slots[kSlotMethod] == kMethodUsbPtp ? slots[kSlotProgram] : 0;
+    const uint16_t device = slots[0];
+    if (device == 2356 || device == 2358) {
+        if (state == 4) {
+            state = 2;
+        } else if (state == 2) {
+            state = 4;
+        }
+    }
+    return state;
+}
+
+void ApplyProgramState(Form& window, const SettingSlots& slots) {
+    const uint16_t state = ProgramState(slots);
+    if (state == 2 || state == 3 || state == 255) {
+        window.Enable(kTvChoice, state != 3);
+        window.Enable(kAvChoice, state != 2);
+        for (uint16_t id : {kIsoChoice, kImageSizeChoice, kQualityChoice, kWhiteBalanceChoice}) {
+            window.Enable(id, true);
+        }
+    } else {
+        window.Enable(kTvChoice, false);
+        window.Enable(kAvChoice, false);
+    }
+}
+
+}  // namespace
+
+void ApplyOptionFlagRules(Form& window, const SettingSlots& slots) {
+    const uint16_t method = slots[kSlotMethod];
+    if (method == kMethodUsbPtp) {
+        for (uint16_t id : {kLiveviewBox, kLensOffBox, kOpenAtShootBox, kWaitEventBox, kFullAutoBox,
+                            kImageSizeChoice, kQualityChoice, kWhiteBalanceChoice, kZoomChoice,
+                            kFocusChoice, kProgramChoice, kZoomLabel}) {
+            window.Enable(id, true);
+        }
+        return;
+    }
+    window.Enable(kOpenAtShootBox, false);
+    if (method == kMethodMulti) {
+        window.Enable(kOpenAtShootBox, true);
+        window.Enable(kLiveviewBox, true);
+    } else {
+        window.Enable(kLiveviewBox, false);
+    }
+    // The wait-for-event box stays as it is: it does not depend on the method.
+    for (uint16_t id : {kLensOffBox, kFullAutoBox, kImageSizeChoice, kQualityChoice,
+                        kWhiteBalanceChoice, kProgramChoice, kFocusChoice}) {
+        window.Enable(id, false);
+    }
+    if (IsOneOf(method, {8, 12, 35, 104, 41, 15, 16, 18, 22, 20, 5, 11, 25, 56})) {
+        window.Enable(kFocusChoice, true);
+    }
+    if (slots[kSlotMode] == kModeTrailMaster) {
+        window.Enable(kOpenAtShootBox, true);
+        window.Enable(kDurationChoice, true);
+        window.Enable(kIntervalChoice, true);
+    }
+}
+
+void ApplyPanRangeRules(Form& window, const SettingSlots& slots) {
+    const bool pan360 = (slots[kSlotOptionFlags] & kPan360Bit) != 0;
+    window.SetText(kPanStartHeading, pan360 ? "Idle Position" : "Starting Position");
+    if (!IsOneOf(slots[kSlotMode], {11, 82, 38, 29})) {
+        window.Enable(kPanStepsSlider, !pan360);
+        window.Enable(kPanStepsLabel, !pan360);
+    }
+}
+
+void ApplyControlModeRules(Form& window, const SettingSlots& slots,
+                           const std::function<void()>& deviceMessagesOn) {
+    const auto messagesOn = [&] {
+        if (deviceMessagesOn) {
+            deviceMessagesOn();
+        }
+    };
+    window.Enable(kIntervalChoice, false);
+    window.Enable(kTotalShotsChoice, false);
+    EnableAll(window, kTiltControls, false);
+    EnableAll(window, kPanControls, false);
+    EnableAll(window, kShootingChoices, true);
+    ShowSbusLayout(window, false);
+
+    switch (slots[kSlotMode]) {
+        case 1:
+        case 2:
+        case 3:
+        case 41:
+        case 64:
+            messagesOn();
+            break;
+        case 11:
+        case 18:
+        case 19:
+        case 21:
+        case 25:
+        case 28:
+        case 29:
+        case 37:
+        case 38:
+            EnableAll(window, kTiltControls, true);
+            [[fallthrough]];
+        case 20:
+            EnableAll(window, kPanControls, true);
+            EnableAll(window, kShootingChoices, true);
+            window.Enable(kTotalShotsChoice, true);
+            window.Enable(kCh1ModeChoice, true);
+            break;
+        case 12:
+        case 54:
+        case 82:
+        case 84:
+            EnableAll(window, kFourTiltControls, true);
+            break;
+        case 16:
+            window.Enable(kIntervalChoice, true);
+            window.Enable(kTotalShotsChoice, true);
+            window.Enable(kCh1ModeChoice, true);
+            break;
+        case 31:
+        case 83:
+            window.Enable(kLastTiltSlider, true);
+            window.Enable(kLastTiltLabel, true);
+            messagesOn();
+            break;
+        case 60:
+            window.Enable(kLastTiltSlider, true);
+            window.Enable(kLastTiltLabel, true);
+            window.Enable(kLastTiltTestButton, false);
+            [[fallthrough]];
+        case 65:
+            ApplyLancCommands(window, slots);
+            messagesOn();
+            break;
+        case 96:
+            ShowSbusLayout(window, true);
+            break;
+        case 99:
+        case 100:
+            window.Enable(kLastTiltSlider, true);
+            window.Enable(kLastTiltLabel, true);
+            break;
+        case kModeTrailMaster:
+            window.Enable(kDurationChoice, true);
+            window.Enable(kIntervalChoice, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void ApplyChoiceRules(Form& window, const SettingSlots& slots, uint8_t slot) {
+    if (slot == kSlotProgram) {
+        ApplyProgramState(window, slots);
+    }
+    const uint16_t method = slots[kSlotMethod];
+    const bool servoMethod = slot == kSlotMethod || IsOneOf(method, {3, 9, 15, 16, 104, 41});
+    for (uint16_t id : {kLockChoice, kHalfPushChoice, kUnlockChoice, kLockTestButton,
+                        kUnlockTestButton, kTvChoice}) {
+        window.Enable(id, servoMethod);
+    }
+    if (IsOneOf(method, {8, 12, 35, 36, 4, 10, 18, 22, 20, 5, 11, 25, 56})) {
+        window.Enable(kTvChoice, true);
+    }
+}
+
+}  // namespace zelvo
