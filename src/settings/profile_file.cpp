@@ -1,0 +1,124 @@
+#include "settings/profile_file.h"
+
+#include <cstdio>
+#include <string>
+
+#include "settings/profile_file_format.h"
+#include "settings/profile_file_io.h"
+#include "settings/profile_sets.h"
+
+namespace zelvo {
+namespace {
+
+constexpr const char* kFileToPcCaption = "File->PC";
+
+FileDialogSpec ProfileDialog(std::string title) {
+    return {std::move(title), "Profile", "*.dat", "dat", ""};
+}
+
+bool ConfirmSetOverwrite(Prompts& prompts, int set) {
+    char text[80];
+    std::snprintf(text, sizeof text, "Set#%d on screen will be overwritten\n\nAre you sure?",
+                  set + 1);
+    return prompts.AskYesNo(text, kFileToPcCaption);
+}
+
+ProfileFileOutcome LoadAllSets(const ParsedProfileFile& file, ProfileBank& bank,
+                               SettingControls& controls) {
+    if (file.records.empty()) {
+        return ProfileFileOutcome::Incomplete;
+    }
+    // A short file fills the sets it has complete records for; the others keep what they hold
+    // rather than take a half record or bytes that are not there.
+    for (size_t set = 0; set < file.records.size(); ++set) {
+        LoadProfileSet(bank, file.records[set].bytes, static_cast<int>(set), controls);
+    }
+    return file.Complete() ? ProfileFileOutcome::Loaded : ProfileFileOutcome::LoadedPart;
+}
+
+}  // namespace
+
+FileDialogSpec OpenProfileDialog() {
+    return ProfileDialog("Open a Profile(s) File");
+}
+
+FileDialogSpec SaveProfileDialog(int shownSet) {
+    char title[40];
+    std::snprintf(title, sizeof title, "Save a Set#%d to File", shownSet + 1);
+    return ProfileDialog(title);
+}
+
+std::filesystem::path WithProfileExtension(const std::filesystem::path& path) {
+    if (!path.has_extension()) {
+        std::filesystem::path named = path;
+        named += ".dat";
+        return named;
+    }
+    return path;
+}
+
+ProfileFileOutcome OpenProfileFile(ProfileBank& bank, SettingControls& controls, Prompts& prompts) {
+    const std::optional<std::string> chosen = prompts.ChooseOpenFile(OpenProfileDialog());
+    if (!chosen) {
+        return ProfileFileOutcome::Cancelled;
+    }
+    return OpenProfileFileAt(*chosen, bank, controls, prompts);
+}
+
+ProfileFileOutcome OpenProfileFileAt(const std::filesystem::path& path, ProfileBank& bank,
+                                     SettingControls& controls, Prompts& prompts) {
+    const std::optional<std::vector<uint8_t>> bytes = ReadFileStart(path);
+    if (!bytes) {
+        return ProfileFileOutcome::Unreadable;
+    }
+    const std::optional<ParsedProfileFile> file = ParseProfileFile(*bytes);
+    if (!file) {
+        prompts.Notify("Not a Vantrix Profile file!", "File Error");
+        return ProfileFileOutcome::NotProfileFile;
+    }
+    const int shown = bank.shownSet;
+    if (file->kind == ProfileFileKind::AllSets && shown == 0) {
+        if (!prompts.AskYesNo("All profile settings on screen will be overwritten\n\nAre you sure?",
+                              kFileToPcCaption)) {
+            return ProfileFileOutcome::Declined;
+        }
+        return LoadAllSets(*file, bank, controls);
+    }
+    if (shown < 0 || shown >= kProfileSetCount || file->kind == ProfileFileKind::Unknown) {
+        return ProfileFileOutcome::Ignored;
+    }
+    // A one-set file, or an all-sets file while another set is shown: the file's first record
+    // goes into the set shown.
+    if (!ConfirmSetOverwrite(prompts, shown)) {
+        return ProfileFileOutcome::Declined;
+    }
+    if (file->records.empty()) {
+        return ProfileFileOutcome::Incomplete;
+    }
+    LoadProfileSet(bank, file->records.front().bytes, shown, controls);
+    return ProfileFileOutcome::Loaded;
+}
+
+ProfileFileOutcome SaveProfileFile(ProfileBank& bank, const BoardIdentity& board,
+                                   const BoardVersionSource& boardVersion, Prompts& prompts) {
+    const std::optional<std::string> chosen =
+        prompts.ChooseSaveFile(SaveProfileDialog(bank.shownSet));
+    if (!chosen) {
+        return ProfileFileOutcome::Cancelled;
+    }
+    const std::filesystem::path path = WithProfileExtension(*chosen);
+    if (FileCanBeOpened(path) &&
+        !prompts.AskYesNo("Profile file already exist. Overwrite?", "File exist")) {
+        return ProfileFileOutcome::Declined;
+    }
+    const std::vector<uint8_t> file = BuildOneSetProfileFile(
+        bank, board, bank.shownSet, boardVersion ? boardVersion() : std::nullopt);
+    if (file.empty()) {
+        return ProfileFileOutcome::Ignored;
+    }
+    // The old file goes only when the new one is safely in its place.
+    return WriteFileReplacing(path, file) ? ProfileFileOutcome::Saved
+                                          : ProfileFileOutcome::WriteFailed;
+}
+
+}  // namespace zelvo

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "firmware/firmware_version.h"
+#include "platform/prompts.h"
+#include "settings/profile_bank.h"
+#include "settings/setting_controls.h"
+
+namespace zelvo {
+
+struct BoardIdentity;
+
+// The connected board's firmware version, or nothing when it cannot be read. The caller plugs in
+// the device read (ReadBoardVersion over the board's memory).
+using BoardVersionSource = std::function<std::optional<FirmwareVersion>()>;
+
+// How an open or a save ended. The window ignores it (every message the user sees has already
+// been shown); scripts report it.
+enum class ProfileFileOutcome {
+    Cancelled,       // the file dialog was cancelled
+    Unreadable,      // the file could not be opened or read; nothing shown
+    NotProfileFile,  // "Not a Vantrix Profile file!" was shown
+    Declined,        // the user answered No; bank and file untouched
+    Ignored,         // unknown file type, or no set page shown; nothing shown
+    Incomplete,      // the data part lacks the record the load needs; nothing loaded
+    LoadedPart,      // an all-sets file with fewer than seven complete records: those were loaded
+    Loaded,
+    WriteFailed,  // the new file could not be written; an existing file is kept as it was
+    Saved,
+};
+
+// The file dialogs, as both operations show them.
+FileDialogSpec OpenProfileDialog();
+FileDialogSpec SaveProfileDialog(int shownSet);  // "Save a Set#%d to File" with shownSet + 1
+
+// ".dat" added to a name typed without an extension.
+std::filesystem::path WithProfileExtension(const std::filesystem::path& path);
+
+// "&Open": asks for a profile file and loads it into the bank, as the set shown decides: an
+// all-sets file while Set #1 is shown replaces every set, anything else replaces the set shown
+// with the file's first record. Questions and notices go through `prompts`.
+ProfileFileOutcome OpenProfileFile(ProfileBank& bank, SettingControls& controls, Prompts& prompts);
+
+// The open after the dialog, for a path already chosen (scripts).
+ProfileFileOutcome OpenProfileFileAt(const std::filesystem::path& path, ProfileBank& bank,
+                                     SettingControls& controls, Prompts& prompts);
+
+// "&Save Set to file": asks for a name and writes the set shown as a one-set file, with the
+// board's serial number and firmware version in the header. An existing file is replaced only
+// after the user agreed and the new file is completely written.
+ProfileFileOutcome SaveProfileFile(ProfileBank& bank, const BoardIdentity& board,
+                                   const BoardVersionSource& boardVersion, Prompts& prompts);
+
+}  // namespace zelvo
