@@ -29,6 +29,11 @@ CliWindow::CliWindow(CliSession& session, bool assumeYes)
     });
 }
 
+CliWindow::~CliWindow() {
+    // The session's link outlives this window and its event loop.
+    context_.link.SetPaintPump(nullptr);
+}
+
 std::optional<std::string> CliWindow::FirstError() const {
     if (!firstError_ && errorPending_) {
         return pendingText_;

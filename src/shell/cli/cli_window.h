@@ -19,6 +19,7 @@ namespace zelvo::cli {
 class CliWindow {
   public:
     CliWindow(CliSession& session, bool assumeYes);
+    ~CliWindow();
     CliWindow(const CliWindow&) = delete;
     CliWindow& operator=(const CliWindow&) = delete;
 
