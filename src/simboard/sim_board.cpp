@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "devicelink/protocol.h"
+#include "simboard/sim_factory_firmware.h"
 
 namespace zelvo::sim {
 
 Board::Board(const BoardPreset& preset, Clock& clock)
-    : preset_(preset), clock_(clock), memory_(preset.memory) {}
+    : preset_(preset), clock_(clock), memory_(preset.memory) {
+    InstallFactoryFirmware(preset_, memory_);
+}
 
 bool Board::OnBus() {
     if (restarting_ && clock_.NowMs() - restartAtMs_ >= preset_.restartOffBusMs) {

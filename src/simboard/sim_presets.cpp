@@ -70,23 +70,26 @@ BoardPreset Make(std::string name, std::string description, uint16_t vendorId, u
 }
 
 std::vector<BoardPreset> BuildPresets() {
-    // Serial numbers: type letter, 11 characters, then the variant at character 12.
+    // Serial numbers: type letter, 10 characters, the hardware digit at character 11, then the
+    // variant at character 12. Family U boards take their major version number from the
+    // hardware digit; digits 1 and 2 (and 3 on variant 7) read as major 1, so the factory
+    // firmware (sim_factory_firmware.h) is older than the program's images.
     return {
         Make("R", "receiver board, type R", 0x0400, 0xC35C, 0x0700, "RZV000001001A01", 64, 64,
              FamilyRMemory()),
         Make("C", "camera-remote board, type C", 0x0400, 0xC360, 0x0700, "CZV000001002A01", 64, 64,
              FamilyRMemory()),
-        Make("U", "type U, variant 1 (same as U1)", 0x16C0, 0x2904, 0x0603, "UZV0000010031A", 33,
+        Make("U", "type U, variant 1 (same as U1)", 0x16C0, 0x2904, 0x0603, "UZV0000010011A", 33,
              33, FamilyUMemory(0x200)),
-        Make("U1", "type U, variant 1", 0x16C0, 0x2904, 0x0603, "UZV0000010031A", 33, 33,
+        Make("U1", "type U, variant 1", 0x16C0, 0x2904, 0x0603, "UZV0000010011A", 33, 33,
              FamilyUMemory(0x200)),
-        Make("U4", "type U, variant 4", 0x16C0, 0x2904, 0x0603, "UZV0000010044A", 33, 33,
+        Make("U4", "type U, variant 4", 0x16C0, 0x2904, 0x0603, "UZV0000010024A", 33, 33,
              FamilyUMemory(0x15)),
-        Make("U6", "type U, variant 6", 0x16C0, 0x2904, 0x0603, "UZV0000010056A", 33, 33,
+        Make("U6", "type U, variant 6", 0x16C0, 0x2904, 0x0603, "UZV0000010016A", 33, 33,
              FamilyUMemory(0x600)),
-        Make("B", "type B, variant 3", 0x16C0, 0xC365, 0x0603, "BZV0000010063A", 33, 33,
+        Make("B", "type B, variant 3", 0x16C0, 0xC365, 0x0603, "BZV0000010023A", 33, 33,
              FamilyUMemory(0x15)),
-        Make("I", "type I, variant 7", 0x16C0, 0xBAAB, 0x0603, "IZV0000010077A", 33, 33,
+        Make("I", "type I, variant 7", 0x16C0, 0xBAAB, 0x0603, "IZV0000010037A", 33, 33,
              FamilyUMemory(0x200)),
         // Twelve characters: character 12 is the terminator, so every report goes out twice.
         Make("W", "type W, sends everything twice", 0x10C4, 0x82CD, 0x0501, "WZV000001008", 33, 33,

@@ -213,6 +213,8 @@ TEST(USBFlashWrite, FailedCommitEndsTheWrite) {
 TEST(USBFlashWrite, ReachesFlashOnlyInUpdateMode) {
     SimLink s;
     sim::Board& board = s.Attach("R");
+    // An erased page: the factory leaves a settings head at the start of the area.
+    ASSERT_TRUE(board.GetMemory().EraseFlashPage(0x8003F000));
     const std::vector<uint8_t> data = Pattern(256, 0x10);
     ASSERT_TRUE(s.link.USBFlashWrite(0x8003F000, data));
     EXPECT_EQ(board.GetMemory().ReadFlash(0x8003F000, 256), std::vector<uint8_t>(256, 0xFF));

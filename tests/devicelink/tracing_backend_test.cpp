@@ -51,7 +51,7 @@ TEST(TracingBackend, OneLinePerCallInTheWireFormat) {
         "@1000 open sim/hidraw0 fail",
         "@1000 open sim/hidraw1 ok",
         "@1000 attr 16c0 2904 0603",
-        "@1000 serial 55 00 5a 00 56 00 30 00 30 00 30 00 30 00 30 00 31 00 30 00 30 00 34 00 34 "
+        "@1000 serial 55 00 5a 00 56 00 30 00 30 00 30 00 30 00 30 00 31 00 30 00 30 00 32 00 34 "
         "00 41 00",
         "@1000 caps 33 33",
         "@1000 close",

@@ -30,7 +30,7 @@ TEST(CliBoardCommands, InfoOnASimulatedBoardTracesTheDiscovery) {
     EXPECT_NE(run.out.find("path: sim/hidraw1\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("type: U\n"), std::string::npos);
     EXPECT_NE(run.out.find("variant: 1\n"), std::string::npos);
-    EXPECT_NE(run.out.find("serial: UZV0000010031A\n"), std::string::npos);
+    EXPECT_NE(run.out.find("serial: UZV0000010011A\n"), std::string::npos);
     EXPECT_NE(run.out.find("IsUBIVariant17: yes\n"), std::string::npos);
     EXPECT_NE(run.out.find("DoubleSend: no\n"), std::string::npos);
     EXPECT_EQ(run.out.find('@'), std::string::npos);  // the trace stays on standard error

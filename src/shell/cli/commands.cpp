@@ -3,6 +3,7 @@
 #include "shell/cli/board_commands.h"
 #include "shell/cli/options_command.h"
 #include "shell/cli/profile_file_command.h"
+#include "shell/cli/transfer_commands.h"
 
 namespace zelvo::cli {
 
@@ -10,6 +11,7 @@ void AddCommands(CLI::App& app, CliGlobals& globals) {
     AddBoardCommands(app, globals);
     AddOptionsCommand(app, globals);
     AddProfileFileCommand(app, globals);
+    AddTransferCommands(app, globals);
 }
 
 }  // namespace zelvo::cli

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/prompts.h"
+
+namespace zelvo::cli {
+
+// Prompts of a command run from a script. Questions are answered Yes when --yes was given, else
+// asked on the terminal (y/n on standard input); notices go to standard error. File dialogs take
+// the paths the command line named, in order. Everything asked is recorded.
+class CliPrompts : public Prompts {
+  public:
+    CliPrompts(bool assumeYes, std::FILE* in = stdin, std::FILE* out = stderr)
+        : assumeYes_(assumeYes), in_(in), out_(out) {}
+
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    void Notify(const std::string& text, const std::string& caption) override;
+    std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override {
+        return record_.ChooseOpenFile(spec);
+    }
+    std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override {
+        return record_.ChooseSaveFile(spec);
+    }
+
+    // The path the next file dialog answers with.
+    void QueueFile(const std::string& path) { record_.QueueFile(path); }
+    const std::vector<ScriptedPrompts::Asked>& History() const { return record_.History(); }
+    // True once a question was answered No.
+    bool Declined() const { return declined_; }
+
+  private:
+    bool assumeYes_;
+    std::FILE* in_;
+    std::FILE* out_;
+    bool declined_ = false;
+    ScriptedPrompts record_;
+};
+
+}  // namespace zelvo::cli

@@ -1,0 +1,136 @@
+#include "simboard/sim_factory_firmware.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "devicelink/board_identity.h"
+#include "firmware/board_family.h"
+#include "firmware/checksums.h"
+#include "firmware/markers.h"
+#include "firmware/settings_block.h"
+#include "platform/byte_order.h"
+
+namespace zelvo::sim {
+namespace {
+
+constexpr uint8_t kFill = 0x5A;
+constexpr uint16_t kTagAppChecksum = 2;
+constexpr std::string_view kLabel = "ZELVO SIMULATED FACTORY FIRMWARE";
+
+// What the upload's checksum store writes into an R board's settings area that does not start
+// with tag 1: head (1), head word (4, 0x0400), application checksum (2, still 0xFFFF), end.
+constexpr uint8_t kDefaultHead[] = {0x01, 0x00, 0x06, 0x00, 0x01, 0x00, 0x04, 0x00,
+                                    0x06, 0x00, 0x00, 0x04, 0x02, 0x00, 0x06, 0x00,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0x06, 0x00, 0xFF, 0xFF};
+
+BoardFamily FamilyOf(const BoardPreset& preset) {
+    BoardIdentity identity;
+    const size_t chars = std::min(preset.serial.size(), identity.SerialNumber.size() / 2 - 1);
+    for (size_t i = 0; i < chars; ++i) {
+        identity.SerialNumber[2 * i] = static_cast<uint8_t>(preset.serial[i]);
+    }
+    return BoardFamilyOf(identity);
+}
+
+void PutMarker(std::vector<uint8_t>& bytes, size_t offset, uint16_t word) {
+    PutLe16(bytes, offset, word);
+    PutLe16(bytes, offset + 2, word);
+}
+
+void PutLabel(std::vector<uint8_t>& bytes, size_t offset) {
+    std::copy(kLabel.begin(), kLabel.end(), bytes.begin() + offset);
+}
+
+void PutVersionBlock(std::vector<uint8_t>& bytes, size_t offset, FactoryVersion version) {
+    std::fill(bytes.begin() + offset, bytes.begin() + offset + 52, 0);
+    PutMarker(bytes, offset, VERSION_MARK);
+    PutLe16(bytes, offset + 4, version.versionWord);
+    PutLe16(bytes, offset + 6, version.build);
+    // Where boards whose version word reads "not set" keep the minor number.
+    PutLe16(bytes, offset + 48, version.versionWord & 0xFF);
+}
+
+// The serial number the board reports, one UTF-16LE character per word, zero-terminated.
+void PutInfoBlock(std::vector<uint8_t>& bytes, size_t offset, std::string_view serial) {
+    std::fill(bytes.begin() + offset, bytes.begin() + offset + 6 + 2 * (serial.size() + 1), 0);
+    PutMarker(bytes, offset, INFO_MARK);
+    for (size_t i = 0; i < serial.size(); ++i) {
+        PutLe16(bytes, offset + 6 + 2 * i, static_cast<uint8_t>(serial[i]));
+    }
+}
+
+// Family R application part [0x80007000, end mark + 4); its checksum covers all of it.
+std::vector<uint8_t> ApplicationR() {
+    const size_t end = kFactoryAppEndMarkR + 4 - kFactoryAppStartR;
+    std::vector<uint8_t> bytes(end, kFill);
+    PutVersionBlock(bytes, kFactoryVersionBlockR - kFactoryAppStartR, kFactoryVersionR);
+    PutLabel(bytes, 0x100);
+    PutMarker(bytes, kFactoryAppEndMarkR - kFactoryAppStartR, APP_END_MARK);
+    return bytes;
+}
+
+// Family U application part [0x2000, end mark + 2 + 16), as the upload sends it; the checksum
+// covers it up to end mark + 2, taken with its own slot still zero.
+std::vector<uint8_t> ApplicationU(std::string_view serial) {
+    const size_t end = kFactoryAppEndMarkU + 2 + 16 - kFactoryAppStartU;
+    std::vector<uint8_t> bytes(end, kFill);
+    PutMarker(bytes, 2, APP_START_MARK);
+    std::fill(bytes.begin() + 6, bytes.begin() + 0x10, 0);
+    PutVersionBlock(bytes, kFactoryVersionBlockU - kFactoryAppStartU, kFactoryVersionU);
+    PutLabel(bytes, 0x50);
+    PutInfoBlock(bytes, kFactoryInfoBlockU - kFactoryAppStartU, serial);
+    PutMarker(bytes, kFactoryAppEndMarkU - kFactoryAppStartU, APP_END_MARK);
+    const uint16_t checksum = WordSum16(bytes, 0, kFactoryAppEndMarkU + 2 - kFactoryAppStartU);
+    PutLe16(bytes, kFactoryChecksumSlotU - kFactoryAppStartU, checksum);
+    return bytes;
+}
+
+uint16_t ChecksumR() {
+    const std::vector<uint8_t> app = ApplicationR();
+    return SwappedWordSum16(app, 0, app.size());
+}
+
+void InstallFamilyR(const BoardPreset& preset, Memory& memory) {
+    std::vector<uint8_t> boot(kFactoryBootEndMarkR + 4 - kFactoryBootStartR, kFill);
+    PutLabel(boot, 0);
+    PutInfoBlock(boot, kFactoryInfoBlockR - kFactoryBootStartR, preset.serial);
+    PutMarker(boot, kFactoryBootEndMarkR - kFactoryBootStartR, BOOT_END_MARK);
+    memory.PokeFlash(kFactoryBootStartR, boot);
+    memory.PokeFlash(kFactoryAppStartR, ApplicationR());
+
+    std::vector<uint8_t> area(kSettingsAreaBytes, 0xFF);
+    std::copy(std::begin(kDefaultHead), std::end(kDefaultHead), area.begin());
+    const SettingsBlockSearch checksumBlock = FindSettingsBlock(area, kTagAppChecksum);
+    PutLe16(area, *checksumBlock.data, ChecksumR());
+    memory.PokeFlash(preset.memory.settingsAddress, area);
+}
+
+}  // namespace
+
+void InstallFactoryFirmware(const BoardPreset& preset, Memory& memory) {
+    switch (FamilyOf(preset)) {
+        case BoardFamily::R:
+            InstallFamilyR(preset, memory);
+            break;
+        case BoardFamily::U:
+            memory.PokeFlash(kFactoryAppStartU, ApplicationU(preset.serial));
+            break;
+        case BoardFamily::L:
+            break;
+    }
+}
+
+uint16_t FactoryApplicationChecksum(const BoardPreset& preset) {
+    switch (FamilyOf(preset)) {
+        case BoardFamily::R:
+            return ChecksumR();
+        case BoardFamily::U:
+            return GetLe16(ApplicationU(preset.serial), kFactoryChecksumSlotU - kFactoryAppStartU);
+        case BoardFamily::L:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace zelvo::sim

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "firmware/sample_images.h"
+#include "support/temp_dir.h"
+
+namespace zelvo {
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs zelvo-cli in `dir` with `input` on its standard input.
+CliRun RunCli(const test::TempDir& dir, const std::string& arguments,
+              const std::string& input = "") {
+    test::WriteFileBytes(dir / "in.txt", std::vector<uint8_t>(input.begin(), input.end()));
+    const std::string command =
+        std::string(ZELVO_BIN_DIR) + "/zelvo-cli " + arguments + " <in.txt >out.txt 2>err.txt";
+    CliRun run;
+    run.status = test::RunIn(dir.Path(), command);
+    run.out = test::ReadFileText(dir / "out.txt");
+    run.err = test::ReadFileText(dir / "err.txt");
+    return run;
+}
+
+TEST(CliVersion, FreshSimulatedBoardIsOlderThanTheCarriedImage) {
+    test::TempDir dir;
+    const CliRun run = RunCli(dir, "--simulate U --sim-state s.sim version");
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (EmbeddedFirmwareIsSample()) {
+        EXPECT_EQ(run.out, "board: 1.0.9 generation 1\nimage: 1.0.20 generation 7\ncompare: 1\n");
+    } else {
+        EXPECT_EQ(run.out.rfind("board: 1.0.9 generation 1\nimage: ", 0), 0u) << run.out;
+    }
+
+    const CliRun json = RunCli(dir, "--simulate R --sim-state r.sim version --json");
+    EXPECT_EQ(json.status, 0) << json.err;
+    const nlohmann::json parsed = nlohmann::json::parse(json.out);
+    EXPECT_EQ(parsed["board"],
+              (nlohmann::json{{"major", 2}, {"minor", 5}, {"build", 7}, {"generation", 1}}));
+    if (EmbeddedFirmwareIsSample()) {
+        EXPECT_EQ(parsed["image"],
+                  (nlohmann::json{{"major", 2}, {"minor", 7}, {"build", 40}, {"generation", 7}}));
+        EXPECT_EQ(parsed["compare"], 1);
+    }
+}
+
+TEST(CliVersion, UnreadableBoardAndNoBoard) {
+    test::TempDir dir;
+    const CliRun w = RunCli(dir, "--simulate W version");
+    EXPECT_EQ(w.status, 0) << w.err;
+    EXPECT_EQ(w.out.rfind("board: unreadable\nimage: ", 0), 0u) << w.out;
+    EXPECT_NE(w.out.find("\ncompare: -1\n"), std::string::npos) << w.out;
+    const CliRun json = RunCli(dir, "--simulate W version --json");
+    EXPECT_TRUE(nlohmann::json::parse(json.out)["board"].is_null());
+
+    const CliRun none = RunCli(dir, "version");
+    EXPECT_NE(none.status, 0);
+    EXPECT_EQ(none.err, "No board found\n");
+}
+
+TEST(CliRead, ShowsWhatTheWindowWouldAfterItsRead) {
+    test::TempDir dir;
+    const CliRun run = RunCli(dir, "--simulate C read");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "serial: CZV000001002A01\nFirmware version: 2.5.7\nfirmware update available\n"
+              "status: OK\n");
+
+    const CliRun unserved = RunCli(dir, "--simulate V read");
+    EXPECT_NE(unserved.status, 0);
+    EXPECT_EQ(unserved.err, "Board type 'V' keeps no settings this tool reads or writes\n");
+}
+
+TEST(CliTotalClear, AsksOnTheTerminalWithoutYes) {
+    test::TempDir dir;
+    const CliRun declined = RunCli(dir, "--simulate U --sim-state u.sim total-clear", "n\n");
+    EXPECT_NE(declined.status, 0);
+    EXPECT_NE(declined.err.find("Total Clear to Device: All profiles data and firmware settings"),
+              std::string::npos)
+        << declined.err;
+    EXPECT_NE(declined.err.find("[y/N] Not confirmed; the board is unchanged\n"), std::string::npos)
+        << declined.err;
+
+    const CliRun confirmed = RunCli(dir, "--simulate U --sim-state u.sim total-clear", "y\n");
+    EXPECT_EQ(confirmed.status, 0) << confirmed.err;
+    EXPECT_NE(confirmed.out.find("status: OK\n"), std::string::npos);
+
+    const CliRun yes = RunCli(dir, "--simulate R --sim-state r.sim total-clear --yes");
+    EXPECT_EQ(yes.status, 0) << yes.err;
+    EXPECT_EQ(yes.err, "");
+    EXPECT_NE(yes.out.find("status: OK\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelvo
