@@ -1,18 +1,26 @@
 #include "shell/cli/cli_window.h"
 
 #include "form/templates.h"
+#include "settings/servo_units.h"
+#include "settings/setting_layouts.h"
+#include "settings/settings_forms.h"
 
 namespace zelvo::cli {
 
 CliWindow::CliWindow(CliSession& session, bool assumeYes)
-    : prompts_(assumeYes), context_{session.Link(), pages_.MainWindow(),
-                                    bank_,          controls_,
-                                    prompts_,       events_,
-                                    resources_,     session.GetDiagnostics(),
-                                    nullptr} {
+    : controls_(pages_, bank_, session.Link().Identity()),
+      prompts_(assumeYes),
+      context_{session.Link(),
+               pages_.MainWindow(),
+               bank_,
+               controls_,
+               prompts_,
+               events_,
+               resources_,
+               session.GetDiagnostics(),
+               ShowBoardTypeLayout} {
     session.Link().SetPaintPump(&events_);
-    // The settings set-up of the window (pages, choice lists, controls, wiring layout) joins here
-    // once its Forms are available; until then the bank is filled without controls.
+    InitSettingsForms(controls_);
     // ShowStatus sets the error colour before the text: an error is taken with the text that
     // follows it.
     Form& window = pages_.MainWindow();
@@ -32,6 +40,12 @@ CliWindow::CliWindow(CliSession& session, bool assumeYes)
 CliWindow::~CliWindow() {
     // The session's link outlives this window and its event loop.
     context_.link.SetPaintPump(nullptr);
+}
+
+bool CliWindow::StartUpRead() {
+    const bool read = ReadSettingsFromBoard(context_, false);
+    controls_.SelectServoUnit(kDegreesCommand);
+    return read;
 }
 
 std::optional<std::string> CliWindow::FirstError() const {

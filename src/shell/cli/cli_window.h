@@ -5,8 +5,8 @@
 #include "form/set_pages.h"
 #include "platform/embedded_resources.h"
 #include "platform/event_loop.h"
+#include "settings/form_setting_controls.h"
 #include "settings/profile_bank.h"
-#include "settings/setting_controls.h"
 #include "shell/cli/cli_prompts.h"
 #include "shell/cli/cli_session.h"
 #include "transfer/settings_transfer.h"
@@ -24,6 +24,11 @@ class CliWindow {
     CliWindow& operator=(const CliWindow&) = delete;
 
     TransferContext& Context() { return context_; }
+    FormSettingControls& Controls() { return controls_; }
+
+    // The window's start: the board's settings read without a question, then the servo units
+    // switched to degrees. True when the read succeeded.
+    bool StartUpRead();
     Form& MainWindow() { return pages_.MainWindow(); }
     ProfileBank& Bank() { return bank_; }
     CliPrompts& GetPrompts() { return prompts_; }
@@ -34,19 +39,9 @@ class CliWindow {
     std::string StatusText() const;
 
   private:
-    // Controls that hold nothing of their own, standing in until the settings controls are on the
-    // Forms: the bank's slots keep the values exactly as loaded.
-    class DetachedControls : public SettingControls {
-      public:
-        void PrepareSetPage(int) override {}
-        void FillDeviceChoices(int, size_t) override {}
-        void FillFixedChoices(int) override {}
-        void RefreshSetting(int, SettingSlots&, uint8_t, unsigned) override {}
-    };
-
     SetPages pages_;
     ProfileBank bank_;
-    DetachedControls controls_;
+    FormSettingControls controls_;
     CliPrompts prompts_;
     RecordingEventLoop events_;
     EmbeddedResources resources_;

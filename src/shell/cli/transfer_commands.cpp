@@ -10,6 +10,9 @@
 #include "firmware/image_version.h"
 #include "form/templates.h"
 #include "platform/embedded_resources.h"
+#include "settings/profile_file.h"
+#include "settings/profile_file_format.h"
+#include "settings/profile_file_io.h"
 #include "shell/cli/cli_session.h"
 #include "shell/cli/cli_window.h"
 #include "transfer/settings_area.h"
@@ -23,6 +26,8 @@ constexpr const char* kDeclinedText = "Not confirmed; the board is unchanged";
 struct TransferOptions {
     bool yes = false;
     bool json = false;
+    std::string file;  // read: the profile file to write; write: the profile file to load
+    int set = 0;       // read: 1..7 for a one-set file, 0 for all sets
 };
 
 // Finds the board and makes sure the settings transfer serves it; says why not on standard error.
@@ -62,18 +67,76 @@ void PrintBoardState(CliWindow& window) {
     std::printf("status: %s\n", window.StatusText().c_str());
 }
 
-int RunRead(CliSession& session) {
+// Writes what the window holds after a read as a profile file: all sets (type '0'), or the
+// one set asked for (type '1').
+int SaveReadProfiles(CliSession& session, CliWindow& window, const TransferOptions& options) {
+    DeviceLink& link = session.Link();
+    const std::optional<FirmwareVersion> version = ReadBoardVersion(link);
+    const std::vector<uint8_t> file =
+        options.set == 0
+            ? BuildAllSetsProfileFile(window.Bank(), link.Identity(), version)
+            : BuildOneSetProfileFile(window.Bank(), link.Identity(), options.set - 1, version);
+    if (!WriteFileReplacing(options.file, file)) {
+        std::fprintf(stderr, "Cannot write %s\n", options.file.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int RunRead(CliSession& session, const TransferOptions& options) {
     if (!FindServedBoard(session)) {
         return 1;
     }
     CliWindow window(session, false);
-    const bool read = ReadSettingsFromBoard(window.Context(), false);
+    const bool read = window.StartUpRead();
     const int code = Outcome(window);
     if (!read || code != 0) {
         return code != 0 ? code : 1;
     }
     PrintBoardState(window);
-    return 0;
+    return options.file.empty() ? 0 : SaveReadProfiles(session, window, options);
+}
+
+// Loads a profile file as the window's "&Open" does while Set #1 is shown, then saves the sets to
+// the board as "Save settings to Device" does. The board's settings are read first, as the window
+// reads them at its start, so the blocks the board keeps beside the profiles stay as they are.
+int RunWrite(CliSession& session, const TransferOptions& options) {
+    if (!FindServedBoard(session)) {
+        return 1;
+    }
+    CliWindow window(session, options.yes);
+    if (!window.StartUpRead()) {
+        const std::optional<std::string> error = window.FirstError();
+        std::fprintf(stderr, "%s\n", error ? error->c_str() : window.StatusText().c_str());
+        return 1;
+    }
+    const ProfileFileOutcome loaded =
+        OpenProfileFileAt(options.file, window.Bank(), window.Controls(), window.GetPrompts());
+    switch (loaded) {
+        case ProfileFileOutcome::Loaded:
+            break;
+        case ProfileFileOutcome::Declined:
+            std::fprintf(stderr, "%s\n", kDeclinedText);
+            return 1;
+        case ProfileFileOutcome::Unreadable:
+            std::fprintf(stderr, "Cannot read %s\n", options.file.c_str());
+            return 1;
+        case ProfileFileOutcome::NotProfileFile:
+            // The notice has already said why.
+            return 1;
+        default:
+            std::fprintf(stderr, "%s holds no complete profile to write\n", options.file.c_str());
+            return 1;
+    }
+    if (!WriteSettingsToBoard(window.Context(), WriteMode::Write)) {
+        std::fprintf(stderr, "%s\n", kDeclinedText);
+        return 1;
+    }
+    const int code = Outcome(window);
+    if (code == 0) {
+        std::printf("status: %s\n", window.StatusText().c_str());
+    }
+    return code;
 }
 
 int RunTotalClear(CliSession& session, const TransferOptions& options) {
@@ -137,10 +200,32 @@ int RunVersion(CliSession& session, const TransferOptions& options) {
 }  // namespace
 
 void AddTransferCommands(CLI::App& app, CliGlobals& globals) {
-    app.add_subcommand("read",
-                       "Read the board's profiles as the window does at start-up and show the "
-                       "board's serial number, firmware and status")
-        ->callback([&globals] { RunInSession(globals, RunRead); });
+    auto readOptions = std::make_shared<TransferOptions>();
+    CLI::App* read = app.add_subcommand(
+        "read",
+        "Read the board's profiles as the window does at start-up and show the board's serial "
+        "number, firmware and status");
+    CLI::Option* output =
+        read->add_option("-o,--output", readOptions->file,
+                         "Write the profiles read to this profile file (all sets unless --set)");
+    read->add_option("--set", readOptions->set, "Write only this set (1..7) to the file")
+        ->check(CLI::Range(1, 7))
+        ->needs(output);
+    read->callback([&globals, readOptions] {
+        RunInSession(globals,
+                     [readOptions](CliSession& session) { return RunRead(session, *readOptions); });
+    });
+
+    auto writeOptions = std::make_shared<TransferOptions>();
+    CLI::App* write = app.add_subcommand(
+        "write", "Load a profile file as the window's Open does, then save the sets to the board");
+    write->add_option("FILE", writeOptions->file, "Profile file (*.dat)")->required();
+    write->add_flag("--yes", writeOptions->yes, "Answer every confirmation with Yes");
+    write->callback([&globals, writeOptions] {
+        RunInSession(globals, [writeOptions](CliSession& session) {
+            return RunWrite(session, *writeOptions);
+        });
+    });
 
     auto clearOptions = std::make_shared<TransferOptions>();
     CLI::App* clear = app.add_subcommand(
