@@ -7,7 +7,7 @@
 namespace zelvo::sim {
 
 Board::Board(const BoardPreset& preset, Clock& clock)
-    : preset_(preset), clock_(clock), memory_(preset.memory) {}
+    : preset_(preset), clock_(clock), memory_(preset.memory), bootloader_(preset) {}
 
 bool Board::OnBus() {
     if (restarting_ && clock_.NowMs() - restartAtMs_ >= preset_.restartOffBusMs) {
