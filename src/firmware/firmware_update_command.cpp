@@ -18,6 +18,7 @@ namespace zelvo {
 namespace {
 
 constexpr const char* kCaption = "Firmware Upgrade";
+constexpr uint16_t kBoardBackAttempts = 2000;
 constexpr const char* kSampleImagesText =
     "This build carries sample firmware images for simulated boards only; it will not write "
     "them to a real board.";
@@ -105,6 +106,11 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
     const bool result = RunUpdate(context);
     ShowStatus(context.mainWindow, kStatusLineId, result ? StatusCode::Ok : StatusCode::Failed);
     context.events.PostCommand(kUpgradeRestartPollCommand);
+    // A successful update ends with a restart; the version read right away would find the board
+    // gone and the window would go on showing the old version.
+    if (result) {
+        context.link.USBWaitForDevice(kBoardBackAttempts);
+    }
     if (context.showFirmwareVersion) {
         context.showFirmwareVersion();
     }
