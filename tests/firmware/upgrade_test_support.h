@@ -58,6 +58,25 @@ class RecordingProgress : public ProgressHost {
     int token_ = 0;
 };
 
+// Message boxes answered from a script by a user who takes a moment to read each one: a board
+// restarting meanwhile is back when the answer comes.
+class UserPrompts : public ScriptedPrompts {
+  public:
+    static constexpr uint32_t kReadingMs = 2000;
+    explicit UserPrompts(VirtualClock& clock) : clock_(clock) {}
+    bool AskYesNo(const std::string& text, const std::string& caption) override {
+        clock_.Advance(kReadingMs);
+        return ScriptedPrompts::AskYesNo(text, caption);
+    }
+    void Notify(const std::string& text, const std::string& caption) override {
+        clock_.Advance(kReadingMs);
+        ScriptedPrompts::Notify(text, caption);
+    }
+
+  private:
+    VirtualClock& clock_;
+};
+
 // One simulated board, discovered, with everything an upgrade works with around it.
 struct UpgradeRig {
     explicit UpgradeRig(const sim::BoardPreset& preset, bool looksLikeHardware = false)
@@ -102,7 +121,7 @@ struct UpgradeRig {
     Diagnostics diagnostics{nullptr};
     RecordingEventLoop events;
     DeviceLink link;
-    ScriptedPrompts prompts;
+    UserPrompts prompts{clock};
     Form mainWindow = BuildMainWindowForm();
     DelayedRestart delayed;
     EmbeddedResources embedded;
