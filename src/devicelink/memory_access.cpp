@@ -47,7 +47,9 @@ bool DeviceLink::USBFlashCommand(uint8_t code, std::span<const uint8_t> data, ui
     if (!IsMemoryCommand(code)) {
         return true;
     }
-    if (code == MEM_WRITE && (count > kMemMaxWriteBytes || count > data.size())) {
+    // Pieces are 8 bytes on most boards; the firmware upload sends 32-byte pieces in the 64-byte
+    // reports of family R. Whatever the report cannot carry is refused below.
+    if (code == MEM_WRITE && (count > data.size() || kMemData + count > kReportBufferBytes)) {
         return false;
     }
     if (MemoryReportBytes(code, count) > identity_.OutputReportLength) {

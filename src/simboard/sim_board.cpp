@@ -8,7 +8,7 @@
 namespace zelvo::sim {
 
 Board::Board(const BoardPreset& preset, Clock& clock)
-    : preset_(preset), clock_(clock), memory_(preset.memory) {
+    : preset_(preset), clock_(clock), memory_(preset.memory), bootloader_(preset) {
     InstallFactoryFirmware(preset_, memory_);
 }
 

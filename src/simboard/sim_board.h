@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "simboard/sim_bootloader.h"
 #include "simboard/sim_memory.h"
 #include "simboard/sim_presets.h"
 
@@ -62,6 +63,7 @@ class Board {
     Memory& GetMemory() { return memory_; }
     const Memory& GetMemory() const { return memory_; }
     Faults& GetFaults() { return faults_; }
+    const Bootloader& GetBootloader() const { return bootloader_; }
 
     // --- the bus ---
     bool OnBus();
@@ -122,6 +124,7 @@ class Board {
     Clock& clock_;
     Memory memory_;
     Faults faults_;
+    Bootloader bootloader_;
 
     bool unplugged_ = false;
     bool restarting_ = false;

@@ -127,7 +127,7 @@ int Board::HandleMemory(std::span<const uint8_t> report, uint32_t timeoutMs) {
     switch (code) {
         case MEM_WRITE | 0x01: {
             const size_t length = report[kMemCount];
-            if (length <= kMemMaxWriteBytes && kMemData + length <= report.size()) {
+            if (kMemData + length <= report.size()) {
                 memory_.WriteRam(address, report.subspan(kMemData, length));
             }
             break;
@@ -142,6 +142,8 @@ int Board::HandleMemory(std::span<const uint8_t> report, uint32_t timeoutMs) {
                 !memory_.ProgramFlash(address,
                                       memory_.ReadRam(preset_.memory.writeBufferAddress, count))) {
                 ++ignoredFlashOperations_;
+            } else {
+                bootloader_.FlashChanged(address, count);
             }
             break;
         }
@@ -151,11 +153,14 @@ int Board::HandleMemory(std::span<const uint8_t> report, uint32_t timeoutMs) {
         case MEM_ERASE | 0x01:
             if (!updateMode_ || !memory_.EraseFlashPage(address)) {
                 ++ignoredFlashOperations_;
+            } else {
+                bootloader_.FlashChanged(address, 1);
             }
             break;
         case MEM_READ:
         case MEM_READ | 0x01:
             memReadString_ = memory_.ReadFlash(address, std::min(count, kMaxReadBackBytes));
+            bootloader_.MaskRead(address, memReadString_);
             break;
         case MEM_CONTROL | 0x01:
             lastControlWord_ = address;
@@ -173,6 +178,7 @@ int Board::HandleMemory(std::span<const uint8_t> report, uint32_t timeoutMs) {
 
 void Board::Restart() {
     ++restarts_;
+    bootloader_.Restarted(memory_);
     restarting_ = true;
     restartAtMs_ = clock_.NowMs();
     ++generation_;

@@ -39,10 +39,12 @@ MemoryMap TypeAMemory() {
 }
 
 // Every other type: 1 MB flash, programme in 1 KB pages, settings in one 2 KB page at 0xE0000,
-// write buffer at 0xED200.
+// write buffer at 0xED200; the upgradable part of the loader is reached at 0x80038000.
 MemoryMap FamilyLMemory() {
     MemoryMap map;
-    map.flash = {{"program", 0x00000, 0xE0000, 0x400}, {"settings", 0xE0000, 0x20000, 0x800}};
+    map.flash = {{"program", 0x00000, 0xE0000, 0x400},
+                 {"settings", 0xE0000, 0x20000, 0x800},
+                 {"bootloader", 0x80038000, 0x8000, 0x400}};
     map.ram = {{"ram", 0xED000, 0x1000, 0}};
     map.writeBufferAddress = 0xED200;
     map.settingsAddress = 0xE0000;

@@ -4,6 +4,7 @@
 #include "shell/cli/options_command.h"
 #include "shell/cli/profile_file_command.h"
 #include "shell/cli/transfer_commands.h"
+#include "shell/cli/upgrade_commands.h"
 
 namespace zelvo::cli {
 
@@ -12,6 +13,7 @@ void AddCommands(CLI::App& app, CliGlobals& globals) {
     AddOptionsCommand(app, globals);
     AddProfileFileCommand(app, globals);
     AddTransferCommands(app, globals);
+    AddUpgradeCommands(app, globals);
 }
 
 }  // namespace zelvo::cli

@@ -1,0 +1,159 @@
+#include "firmware/checksum_store.h"
+
+#include <algorithm>
+#include <array>
+
+#include "firmware/settings_block.h"
+#include "platform/byte_order.h"
+
+namespace zelvo {
+
+namespace {
+
+using Area = std::array<uint8_t, kSettingsAreaBytes>;
+
+constexpr std::array<uint8_t, kDefaultHeadBytes> kDefaultHead = {
+    0x01, 0x00, 0x06, 0x00, 0x01, 0x00, 0x04, 0x00, 0x06, 0x00, 0x00, 0x04,
+    0x02, 0x00, 0x06, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x06, 0x00, 0xFF, 0xFF,
+};
+
+constexpr uint16_t kChecksumBlockBytes = 6;
+
+// How an area goes back to the board: erased in `erasePages` pages of 512 bytes (or one erase),
+// then in groups of `groupBytes`, each loaded into the write buffer as 8-byte pieces and
+// committed to its place.
+struct WriteBack {
+    uint32_t erasePages;
+    uint32_t groupBytes;
+    uint32_t buffer;
+};
+
+// Every command goes out whatever the one before answered, as the boards expect the whole
+// sequence; a refused one still makes the store fail, since the board would then hold a
+// checksum that is not the one of its firmware.
+bool WriteAreaBack(DeviceLink& link, uint32_t area, const Area& bytes, const WriteBack& how) {
+    bool ok = true;
+    for (uint32_t page = 0; page < how.erasePages; ++page) {
+        ok &= link.USBFlashCommand(MEM_ERASE, {}, area + kFlashPageBytes * page, 0);
+    }
+    for (uint32_t group = 0; group < kSettingsAreaBytes; group += how.groupBytes) {
+        for (uint32_t piece = 0; piece < how.groupBytes; piece += kMemMaxWriteBytes) {
+            ok &= link.USBFlashCommand(
+                MEM_WRITE,
+                std::span<const uint8_t>(bytes).subspan(group + piece, kMemMaxWriteBytes),
+                how.buffer + piece, kMemMaxWriteBytes);
+        }
+        ok &= link.USBFlashCommand(MEM_COMMIT, {}, area + group, how.groupBytes);
+    }
+    return ok;
+}
+
+// The value word of the block with `tag`; none when the chain has no such block or its value
+// would lie outside the area.
+std::optional<size_t> ValueOffset(const Area& bytes, uint16_t tag) {
+    const std::optional<size_t> data = FindSettingsBlock(bytes, tag).data;
+    if (!data || *data + 2 > bytes.size()) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+// Where the chain's end tag sits. The walk also answers for a block whose length word is erased,
+// but then its answer lies two bytes before that block, inside the block in front of it;
+// appending there would overwrite that block (or, for the first block, land before the area).
+// Only a real end tag counts: its head is the two words just before the answer, and the second
+// is the length the walk read last.
+std::optional<size_t> ChainEnd(const Area& bytes) {
+    const SettingsBlockSearch end = FindSettingsBlock(bytes, kSettingsChainEnd);
+    if (!end.data || *end.data < kSettingsBlockHeadBytes) {
+        return std::nullopt;
+    }
+    const size_t head = *end.data - kSettingsBlockHeadBytes;
+    if (GetLe16(bytes, head) != kSettingsChainEnd || GetLe16(bytes, head + 2) != end.lastLength) {
+        return std::nullopt;
+    }
+    return head;
+}
+
+bool ReadArea(DeviceLink& link, uint32_t area, Area& bytes) {
+    return link.USBFlashRead(area, bytes);
+}
+
+}  // namespace
+
+void WriteDefaultHead(std::span<uint8_t> area) {
+    std::copy(kDefaultHead.begin(), kDefaultHead.end(), area.begin());
+}
+
+bool StoreApplicationChecksum(UpgradeContext& context, UploadLayoutKind kind, uint32_t area,
+                              uint16_t checksum) {
+    DeviceLink& link = context.link;
+    Area bytes{};
+    if (kind != UploadLayoutKind::L) {
+        bytes.fill(0xFF);
+    }
+    if (!ReadArea(link, area, bytes)) {
+        return false;
+    }
+    if (GetLe16(bytes, 0) != 1) {
+        if (kind == UploadLayoutKind::R) {
+            WriteDefaultHead(bytes);
+        } else {
+            PutLe16(bytes, 0, 1);
+        }
+    }
+    const std::optional<size_t> value = ValueOffset(bytes, kApplicationChecksumTag);
+    if (!value) {
+        return true;
+    }
+    PutLe16(bytes, *value, checksum);
+    switch (kind) {
+        case UploadLayoutKind::R: {
+            const bool written = WriteAreaBack(link, area, bytes, {4, 256, 0x5000});
+            // The board's own copy, read back, is what counts.
+            return ReadArea(link, area, bytes) && written;
+        }
+        case UploadLayoutKind::A:
+            return WriteAreaBack(link, area, bytes, {1, kSettingsAreaBytes, 0x40004200});
+        case UploadLayoutKind::L:
+        case UploadLayoutKind::U:
+            break;
+    }
+    return WriteAreaBack(link, area, bytes, {1, kMemMaxWriteBytes, 0xED200});
+}
+
+bool StoreBootloaderChecksum(UpgradeContext& context, const BootloaderLayout& layout,
+                             uint16_t checksum) {
+    DeviceLink& link = context.link;
+    Area bytes{};
+    if (!ReadArea(link, layout.checksumArea, bytes)) {
+        return false;
+    }
+    if (!layout.familyR) {
+        PutLe16(bytes, 0, 1);
+    } else if (GetLe16(bytes, 0) != 1) {
+        WriteDefaultHead(bytes);
+    }
+    if (const std::optional<size_t> value = ValueOffset(bytes, kBootloaderChecksumTag)) {
+        PutLe16(bytes, *value, checksum);
+    } else {
+        const std::optional<size_t> end = ChainEnd(bytes);
+        // Block, new end tag and, on family R, the end's length word.
+        const size_t needed = kChecksumBlockBytes + (layout.familyR ? 4 : 2);
+        if (!end || *end + needed > bytes.size()) {
+            return true;
+        }
+        PutLe16(bytes, *end, kBootloaderChecksumTag);
+        PutLe16(bytes, *end + 2, kChecksumBlockBytes);
+        PutLe16(bytes, *end + 4, checksum);
+        PutLe16(bytes, *end + 6, kSettingsChainEnd);
+        if (layout.familyR) {
+            PutLe16(bytes, *end + 8, 0xFFFF);
+        }
+    }
+    const uint32_t erasePages = layout.familyR ? 4 : 1;
+    const uint32_t buffer = layout.familyR ? 0x5000 : 0xED200;
+    return WriteAreaBack(link, layout.checksumArea, bytes, {erasePages, kMemMaxWriteBytes, buffer});
+}
+
+}  // namespace zelvo

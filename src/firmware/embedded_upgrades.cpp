@@ -1,0 +1,103 @@
+#include "firmware/embedded_upgrades.h"
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "firmware/board_family.h"
+#include "firmware/upgrade_dispatchers.h"
+#include "firmware/upgrade_request.h"
+
+namespace zelvo {
+
+namespace {
+
+constexpr const char* kFactoryOption = "-#";
+// The serial number family R boards get from the factory option.
+constexpr uint16_t kFactorySerialR = 77;
+// Control word that finishes the conversion of a 'W' board.
+constexpr uint32_t kControlConversionDone = 0x00200002;
+
+bool IsConvertibleW(const BoardIdentity& board) {
+    return board.BoardType() == 'W' && (board.SerialChar(1) == '7' || board.SerialChar(1) == 0x7F);
+}
+
+UpgradeRequest MemoryRequest(const std::vector<uint8_t>& file, uint32_t flags) {
+    UpgradeRequest request;
+    request.source = kUpgradeSourceMemory;
+    request.image = file;
+    request.flags = flags;
+    return request;
+}
+
+}  // namespace
+
+bool HasFactoryOption(const std::string& arguments) {
+    return arguments.find(kFactoryOption) != std::string::npos;
+}
+
+uint16_t FactorySerialNumber(const std::string& arguments) {
+    const size_t at = arguments.find(kFactoryOption);
+    if (at == std::string::npos) {
+        return 0;
+    }
+    // strtol reads what "%d" reads and leaves 0 when there is no number.
+    const long value = std::strtol(arguments.c_str() + at + 2, nullptr, 10);
+    return static_cast<uint16_t>(value);
+}
+
+bool UpgradeFromEmbeddedElfBE(UpgradeContext& context) {
+    const std::optional<std::vector<uint8_t>> file = context.images.plain(kFirmwareResourceR);
+    if (!file) {
+        return false;
+    }
+    UpgradeRequest request = MemoryRequest(*file, UPG_APPLICATION | UPG_RESTART);
+    bool result = UpgradeElfBigEndian(context, request);
+    if (HasFactoryOption(context.arguments)) {
+        if (context.prompts.AskYesNo("Clear Infoblock?", "Clear")) {
+            request.flags = UPG_DELETE_INFOBLOCK;
+            UpgradeElfBigEndian(context, request);
+        }
+        context.link.GetClock().SleepMs(1000);
+        request.flags = UPG_INFOBLOCK | UPG_SERIAL | UPG_RESTART;
+        request.serialNumber = kFactorySerialR;
+        result = UpgradeElfBigEndian(context, request);
+    }
+    return result;
+}
+
+bool UpgradeFromEmbeddedElfLE(UpgradeContext& context) {
+    const std::optional<std::vector<uint8_t>> file = context.images.plain(kFirmwareResourceL);
+    if (!file) {
+        return false;
+    }
+    UpgradeRequest request = MemoryRequest(*file, UPG_APPLICATION | UPG_RESTART);
+    BoardIdentity& board = context.link.Identity();
+    if (IsConvertibleW(board)) {
+        request.flags = UPG_DELETE_INFOBLOCK | UPG_RESTART;
+        UpgradeElfLittleEndian(context, request);
+        context.prompts.Notify("Wait until LEDs completes blinking and then click OK", "Upgrade");
+        request.flags = UPG_APPLICATION;
+        UpgradeElfLittleEndian(context, request);
+        // From here on the program treats the board as the 'V' board it is becoming.
+        board.SerialNumber[0] = 'V';
+        board.SerialNumber[2] = 'V';
+        request.flags = UPG_INFOBLOCK | UPG_SERIAL;
+        request.serialNumber = board.SerialChar(4) == '1' ? 1 : 4;
+        const bool result = UpgradeElfLittleEndian(context, request);
+        context.link.USBFlashCommand(MEM_CONTROL, {}, kControlConversionDone, 0);
+        return result;
+    }
+    bool result = UpgradeElfLittleEndian(context, request);
+    if (HasFactoryOption(context.arguments)) {
+        context.prompts.Notify("Ready to clear Infoblock?", "Clear");
+        request.flags = UPG_DELETE_INFOBLOCK;
+        UpgradeElfLittleEndian(context, request);
+        request.flags = UPG_INFOBLOCK | UPG_SERIAL | UPG_RESTART;
+        request.serialNumber = FactorySerialNumber(context.arguments);
+        result = UpgradeElfLittleEndian(context, request);
+    }
+    return result;
+}
+
+}  // namespace zelvo

@@ -1,0 +1,120 @@
+#include "firmware/firmware_update_command.h"
+
+#include <optional>
+#include <vector>
+
+#include "firmware/board_family.h"
+#include "firmware/board_version.h"
+#include "firmware/embedded_upgrades.h"
+#include "firmware/image_version.h"
+#include "firmware/sample_images.h"
+#include "firmware/upgrade_dispatchers.h"
+#include "firmware/upgrade_request.h"
+#include "form/status_line.h"
+#include "form/templates.h"
+
+namespace zelvo {
+
+namespace {
+
+constexpr const char* kCaption = "Firmware Upgrade";
+constexpr uint16_t kBoardBackAttempts = 2000;
+constexpr const char* kSampleImagesText =
+    "This build carries sample firmware images for simulated boards only; it will not write "
+    "them to a real board.";
+
+BoardMemoryRead LinkReader(DeviceLink& link) {
+    return [&link](uint32_t address, size_t count, uint8_t* dest) {
+        return link.USBFlashRead(address, std::span<uint8_t>(dest, count));
+    };
+}
+
+// The board is read first; the image's version is read only when the board's was.
+int16_t CompareVersions(UpgradeContext& context) {
+    const BoardIdentity& board = context.link.Identity();
+    const std::optional<FirmwareVersion> boardVersion =
+        ReadBoardVersion(board, LinkReader(context.link));
+    if (!boardVersion) {
+        return kFirmwareVersionUnreadable;
+    }
+    std::optional<FirmwareVersion> imageVersion;
+    if (const auto plain = context.images.plain(FirmwareResourceId(board))) {
+        imageVersion = PlainImageVersion(*plain, BoardFamilyOf(board), context.diagnostics);
+    }
+    return CompareFirmwareVersions(boardVersion, imageVersion);
+}
+
+bool RunUpdate(UpgradeContext& context) {
+    const BoardIdentity& board = context.link.Identity();
+    switch (BoardFamilyOf(board)) {
+        case BoardFamily::R:
+            return UpgradeFromEmbeddedElfBE(context);
+        case BoardFamily::U: {
+            UpgradeRequest request;
+            request.source = kUpgradeSourceResource;
+            request.resourceId = FirmwareResourceId(board);
+            request.flags = UPG_APPLICATION | UPG_RESTART;
+            return UpgradeHex(context, request);
+        }
+        case BoardFamily::L:
+            break;
+    }
+    return UpgradeFromEmbeddedElfLE(context);
+}
+
+}  // namespace
+
+bool RefusesSampleImages(UpgradeContext& context) {
+    if (!context.link.SpeaksToHardware()) {
+        return false;
+    }
+    if (context.images.embedded && EmbeddedFirmwareIsSample()) {
+        return true;
+    }
+    const BoardIdentity& board = context.link.Identity();
+    const std::optional<std::vector<uint8_t>> plain =
+        context.images.plain(FirmwareResourceId(board));
+    if (!plain) {
+        return false;
+    }
+    if (BoardFamilyOf(board) == BoardFamily::U) {
+        return IsSampleFirmwareImage(ConvertHexProgram(*plain, context.diagnostics).bytes);
+    }
+    return IsSampleFirmwareImage(*plain);
+}
+
+FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
+    if (RefusesSampleImages(context)) {
+        context.prompts.Notify(kSampleImagesText, kCaption);
+        return FirmwareUpdateOutcome::RefusedSampleImages;
+    }
+    const int16_t code = CompareVersions(context);
+    if (code == kFirmwareGenerationTooNew) {
+        context.prompts.Notify(
+            "Sorry, firmware upgrade\nis not supported by current software.\n\nUse newer "
+            "software version.",
+            kCaption);
+        return FirmwareUpdateOutcome::NotSupported;
+    }
+    const char* question = code == kFirmwareImageNewer
+                               ? "Old firmware detected!\n\nWould you like to perform an upgrade?"
+                               : "Are you sure?";
+    if (!context.prompts.AskYesNo(question, kCaption)) {
+        return FirmwareUpdateOutcome::Declined;
+    }
+    context.events.StopTimer(kUpgradePollTimerId);
+    const bool result = RunUpdate(context);
+    ShowStatus(context.mainWindow, kStatusLineId, result ? StatusCode::Ok : StatusCode::Failed);
+    context.events.PostCommand(kUpgradeRestartPollCommand);
+    // A successful update ends with a restart; the version read right away would find the board
+    // gone and the window would go on showing the old version.
+    if (result) {
+        context.link.USBWaitForDevice(kBoardBackAttempts);
+    }
+    if (context.showFirmwareVersion) {
+        context.showFirmwareVersion();
+    }
+    return result ? FirmwareUpdateOutcome::Succeeded : FirmwareUpdateOutcome::Failed;
+}
+
+}  // namespace zelvo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "firmware/upgrade_context.h"
+
+namespace zelvo {
+
+// How the "Update Firmware" command ended. The window ignores it; zelvo-cli turns it into its
+// exit code.
+enum class FirmwareUpdateOutcome {
+    // The images are samples and the board is real: nothing was done.
+    RefusedSampleImages,
+    // The board's generation is above the image's: only the message was shown.
+    NotSupported,
+    // The user answered No.
+    Declined,
+    Succeeded,
+    Failed,
+};
+
+// The "Update Firmware" command: compares the versions, asks, stops the poll, runs the update
+// that fits the board's family, shows "OK" or "Failed" on the status line, starts the poll again
+// and shows the board's version.
+FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context);
+
+// The sample images of this build are only for simulated boards: true when the image the board
+// would get is a sample and the link speaks to hardware.
+bool RefusesSampleImages(UpgradeContext& context);
+
+}  // namespace zelvo

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devicelink/device_link.h"
+#include "firmware/delayed_restart.h"
+#include "firmware/progress_dialog.h"
+#include "form/form.h"
+#include "platform/diagnostics.h"
+#include "platform/event_loop.h"
+#include "platform/prompts.h"
+#include "platform/resources.h"
+
+namespace zelvo {
+
+// The main window's board poll: its timer, and the command that starts it again.
+inline constexpr uint32_t kUpgradePollTimerId = 504;
+inline constexpr uint32_t kUpgradeRestartPollCommand = 102;
+
+// Where the plain (decoded) firmware images come from: the ones built into the program, or a
+// file the user named.
+struct FirmwareImages {
+    // The plain image that stands for a resource id; none when there is none.
+    std::function<std::optional<std::vector<uint8_t>>(uint16_t resourceId)> plain;
+    // True for the built-in images, which the sample guard also asks the build about.
+    bool embedded = true;
+};
+
+// The images built into the program; `resources` must outlive the result.
+FirmwareImages EmbeddedFirmwareImages(const Resources& resources);
+// One plain image file of the board's family, standing for every resource id.
+FirmwareImages FirmwareImageFile(std::vector<uint8_t> plain);
+
+// Everything the upload engine and the upgrade commands work with, owned by the caller.
+struct UpgradeContext {
+    DeviceLink& link;
+    Prompts& prompts;
+    // The poll timer, the restart-poll command and the paint pump of long loops.
+    EventLoop& events;
+    Diagnostics& diagnostics;
+    // The main window: its status line (9101) shows what the board is doing.
+    Form& mainWindow;
+    DelayedRestart& delayedRestart;
+    FirmwareImages images;
+    // The program's command-line arguments, joined by blanks; "-#" asks for the factory option.
+    std::string arguments;
+    // Shows the progress window; none: it is kept as a model only.
+    ProgressHost* progressHost = nullptr;
+    // Shows the board's firmware version after the update (the main window's version line).
+    std::function<void()> showFirmwareVersion;
+};
+
+}  // namespace zelvo

@@ -1,0 +1,72 @@
+#include <cstdio>
+#include <optional>
+
+#include "firmware/checksum_store.h"
+#include "firmware/chunk_loop.h"
+#include "firmware/upload_engine.h"
+#include "form/templates.h"
+
+namespace zelvo {
+
+namespace {
+
+// Control word that 'V' boards (and boards with 0x7F as serial character 1) need after their
+// bootloader has changed.
+constexpr uint32_t kControlBootloaderChanged = 0x00200002;
+
+bool NeedsBootloaderChangedWord(const BoardIdentity& board) {
+    return board.BoardType() == 'V' || board.SerialChar(1) == 0x7F;
+}
+
+}  // namespace
+
+bool UploadBootloader(UpgradeContext& context, const std::string& /*title*/,
+                      const FirmwareImage& image) {
+    DeviceLink& link = context.link;
+    Clock& clock = link.GetClock();
+    const BootloaderLayout layout = BootloaderLayoutFor(link.Identity());
+    const std::optional<BootloaderPlan> plan = PlanBootloaderUpload(layout, image);
+    if (!plan) {
+        return false;
+    }
+
+    ProgressDialog progress(context.progressHost, context.diagnostics);
+    char text[48];
+    std::snprintf(text, sizeof text, "Updating %d bytes", plan->byteCount);
+    progress.SetText(text);
+    progress.SetUpBar(
+        static_cast<uint16_t>(plan->byteCount / static_cast<int32_t>(layout.chunkBytes) - 1));
+
+    if (layout.familyR) {
+        link.USBUpdateMode(true);
+    } else {
+        link.USBFlashCommand(MEM_CONTROL, {}, kControlProgramming, 0);
+    }
+    clock.SleepMs(1500);
+
+    // A few chunks only: the loop runs without repainting.
+    ChunkLoop loop;
+    loop.firstAddress = layout.boardAddress;
+    loop.imagePosition = layout.partStart;
+    loop.byteCount = plan->byteCount;
+    loop.chunkBytes = layout.chunkBytes;
+    loop.pieces = layout.pieces;
+    loop.eraseStep = layout.eraseStep;
+    bool result = RunChunkLoop(context, loop, image.bytes, progress);
+
+    if (result) {
+        result = StoreBootloaderChecksum(context, layout, plan->checksum);
+    }
+
+    if (link.USBFlashCommand(MEM_CONTROL, {}, kControlLeaveUpdateMode, 0)) {
+        progress.SetText("Restarting microcontroller");
+        context.mainWindow.SetText(kStatusLineId, "Restarting...");
+        if (!layout.familyR && NeedsBootloaderChangedWord(link.Identity())) {
+            link.USBFlashCommand(MEM_CONTROL, {}, kControlBootloaderChanged, 0);
+        }
+        clock.SleepMs(500);
+    }
+    return result;
+}
+
+}  // namespace zelvo

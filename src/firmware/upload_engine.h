@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "firmware/firmware_image.h"
+#include "firmware/upgrade_context.h"
+
+namespace zelvo {
+
+// Uploads the application part of `image` with the layout of the board's type, leaves the
+// checksum where the board's firmware looks for it, and brings the board back. The only flag
+// read is UPG_RESTART. False without touching the board when the image has no part the layout
+// accepts; false as well after any refused erase, write or commit, or a failed checksum store,
+// though the board is still told to leave programming. On family U boards the image receives the
+// checksum and a delayed restart is set. The title is not shown.
+bool UploadApplication(UpgradeContext& context, const std::string& title, FirmwareImage& image,
+                       uint32_t flags);
+
+// Uploads the bootloader part (families R and L) with its checksum in the tag-12 block. The
+// caller has already rewritten the image's InfoBlock. False without touching the board when the
+// image has no BOOT_END_MARK.
+bool UploadBootloader(UpgradeContext& context, const std::string& title,
+                      const FirmwareImage& image);
+
+// MEM_RESTART; true when it was sent.
+bool RestartBoard(DeviceLink& link);
+
+// Erases the radio binding of a family U board (page 0x7C00 in update mode); nothing on other
+// boards. Always 0.
+int ClearBinding(DeviceLink& link);
+
+// "\nCode size %d KB is bigger than allowed size %d KB" (caption "Upgrade"), both sizes in KB
+// rounded up.
+void ShowCodeSizeMessage(Prompts& prompts, size_t codeBytes, size_t allowedBytes);
+uint32_t KilobytesRoundedUp(size_t bytes);
+
+}  // namespace zelvo

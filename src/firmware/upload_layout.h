@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "devicelink/board_identity.h"
+#include "firmware/firmware_image.h"
+
+namespace zelvo {
+
+// The boards' upload layouts: where the part to upload lies in the image, how it is summed, and
+// how it reaches the board's flash.
+enum class UploadLayoutKind { R, A, L, U };
+
+enum class ChecksumKind { Word, SwappedWord };
+
+// How a chunk reaches the board's write buffer: `count` MEM_WRITE pieces of `bytes` each, the
+// i-th to `buffer` + `stride` * i.
+struct PieceLayout {
+    uint32_t count;
+    uint32_t bytes;
+    uint32_t buffer;
+    uint32_t stride;
+};
+
+struct ApplicationLayout {
+    UploadLayoutKind kind;
+    size_t searchWindow;
+    // Distance of the part start before the start marker.
+    size_t partBeforeMarker;
+    ChecksumKind checksum;
+    // How far the part (and the checksum) reaches past the end marker.
+    size_t partPastEndMarker;
+    uint32_t alignment;
+    uint32_t chunkBytes;
+    PieceLayout pieces;
+    uint32_t eraseStep;
+    // Settings area whose tag-2 block takes the checksum; none: the checksum goes into the image.
+    std::optional<uint32_t> checksumArea;
+};
+
+// R for 'R' and 'C'..'F', A for 'A', U for 'U', 'B' and 'I', L for every other type. The U
+// layout's write buffer depends on the board's variant.
+ApplicationLayout ApplicationLayoutFor(const BoardIdentity& board);
+
+// What an application upload will do with an image; none when the image has no part the layout
+// accepts, and then nothing reaches the board.
+struct ApplicationPlan {
+    size_t markerOffset = 0;
+    size_t endMarkerOffset = 0;
+    size_t partStart = 0;
+    size_t alignedStart = 0;
+    uint16_t checksum = 0;
+    // Signed: an end marker before the aligned start sends nothing.
+    int32_t byteCount = 0;
+    uint32_t firstAddress = 0;
+    // The number the progress window shows ("Updating %d bytes").
+    int32_t shownByteCount = 0;
+};
+std::optional<ApplicationPlan> PlanApplicationUpload(const ApplicationLayout& layout,
+                                                     const FirmwareImage& image);
+
+// The bootloader part, families R and L.
+struct BootloaderLayout {
+    size_t searchWindow;
+    size_t partStart;
+    ChecksumKind checksum;
+    uint32_t boardAddress;
+    uint32_t chunkBytes;
+    PieceLayout pieces;
+    uint32_t eraseStep;
+    uint32_t checksumArea;
+    bool familyR;
+};
+BootloaderLayout BootloaderLayoutFor(const BoardIdentity& board);
+
+struct BootloaderPlan {
+    size_t endMarkerOffset = 0;
+    uint16_t checksum = 0;
+    int32_t byteCount = 0;
+};
+// None when the image has no BOOT_END_MARK in the layout's window.
+std::optional<BootloaderPlan> PlanBootloaderUpload(const BootloaderLayout& layout,
+                                                   const FirmwareImage& image);
+
+}  // namespace zelvo

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "shell/cli/cli_globals.h"
+
+namespace zelvo::cli {
+
+// "update-firmware [--image FILE] [--yes]": the Update Firmware command with the built-in image
+// of the board's family, or a plain image file of that family; prompts are answered Yes with
+// --yes and No without it. "restart": restarts the board. "clear-binding": erases the radio
+// binding of a 'U', 'B' or 'I' board.
+void AddUpgradeCommands(CLI::App& app, CliGlobals& globals);
+
+}  // namespace zelvo::cli

@@ -1,0 +1,111 @@
+#include "simboard/sim_bootloader.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "firmware/checksums.h"
+#include "firmware/markers.h"
+#include "firmware/settings_block.h"
+#include "platform/byte_order.h"
+
+namespace zelvo::sim {
+
+namespace {
+
+constexpr uint16_t kApplicationChecksumTag = 2;
+constexpr uint32_t kFamilyUChecksumPage = 512;
+constexpr uint32_t kFamilyUChecksumOffset = 10;
+
+}  // namespace
+
+Bootloader::Rules Bootloader::RulesFor(const BoardPreset& preset) {
+    const char type = preset.serial.empty() ? 0 : preset.serial[0];
+    Rules rules;
+    if (type == 'R' || (type >= 'C' && type <= 'F')) {
+        // Below 0x80007000 lies the loader; from 0x80038000 its upgradable part.
+        rules = {0x80007000, 0x80038000, false, 20, 4, true, true};
+    } else if (type == 'U' || type == 'B' || type == 'I') {
+        rules = {0x2000, 0x7A00, true, 2, 2, false, false};
+    } else if (type == 'A') {
+        rules = {0x5000, 0x38000, false, 20, 4, false, true};
+    } else {
+        rules = {0x1C00, 0xE0000, false, 8, 4, false, true};
+    }
+    return rules;
+}
+
+Bootloader::Bootloader(const BoardPreset& preset)
+    : rules_(RulesFor(preset)), settingsAddress_(preset.memory.settingsAddress) {}
+
+void Bootloader::FlashChanged(uint32_t address, uint32_t count) {
+    const uint64_t end = static_cast<uint64_t>(address) + std::max<uint32_t>(count, 1);
+    if (address < rules_.areaEnd && end > rules_.areaBegin) {
+        changed_ = true;
+    }
+}
+
+void Bootloader::Restarted(const Memory& memory) {
+    if (changed_) {
+        runs_ = ApplicationChecks(memory);
+        changed_ = false;
+    }
+}
+
+void Bootloader::MaskRead(uint32_t address, std::vector<uint8_t>& bytes) const {
+    if (runs_) {
+        return;
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint64_t at = static_cast<uint64_t>(address) + i;
+        if (at >= rules_.areaBegin && at < rules_.areaEnd) {
+            bytes[i] = 0xFF;
+        }
+    }
+}
+
+bool Bootloader::ApplicationChecks(const Memory& memory) const {
+    std::vector<uint8_t> area =
+        memory.ReadFlash(rules_.areaBegin, rules_.areaEnd - rules_.areaBegin);
+    std::optional<size_t> marker;
+    if (rules_.startMarkFirst) {
+        marker = FindMarker(area, APP_START_MARK);
+    }
+    if (!marker) {
+        marker = FindMarker(area, VERSION_MARK);
+    }
+    const std::optional<size_t> endMarker = FindMarker(area, APP_END_MARK);
+    if (!marker || !endMarker || *marker < rules_.partBeforeMarker) {
+        return false;
+    }
+    const size_t partStart = *marker - rules_.partBeforeMarker;
+    const size_t partEnd = *endMarker + rules_.partPastEndMarker;
+
+    uint16_t stored = 0;
+    if (rules_.checksumInSettings) {
+        const std::vector<uint8_t> settings =
+            memory.ReadFlash(settingsAddress_, static_cast<uint32_t>(kSettingsAreaBytes));
+        const std::optional<size_t> value =
+            FindSettingsBlock(settings, kApplicationChecksumTag).data;
+        if (!value || *value + 2 > settings.size()) {
+            return false;
+        }
+        stored = GetLe16(settings, *value);
+    } else {
+        // The checksum was taken before it was put into its slot, with the slot still 0.
+        const size_t page =
+            (rules_.areaBegin + partStart) / kFamilyUChecksumPage * kFamilyUChecksumPage -
+            rules_.areaBegin;
+        const size_t slot = page + kFamilyUChecksumOffset;
+        if (slot + 2 > area.size()) {
+            return false;
+        }
+        stored = GetLe16(area, slot);
+        area[slot] = 0;
+        area[slot + 1] = 0;
+    }
+    const uint16_t sum = rules_.swappedWords ? SwappedWordSum16(area, partStart, partEnd)
+                                             : WordSum16(area, partStart, partEnd);
+    return sum == stored;
+}
+
+}  // namespace zelvo::sim
