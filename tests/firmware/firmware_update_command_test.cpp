@@ -7,12 +7,14 @@
 
 #include "firmware/board_family.h"
 #include "firmware/board_version.h"
+#include "firmware/device_version.h"
 #include "firmware/image_version.h"
 #include "firmware/markers.h"
 #include "firmware/sample_images.h"
 #include "firmware/serial_code.h"
 #include "firmware/version_block.h"
 #include "form/status_line.h"
+#include "form/templates.h"
 #include "upgrade_test_support.h"
 
 namespace zelvo {
@@ -88,7 +90,10 @@ TEST_F(UpdateCommand, OlderFirmwareIsUpgradedAndTheNewVersionShown) {
     rig.events.StartTimer(kUpgradePollTimerId, 1);
     rig.prompts.QueueAnswer(true);
     std::optional<FirmwareVersion> shown;
-    rig.context.showFirmwareVersion = [&] { shown = BoardVersion(rig); };
+    rig.context.showFirmwareVersion = [&] {
+        shown = BoardVersion(rig);
+        ShowFirmwareVersion(rig.link, rig.mainWindow);
+    };
 
     EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Succeeded);
     EXPECT_EQ(History(rig.prompts), Asked({{Kind::Question, kOldFirmware, "Firmware Upgrade"}}));
@@ -99,6 +104,7 @@ TEST_F(UpdateCommand, OlderFirmwareIsUpgradedAndTheNewVersionShown) {
     // The board runs the image's 2.7.40 (generation from its own serial number).
     ASSERT_TRUE(shown);
     EXPECT_EQ(*shown, (FirmwareVersion{1, 2, 7, 40}));
+    EXPECT_EQ(rig.mainWindow.GetText(kFirmwareVersionTextId), "Firmware version: 2.7.40");
     EXPECT_TRUE(rig.board.GetBootloader().ApplicationRuns());
 }
 
@@ -120,8 +126,11 @@ TEST_F(UpdateCommand, EveryFamilyRunsItsOwnImage) {
         }
         rig.prompts.QueueAnswer(true);
         EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Succeeded);
-        // The version is unreadable on a fresh board, so the question is the careful one.
-        EXPECT_EQ(History(rig.prompts), Asked({{Kind::Question, kSure, "Firmware Upgrade"}}));
+        // Boards of families R and U come from the factory with older firmware; the version of a
+        // family L board is unreadable, so its question is the careful one.
+        const bool familyL = BoardFamilyOf(rig.link.Identity()) == BoardFamily::L;
+        EXPECT_EQ(History(rig.prompts),
+                  Asked({{Kind::Question, familyL ? kSure : kOldFirmware, "Firmware Upgrade"}}));
         EXPECT_EQ(rig.mainWindow.GetText(kStatusLineId), "OK");
         EXPECT_TRUE(rig.board.GetBootloader().ApplicationRuns());
         const std::vector<uint8_t> block = rig.Flash(c.versionAddress, 8);
@@ -198,7 +207,7 @@ TEST_F(UpdateCommand, FactoryOptionOnRWritesSerial77) {
     rig.prompts.SetDefaultAnswer(true);
     EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Succeeded);
     EXPECT_EQ(History(rig.prompts),
-              Asked({{Kind::Question, kSure, "Firmware Upgrade"},
+              Asked({{Kind::Question, kOldFirmware, "Firmware Upgrade"},
                      {Kind::Question, "Clear Infoblock?", "Clear"},
                      {Kind::Question, "Delete info block?", "Info"},
                      {Kind::Question, kBootloaderQuestion, "Bootloader Update"}}));

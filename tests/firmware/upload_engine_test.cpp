@@ -376,6 +376,8 @@ TEST(UploadBootloader, Tag12IsAppendedWhenMissingAndReplacedWhenPresent) {
 
 TEST(UploadBootloader, ErasedSettingsGetTheDefaultHeadAndMissingEndMarkerSendsNothing) {
     UpgradeRig rig("R");
+    // The factory's settings start gone, as after a total clear.
+    ASSERT_TRUE(rig.board.GetMemory().EraseFlashPage(kRSettings));
     const FirmwareImage image = BootImage(0x2000);
     ASSERT_TRUE(UploadBootloader(rig.context, "", image));
     std::vector<uint8_t> expected = {0x01, 0x00, 0x06, 0x00, 0x01, 0x00, 0x04, 0x00, 0x06, 0x00,

@@ -43,9 +43,18 @@ TEST_F(CliUpgrade, UpdateFirmwareWritesTheBoardAndShowsProgress) {
         SCOPED_TRACE(preset);
         const std::string state =
             std::string("--simulate ") + preset + " --sim-state " + preset + ".sim ";
+        // A board fresh from the factory runs firmware older than the carried image.
+        const CliRun before = RunCli(dir, state + "version");
+        EXPECT_EQ(before.status, 0) << before.err;
+        EXPECT_TRUE(Contains(before.out, "\ncompare: 1\n")) << before.out;
+        const std::string boardBefore = before.out.substr(0, before.out.find('\n'));
+
         const CliRun declined = RunCli(dir, state + "update-firmware");
         EXPECT_NE(declined.status, 0);
-        EXPECT_TRUE(Contains(declined.err, "Firmware Upgrade: Are you sure? [No]")) << declined.err;
+        EXPECT_TRUE(Contains(declined.err,
+                             "Firmware Upgrade: Old firmware detected!\n\nWould you like to "
+                             "perform an upgrade? [No]"))
+            << declined.err;
         EXPECT_FALSE(Contains(declined.err, "Updating"));
 
         const CliRun run = RunCli(dir, state + "update-firmware --yes");
@@ -56,7 +65,11 @@ TEST_F(CliUpgrade, UpdateFirmwareWritesTheBoardAndShowsProgress) {
         EXPECT_TRUE(Contains(run.err, "] 100%")) << run.err;
 
         // The board now runs the image: the versions compare equal, so the question is the
-        // careful one again, and the version line is the same.
+        // careful one.
+        const CliRun after = RunCli(dir, state + "version");
+        EXPECT_EQ(after.status, 0) << after.err;
+        EXPECT_TRUE(Contains(after.out, "\ncompare: 0\n")) << after.out;
+        EXPECT_NE(after.out.substr(0, after.out.find('\n')), boardBefore) << after.out;
         const CliRun again = RunCli(dir, state + "update-firmware");
         EXPECT_TRUE(Contains(again.err, "Are you sure? [No]")) << again.err;
     }
