@@ -1,0 +1,57 @@
+#include "ui/board_poll.h"
+
+#include <array>
+
+#include "form/status_line.h"
+#include "form/templates.h"
+
+namespace zelvo {
+namespace {
+
+constexpr uint8_t kBoardUnreachable = 132;
+constexpr size_t kMessageBufferBytes = 255;
+
+}  // namespace
+
+BoardPoll::BoardPoll(DeviceLink& link, EventLoop& events, MessageLog& log, Form& mainWindow)
+    : link_(link), events_(events), log_(log), mainWindow_(mainWindow) {}
+
+void BoardPoll::Restart() {
+    events_.StopTimer(kPollTimerId);
+    events_.StartTimer(kPollTimerId, kFastPollPeriodMs);
+}
+
+void BoardPoll::PollCommand() {
+    std::array<uint8_t, kMessageBufferBytes> message{};
+    const uint8_t result = link_.ReadDeviceMessage(message);
+    const bool failed = result == kBoardUnreachable;
+    if (!failed && message[0] != 0) {
+        log_.Append(mainWindow_, message, MessageLogMode::Append);
+    }
+    if (failed) {
+        if (state_.failedPolls == kFailedPollsBeforeSlowing) {
+            events_.StartTimer(kPollTimerId, kSlowPollPeriodMs);
+            state_.failedPolls = kFailedPollsBeforeSlowing + 1;
+        } else if (state_.failedPolls < kFailedPollsBeforeSlowing) {
+            ++state_.failedPolls;
+        }
+    } else if (state_.failedPolls != 0) {
+        events_.StartTimer(kPollTimerId, kFastPollPeriodMs);
+        state_.failedPolls = 0;
+    }
+    ShowStatus(mainWindow_, kStatusLineId, failed ? StatusCode::UsbIoError : StatusCode::Ok);
+}
+
+bool BoardPoll::Tick() {
+    // Once on behalf of the Set #1 page, which is the main window itself, and once for the
+    // window.
+    PollCommand();
+    PollCommand();
+    if (state_.DelayedRestartCount == 0) {
+        return false;
+    }
+    --state_.DelayedRestartCount;
+    return state_.DelayedRestartCount == 0;
+}
+
+}  // namespace zelvo

@@ -1,0 +1,154 @@
+#include "firmware/device_version.h"
+#include "form/templates.h"
+#include "settings/profile_file.h"
+#include "settings/servo_defaults.h"
+#include "settings/servo_units.h"
+#include "transfer/settings_area.h"
+#include "ui/about_box.h"
+#include "ui/main_window_logic.h"
+#include "ui/main_window_logic_internal.h"
+#include "ui/servo_tests.h"
+
+namespace zelvo {
+namespace {
+
+constexpr uint16_t kResetToDefaultsId = 18458;
+constexpr uint32_t kClearBindingPauseMs = 1000;
+
+}  // namespace
+
+const MainWindowLogic::CommandEntry* MainWindowLogic::FindCommand(uint16_t id) {
+    using L = MainWindowLogic;
+    static constexpr CommandEntry kCommands[] = {
+        {kMenuAboutId, &L::ShowAbout, false},
+        {kTestSequenceCommand, &L::ServoTest, true},
+        {kRestartPollCommandId, &L::RestartPoll, false},
+        {kTestCh1Position1Command, &L::ServoTest, true},
+        {kTestCh1Position2Command, &L::ServoTest, true},
+        {kTestLockPositionCommand, &L::ServoTest, true},
+        {kTestUnlockPositionCommand, &L::ServoTest, true},
+        {kMenuOpenId, &L::OpenFile, false},
+        {kMenuUpdateFirmwareId, &L::UpdateFirmware, true},
+        {kMenuRestartDeviceId, &L::RestartDevice, true},
+        {kResetToDefaultsId, &L::ResetToDefaults, false},
+        // The save reads the board's firmware version for the file's header.
+        {kMenuSaveSetId, &L::SaveSetToFile, true},
+        {kMenuExitId, &L::Exit, false},
+        {kSaveSettingsButtonId, &L::SaveToDevice, true},
+        {kPollCommandId, &L::PollOnce, true},
+        {kGetSettingsButtonId, &L::GetFromDevice, true},
+        {kMenuMillisecondsId, &L::ServoUnit, false},
+        {kMenuDegreesId, &L::ServoUnit, false},
+        {kMenuTotalClearId, &L::TotalClear, true},
+        {kMenuClearBindingId, &L::ClearBinding, true},
+    };
+    for (const CommandEntry& entry : kCommands) {
+        if (entry.id == id) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void MainWindowLogic::OnCommand(uint16_t id, uint16_t /*notification*/) {
+    if (busy_ || closed_) {
+        return;
+    }
+    // The main window carries Set #1.
+    const CommandEntry* entry = FindCommand(id);
+    if (entry != nullptr && entry->deviceOperation) {
+        BusyScope busy(busy_);
+        Dispatch(id, 0, bank_.slots[0]);
+        return;
+    }
+    Dispatch(id, 0, bank_.slots[0]);
+}
+
+void MainWindowLogic::Dispatch(uint16_t id, int page, SettingSlots& slots) {
+    if (const CommandEntry* entry = FindCommand(id)) {
+        (this->*entry->handler)(id, page, slots);
+        return;
+    }
+    // Settings controls; ids that are none (the clickable status texts) change nothing.
+    controls_.HandleSettingCommand(page, slots, id);
+}
+
+void MainWindowLogic::ShowAbout(uint16_t, int, SettingSlots&) {
+    AboutBox box(MainWindow().Caption());
+    if (ports_.showAbout) {
+        ports_.showAbout(box);
+    }
+}
+
+void MainWindowLogic::ServoTest(uint16_t id, int, SettingSlots& slots) {
+    RunServoTest(link_, id, slots);
+}
+
+void MainWindowLogic::RestartPoll(uint16_t, int, SettingSlots&) {
+    poll_.Restart();
+}
+
+void MainWindowLogic::OpenFile(uint16_t, int, SettingSlots&) {
+    OpenProfileFile(bank_, controls_, prompts_);
+}
+
+void MainWindowLogic::UpdateFirmware(uint16_t, int, SettingSlots&) {
+    if (maintenance_.firmwareUpdate) {
+        maintenance_.firmwareUpdate();
+    }
+}
+
+void MainWindowLogic::RestartDevice(uint16_t, int, SettingSlots&) {
+    if (maintenance_.restartBoard) {
+        maintenance_.restartBoard();
+    }
+}
+
+void MainWindowLogic::ResetToDefaults(uint16_t, int page, SettingSlots&) {
+    ApplyServoDefaults(bank_, page, prompts_, controls_);
+}
+
+void MainWindowLogic::SaveSetToFile(uint16_t, int, SettingSlots&) {
+    SaveProfileFile(
+        bank_, link_.Identity(), [this] { return ReadBoardVersion(link_); }, prompts_);
+}
+
+void MainWindowLogic::Exit(uint16_t, int, SettingSlots&) {
+    Close();
+}
+
+void MainWindowLogic::SaveToDevice(uint16_t, int, SettingSlots&) {
+    WriteSettingsToBoard(transfer_, WriteMode::Write);
+}
+
+void MainWindowLogic::PollOnce(uint16_t, int, SettingSlots&) {
+    poll_.PollCommand();
+}
+
+void MainWindowLogic::GetFromDevice(uint16_t, int, SettingSlots&) {
+    ReadSettingsFromBoard(transfer_, true);
+    MainWindow().SetText(kSerialNumberTextId, IdentityText(link_.Identity()));
+}
+
+void MainWindowLogic::ServoUnit(uint16_t id, int, SettingSlots&) {
+    controls_.SelectServoUnit(id);
+}
+
+void MainWindowLogic::TotalClear(uint16_t, int, SettingSlots&) {
+    TotalClearAndReread(transfer_);
+}
+
+void MainWindowLogic::ClearBinding(uint16_t, int, SettingSlots&) {
+    if (!prompts_.AskYesNo(kClearBindingQuestion, kClearBindingCaption)) {
+        return;
+    }
+    if (maintenance_.clearBinding) {
+        maintenance_.clearBinding();
+    }
+    clock_.SleepMs(kClearBindingPauseMs);
+    if (maintenance_.restartBoard) {
+        maintenance_.restartBoard();
+    }
+}
+
+}  // namespace zelvo

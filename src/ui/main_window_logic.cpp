@@ -1,0 +1,132 @@
+#include "ui/main_window_logic.h"
+
+#include "form/templates.h"
+#include "settings/setting_layouts.h"
+#include "settings/settings_forms.h"
+#include "ui/diagnostics_start.h"
+#include "ui/main_window_logic_internal.h"
+#include "ui/main_window_setup.h"
+#include "ui/servo_tests.h"
+
+namespace zelvo {
+namespace {
+
+constexpr uint32_t kDebugOnPauseMs = 1000;
+constexpr BoardCommandBytes kMultiAvCommand{19, 19, 19, 5};
+
+}  // namespace
+
+MainWindowLogic::MainWindowLogic(const MainWindowServices& services, MainWindowPorts ports,
+                                 MaintenanceActions maintenance)
+    : link_(services.link),
+      prompts_(services.prompts),
+      events_(services.events),
+      resources_(services.resources),
+      diagnostics_(services.diagnostics),
+      clock_(services.clock),
+      workingDirectory_(services.workingDirectory),
+      ports_(std::move(ports)),
+      maintenance_(std::move(maintenance)),
+      controls_(pages_, bank_, services.link.Identity()),
+      log_(services.diagnostics, bank_, services.workingDirectory),
+      poll_(services.link, services.events, log_, pages_.MainWindow()),
+      transfer_{services.link,      pages_.MainWindow(),  bank_,
+                controls_,          services.prompts,     services.events,
+                services.resources, services.diagnostics, ShowBoardTypeLayout} {
+    link_.SetPaintPump(&events_);
+    log_.SetPictureViewer(ports_.pictureViewer);
+    // A control mode that wants the board's messages has checked "Get Messages"; the window then
+    // sends itself command 102, inside the command that changed the mode.
+    controls_.SetDeviceMessagesHook([this] { Dispatch(kRestartPollCommandId, 0, bank_.slots[0]); });
+}
+
+MainWindowLogic::~MainWindowLogic() {
+    link_.SetPaintPump(nullptr);
+}
+
+void MainWindowLogic::SetPorts(MainWindowPorts ports) {
+    ports_ = std::move(ports);
+    log_.SetPictureViewer(ports_.pictureViewer);
+}
+
+void MainWindowLogic::InitDialog() {
+    if (initialised_) {
+        return;
+    }
+    initialised_ = true;
+    BusyScope busy(busy_);
+    Form& window = MainWindow();
+    window.SetCaption(FormatWindowCaption(window.Caption()));
+    // Tabs and pages, sliders, the "Default Profile" list, tool-tips and LEDs, each set's page.
+    // The viewer lookup that sits between the tool-tips and the pages touches none of them, so it
+    // follows here.
+    InitSettingsForms(controls_);
+    TracePictureViewerLookup(diagnostics_, ports_.pictureViewer);
+
+    // GetCamSettings: the board-wide block starts empty, then the board is read without a
+    // question.
+    bank_.boardBlock.fill(0);
+    ReadSettingsFromBoard(transfer_, false);
+
+    Dispatch(kMenuDegreesId, 0, bank_.slots[0]);
+    window.SetText(kControllerInstructionsId,
+                   InstructionText(resources_, kControllerInstructionsResource));
+    window.SetText(kReceiverInstructionsId,
+                   InstructionText(resources_, kReceiverInstructionsResource));
+    window.SetCheck(kGetMessagesCheckBoxId, true);
+    Dispatch(kRestartPollCommandId, 0, bank_.slots[0]);
+}
+
+void MainWindowLogic::OnTimer(uint32_t timerId) {
+    if (timerId != kPollTimerId || busy_ || closed_) {
+        return;
+    }
+    BusyScope busy(busy_);
+    if (poll_.Tick() && maintenance_.restartBoard) {
+        maintenance_.restartBoard();
+    }
+}
+
+void MainWindowLogic::OnKeyUp(uint32_t virtualKey, uint32_t /*keyData*/) {
+    if (busy_ || closed_) {
+        return;
+    }
+    Form& window = MainWindow();
+    if (virtualKey == kVirtualKeyF8) {
+        if (diagnostics_.On()) {
+            return;
+        }
+        window.SetText(kStatusLineId, kDebugOnText);
+        StartDiagnostics(diagnostics_, true, workingDirectory_);
+        clock_.SleepMs(kDebugOnPauseMs);
+    } else if (virtualKey == kVirtualKeyF12) {
+        BusyScope busy(busy_);
+        if (!diagnostics_.On()) {
+            window.SetText(kStatusLineId, kDebugMultiAvText);
+            StartDiagnostics(diagnostics_, true, workingDirectory_);
+        }
+        SendBoardCommand(link_, kMultiAvCommand);
+    }
+}
+
+void MainWindowLogic::OnClose() {
+    if (busy_ || closed_) {
+        return;
+    }
+    Close();
+}
+
+void MainWindowLogic::Close() {
+    closed_ = true;
+    if (diagnostics_.On()) {
+        diagnostics_.CloseOutput();
+    }
+    link_.CloseUSBDevice();
+    // The window's timers end with the window.
+    events_.StopTimer(kPollTimerId);
+    if (ports_.quit) {
+        ports_.quit(0);
+    }
+}
+
+}  // namespace zelvo

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "devicelink/device_link.h"
+#include "form/set_pages.h"
+#include "platform/clock.h"
+#include "platform/diagnostics.h"
+#include "platform/event_loop.h"
+#include "platform/prompts.h"
+#include "platform/resources.h"
+#include "settings/form_setting_controls.h"
+#include "settings/profile_bank.h"
+#include "transfer/settings_transfer.h"
+#include "ui/board_poll.h"
+#include "ui/main_window_ports.h"
+#include "ui/message_log.h"
+
+namespace zelvo {
+
+// Keys the main window acts on, as Windows virtual-key codes.
+inline constexpr uint32_t kVirtualKeyF8 = 0x77;
+inline constexpr uint32_t kVirtualKeyF12 = 0x7B;
+
+inline constexpr const char* kClearBindingQuestion = "Clear stored binding ID?";
+inline constexpr const char* kClearBindingCaption = "Clear Binding";
+inline constexpr const char* kDebugOnText = "Debug On";
+inline constexpr const char* kDebugMultiAvText = "Debug MULTI-AV";
+
+// The services of the program the main window works through, all owned by the caller.
+struct MainWindowServices {
+    DeviceLink& link;
+    Prompts& prompts;
+    EventLoop& events;
+    const Resources& resources;
+    Diagnostics& diagnostics;
+    Clock& clock;
+    // Where "debug.cmd", "debug.log" and "img.jpg" live: the program's current directory.
+    std::filesystem::path workingDirectory;
+};
+
+// The main window without its view: the set pages and their Forms, the profile bank and its
+// controls, the message log and the board poll. The view mirrors MainWindow() and hands every
+// user action to OnCommand, every timer tick to OnTimer, every key release to OnKeyUp and the
+// close request to OnClose.
+//
+// One thread: a device operation runs to its end inside the call that started it. While it runs
+// the context is busy, and every entry point drops what reaches it then (the view's paint-only
+// pump drops user input and ticks too), so the poll never runs inside another device operation
+// and nothing is queued for later.
+class MainWindowLogic {
+  public:
+    explicit MainWindowLogic(const MainWindowServices& services, MainWindowPorts ports = {},
+                             MaintenanceActions maintenance = {});
+    ~MainWindowLogic();
+    MainWindowLogic(const MainWindowLogic&) = delete;
+    MainWindowLogic& operator=(const MainWindowLogic&) = delete;
+
+    void SetPorts(MainWindowPorts ports);
+    void SetMaintenance(MaintenanceActions maintenance) { maintenance_ = std::move(maintenance); }
+
+    // The window's creation: caption, Forms, the first read of the board, degrees, the wiring
+    // texts and the start of the poll. Runs once.
+    void InitDialog();
+    // A command of the main window: control or menu id; the notification is not looked at, so
+    // every notification of a control runs the handling of its id.
+    void OnCommand(uint16_t id, uint16_t notification = 0);
+    void OnTimer(uint32_t timerId);
+    // Every key release; F8 and F12 switch diagnostics on, F12 also sends its board command.
+    void OnKeyUp(uint32_t virtualKey, uint32_t keyData = 0);
+    // The close request (close box, "E&xit", "Quit"): the log closed, the device closed, quit.
+    void OnClose();
+
+    // True while a device operation runs.
+    bool Busy() const { return busy_; }
+    bool Closed() const { return closed_; }
+
+    SetPages& Pages() { return pages_; }
+    Form& MainWindow() { return pages_.MainWindow(); }
+    ProfileBank& Bank() { return bank_; }
+    FormSettingControls& Controls() { return controls_; }
+    MessageLog& Log() { return log_; }
+    BoardPoll& Poll() { return poll_; }
+    // The countdown to a delayed board restart that the poll drives; the firmware upload sets it.
+    uint16_t& DelayedRestartCount() { return poll_.State().DelayedRestartCount; }
+    TransferContext& Transfer() { return transfer_; }
+
+  private:
+    class BusyScope;
+    struct CommandEntry;
+    using Handler = void (MainWindowLogic::*)(uint16_t id, int page, SettingSlots& slots);
+
+    static const CommandEntry* FindCommand(uint16_t id);
+    // Runs a command without the busy check: for commands the window sends itself while it
+    // works (start-up, the settings controls' poll restart).
+    void Dispatch(uint16_t id, int page, SettingSlots& slots);
+
+    void ShowAbout(uint16_t id, int page, SettingSlots& slots);
+    void ServoTest(uint16_t id, int page, SettingSlots& slots);
+    void RestartPoll(uint16_t id, int page, SettingSlots& slots);
+    void OpenFile(uint16_t id, int page, SettingSlots& slots);
+    void UpdateFirmware(uint16_t id, int page, SettingSlots& slots);
+    void RestartDevice(uint16_t id, int page, SettingSlots& slots);
+    void ResetToDefaults(uint16_t id, int page, SettingSlots& slots);
+    void SaveSetToFile(uint16_t id, int page, SettingSlots& slots);
+    void Exit(uint16_t id, int page, SettingSlots& slots);
+    void SaveToDevice(uint16_t id, int page, SettingSlots& slots);
+    void PollOnce(uint16_t id, int page, SettingSlots& slots);
+    void GetFromDevice(uint16_t id, int page, SettingSlots& slots);
+    void ServoUnit(uint16_t id, int page, SettingSlots& slots);
+    void TotalClear(uint16_t id, int page, SettingSlots& slots);
+    void ClearBinding(uint16_t id, int page, SettingSlots& slots);
+
+    void Close();
+
+    DeviceLink& link_;
+    Prompts& prompts_;
+    EventLoop& events_;
+    const Resources& resources_;
+    Diagnostics& diagnostics_;
+    Clock& clock_;
+    std::filesystem::path workingDirectory_;
+    MainWindowPorts ports_;
+    MaintenanceActions maintenance_;
+
+    SetPages pages_;
+    ProfileBank bank_;
+    FormSettingControls controls_;
+    MessageLog log_;
+    BoardPoll poll_;
+    TransferContext transfer_;
+
+    bool initialised_ = false;
+    bool busy_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace zelvo

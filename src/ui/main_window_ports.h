@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+namespace zelvo {
+
+class AboutBox;
+class PictureViewer;
+
+// The board maintenance the "Tools" menu and the poll call on; they live with the firmware
+// upgrade and are plugged in by whoever builds the window. An empty action does nothing.
+struct MaintenanceActions {
+    // "&Update Firmware" from its first question on (also posted by a settings read that found
+    // older firmware on the board).
+    std::function<void()> firmwareUpdate;
+    // "Restart Device", and the restart the poll's countdown ends in.
+    std::function<void()> restartBoard;
+    // The erase of the stored radio binding, after the user agreed.
+    std::function<void()> clearBinding;
+};
+
+// What the window's view does for the logic.
+struct MainWindowPorts {
+    // Shows the About box modally over the main window and returns once one of the box's
+    // commands made AboutBox::OnCommand answer true.
+    std::function<void(AboutBox& box)> showAbout;
+    // The window is gone: leave the main loop with this exit code.
+    std::function<void(int exitCode)> quit;
+    // Shows the pictures of the message log; none: pictures are captured to their file only.
+    // Connect it before InitDialog, which looks it up.
+    PictureViewer* pictureViewer = nullptr;
+};
+
+}  // namespace zelvo

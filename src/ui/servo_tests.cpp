@@ -1,0 +1,79 @@
+#include "ui/servo_tests.h"
+
+namespace zelvo {
+namespace {
+
+constexpr uint8_t kSlotControlMethod = 2;
+constexpr uint8_t kSlotTiltPosition1 = 19;
+constexpr uint8_t kSlotTiltPosition2 = 20;
+constexpr uint8_t kSlotLockPosition = 24;
+constexpr uint8_t kSlotUnlockPosition = 26;
+constexpr uint8_t kSlotTiltApplyTime = 37;
+
+constexpr uint8_t kUsbIoError = 132;
+
+uint8_t Low(uint16_t value) {
+    return static_cast<uint8_t>(value & 0xFF);
+}
+
+uint8_t High(uint16_t value) {
+    return static_cast<uint8_t>(value >> 8);
+}
+
+bool SendsWholePosition(uint16_t controlMethod) {
+    return controlMethod == 15 || controlMethod == 16 || controlMethod == 41 ||
+           controlMethod == 104;
+}
+
+BoardCommandBytes PositionTest(const SettingSlots& slots, uint8_t positionSlot) {
+    const uint16_t method = slots[kSlotControlMethod];
+    const uint16_t position = slots[positionSlot];
+    if (SendsWholePosition(method)) {
+        return {4, High(position), Low(position), 5};
+    }
+    if (method == 9) {
+        return {3, Low(position), 7, 0};
+    }
+    return {2, Low(position), 7, 0};
+}
+
+}  // namespace
+
+uint8_t SendBoardCommand(DeviceLink& link, const BoardCommandBytes& bytes) {
+    return link.USBSendCommand(kBoardCommand, bytes.Data, bytes.Addr, bytes.I2CID, bytes.DATA1)
+               ? 0
+               : kUsbIoError;
+}
+
+bool IsServoTestCommand(uint16_t id) {
+    return id == kTestSequenceCommand || id == kTestCh1Position1Command ||
+           id == kTestCh1Position2Command || id == kTestLockPositionCommand ||
+           id == kTestUnlockPositionCommand;
+}
+
+std::optional<BoardCommandBytes> ServoTestBytes(uint16_t id, const SettingSlots& slots) {
+    switch (id) {
+        case kTestCh1Position1Command:
+            return BoardCommandBytes{1, Low(slots[kSlotTiltPosition1]),
+                                     Low(slots[kSlotTiltApplyTime]), 0};
+        case kTestCh1Position2Command:
+            return BoardCommandBytes{1, Low(slots[kSlotTiltPosition2]),
+                                     Low(slots[kSlotTiltApplyTime]), 1};
+        case kTestLockPositionCommand:
+            return PositionTest(slots, kSlotLockPosition);
+        case kTestUnlockPositionCommand:
+            return PositionTest(slots, kSlotUnlockPosition);
+        case kTestSequenceCommand:
+            return BoardCommandBytes{38, 8, 0, 0};
+        default:
+            return std::nullopt;
+    }
+}
+
+void RunServoTest(DeviceLink& link, uint16_t id, const SettingSlots& slots) {
+    if (const std::optional<BoardCommandBytes> bytes = ServoTestBytes(id, slots)) {
+        SendBoardCommand(link, *bytes);
+    }
+}
+
+}  // namespace zelvo
