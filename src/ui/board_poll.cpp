@@ -47,11 +47,7 @@ bool BoardPoll::Tick() {
     // window.
     PollCommand();
     PollCommand();
-    if (state_.DelayedRestartCount == 0) {
-        return false;
-    }
-    --state_.DelayedRestartCount;
-    return state_.DelayedRestartCount == 0;
+    return state_.delayedRestart.Tick();
 }
 
 }  // namespace zelvo

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "devicelink/device_link.h"
+#include "firmware/delayed_restart.h"
 #include "form/form.h"
 #include "platform/event_loop.h"
 #include "ui/message_log.h"
@@ -24,9 +25,8 @@ inline constexpr uint16_t kFailedPollsBeforeSlowing = 100;
 struct PollState {
     // Failed polls in a row, up to 101; it keeps its value while the timer is stopped.
     uint16_t failedPolls = 0;
-    // Poll ticks until a delayed board restart; 0 when none is pending. The firmware upload
-    // sets it.
-    uint16_t DelayedRestartCount = 0;
+    // Poll ticks until a delayed board restart; the firmware upload sets it.
+    DelayedRestart delayedRestart;
 };
 
 // Reads the board's pending message text into the message log and shows on the status line

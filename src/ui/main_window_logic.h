@@ -83,7 +83,9 @@ class MainWindowLogic {
     MessageLog& Log() { return log_; }
     BoardPoll& Poll() { return poll_; }
     // The countdown to a delayed board restart that the poll drives; the firmware upload sets it.
-    uint16_t& DelayedRestartCount() { return poll_.State().DelayedRestartCount; }
+    uint16_t& DelayedRestartCount() { return poll_.State().delayedRestart.DelayedRestartCount; }
+    DelayedRestart& PendingRestart() { return poll_.State().delayedRestart; }
+    DeviceLink& Link() { return link_; }
     TransferContext& Transfer() { return transfer_; }
 
   private:

@@ -1,0 +1,32 @@
+#include "ui/board_maintenance.h"
+
+#include "firmware/device_version.h"
+#include "firmware/firmware_update_command.h"
+#include "firmware/upgrade_context.h"
+#include "firmware/upload_engine.h"
+
+namespace zelvo {
+
+MaintenanceActions FirmwareMaintenance(MainWindowLogic& window, const MainWindowServices& services,
+                                       FirmwareUpdateSetup setup) {
+    MaintenanceActions actions;
+    actions.firmwareUpdate = [&window, services, setup] {
+        UpgradeContext context{
+            window.Link(),
+            services.prompts,
+            services.events,
+            services.diagnostics,
+            window.MainWindow(),
+            window.PendingRestart(),
+            EmbeddedFirmwareImages(services.resources),
+            setup.arguments,
+            setup.progressHost,
+            [&window] { ShowFirmwareVersion(window.Link(), window.MainWindow()); }};
+        FirmwareUpdateCommand(context);
+    };
+    actions.restartBoard = [&window] { RestartBoard(window.Link()); };
+    actions.clearBinding = [&window] { ClearBinding(window.Link()); };
+    return actions;
+}
+
+}  // namespace zelvo
