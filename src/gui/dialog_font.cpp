@@ -1,5 +1,7 @@
 #include "gui/dialog_font.h"
 
+#include <algorithm>
+
 #include <wx/fontenum.h>
 #include <wx/settings.h>
 
@@ -18,6 +20,14 @@ wxFont DialogFont(const std::string& faceName, int points) {
     }
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     font.SetPointSize(points);
+    return font;
+}
+
+wxFont ControlFont(const wxFont& layoutFont) {
+    wxFont font = layoutFont;
+    const double points = layoutFont.GetFractionalPointSize() * 0.8;
+    font.SetFractionalPointSize(points < 8.0 ? std::min(8.0, layoutFont.GetFractionalPointSize())
+                                             : points);
     return font;
 }
 

@@ -10,4 +10,9 @@ namespace zelvo {
 // layout are measured with it, so a close match keeps the templates' proportions.
 wxFont DialogFont(const std::string& faceName, int points);
 
+// The font the controls write with. The toolkit's themes pad their widgets more than the
+// templates allow for, so the texts are set a little smaller than the font that measures the
+// layout, never below 8 points.
+wxFont ControlFont(const wxFont& layoutFont);
+
 }  // namespace zelvo

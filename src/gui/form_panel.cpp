@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "gui/dialog_font.h"
 #include "gui/input_gate.h"
 #include "gui/picture_store.h"
 #include "gui/static_widgets.h"
@@ -41,7 +42,9 @@ FormPanel::FormPanel(wxWindow* parent, Form& form, InputGate& gate, const Pictur
       pictures_(pictures),
       command_(std::move(command)),
       colours_(std::move(colours)) {
+    // The layout font measures the dialog units; the widgets write with the control font.
     SetFont(font);
+    controlFont_ = ControlFont(font);
     SetClientSize(FormPixelSize());
     for (const Control& control : form_.Controls()) {
         const bool inside = control.rect.x < form_.Width() && control.rect.y < form_.Height();
@@ -84,6 +87,7 @@ void FormPanel::Create(const Control& control) {
     if (widget == nullptr) {
         return;
     }
+    widget->SetFont(controlFont_);
     widgets_.emplace_back(control.id, widget);
     if (control.id != kNoControlId) {
         entries_[control.id] = Entry{control.id, widget, {}};

@@ -71,6 +71,7 @@ class FormPanel : public wxPanel {
     InputGate& gate_;
     const PictureStore& pictures_;
     CommandHandler command_;
+    wxFont controlFont_;
     StaticColourTable colours_;
     std::vector<std::pair<uint16_t, wxWindow*>> widgets_;
     std::unordered_map<uint16_t, Entry> entries_;

@@ -14,7 +14,19 @@ namespace {
 // Everything the user can do to a window: mouse, keys, menus and the commands of native
 // controls. Paint, size, focus and timer events are not among them.
 bool IsUserInput(const wxEvent& event) {
-    return event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT;
+    // Update-UI events are command events too, but the toolkit sends them itself when idle.
+    return event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT &&
+           event.GetEventType() != wxEVT_UPDATE_UI;
+}
+
+// What the user does on purpose, as opposed to the pointer passing over a window.
+bool IsAction(const wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    return event.IsCommandEvent() || type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_UP ||
+           type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_UP || type == wxEVT_MIDDLE_DOWN ||
+           type == wxEVT_MIDDLE_UP || type == wxEVT_LEFT_DCLICK || type == wxEVT_KEY_DOWN ||
+           type == wxEVT_KEY_UP || type == wxEVT_CHAR || type == wxEVT_CHAR_HOOK ||
+           type == wxEVT_MOUSEWHEEL;
 }
 
 wxEventLoopBase* ActiveLoop() {
@@ -114,7 +126,9 @@ int InputGate::FilterEvent(wxEvent& event) {
     if (!IsUserInput(event)) {
         return Event_Skip;
     }
-    if (Swallowing()) {
+    // Pointer moves, enter and leave pass: the native widgets keep track of the pointer with
+    // them, and they start nothing.
+    if (Swallowing() && IsAction(event)) {
         ++swallowed_;
         if (event.IsCommandEvent()) {
             // The native control has already taken the user's change; undo it where it shows.

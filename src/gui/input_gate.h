@@ -47,7 +47,7 @@ class InputGate : public wxEventFilter {
     int AddResync(std::function<void()> resync);
     void RemoveResync(int token);
 
-    // Swallowed input events, mouse, key and command events alike.
+    // Swallowed clicks, keys and commands (pointer moves are not counted).
     uint32_t SwallowedCount() const { return swallowed_; }
 
     int FilterEvent(wxEvent& event) override;

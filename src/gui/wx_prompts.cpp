@@ -34,11 +34,11 @@ std::optional<std::string> ChooseFile(wxWindow* owner, const FileDialogSpec& spe
 }  // namespace
 
 bool WxPrompts::AskYesNo(const std::string& text, const std::string& caption) {
-    return ShowMessageBox(text, caption, wxYES_NO | wxICON_NONE) == wxID_YES;
+    return ShowMessageBox(text, caption, wxYES_NO) == wxID_YES;
 }
 
 void WxPrompts::Notify(const std::string& text, const std::string& caption) {
-    ShowMessageBox(text, caption, wxOK | wxICON_NONE);
+    ShowMessageBox(text, caption, wxOK);
 }
 
 std::optional<std::string> WxPrompts::ChooseOpenFile(const FileDialogSpec& spec) {
