@@ -1,12 +1,10 @@
 #include "gui/gui_support.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include <wx/app.h>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -50,17 +48,19 @@ void ClickOn(wxWindow* widget) {
 std::string SaveScreenshot(wxTopLevelWindow* window, const std::string& name) {
     const std::filesystem::path folder = ZELVO_SCREENSHOT_DIR;
     std::filesystem::create_directories(folder);
+    window->Refresh();
+    window->Update();
+    RunFor(100);
     const wxRect rect = window->GetScreenRect();
-    wxBitmap bitmap(rect.GetWidth(), rect.GetHeight());
-    {
-        wxScreenDC screen;
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetLeft(),
-                    rect.GetTop());
-    }
     const std::string path = (folder / (name + ".png")).string();
-    bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
-    return path;
+    // What the X server shows, read by ImageMagick: the toolkit's screen reader gives back what
+    // it drew first, not what is on the screen now.
+    const std::string command = "import -window root -crop " + std::to_string(rect.GetWidth()) +
+                                "x" + std::to_string(rect.GetHeight()) + "+" +
+                                std::to_string(rect.GetLeft()) + "+" +
+                                std::to_string(rect.GetTop()) + " '" + path + "'";
+    std::filesystem::remove(path);
+    return std::system(command.c_str()) == 0 ? path : std::string();
 }
 
 // Looks for new dialogs on every tick: a modal dialog's own loop runs the timers too.
