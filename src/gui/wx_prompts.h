@@ -28,7 +28,7 @@ class WxPrompts : public Prompts {
     wxWindow* fileOwner_;
 };
 
-// "Profile (*.dat)|*.dat" from the spec's one filter.
+// "Profile (*.dat)|*.dat" from the dialog's one filter.
 std::string FileDialogWildcard(const FileDialogSpec& spec);
 // The chosen path with the default extension appended when its name has none.
 std::string WithDefaultExtension(const std::string& path, const std::string& extension);
