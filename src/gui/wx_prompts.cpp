@@ -1,0 +1,64 @@
+#include "gui/wx_prompts.h"
+
+#include <filesystem>
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+// After the base message dialog it derives from.
+#include <wx/generic/msgdlgg.h>
+
+#include "gui/wx_text.h"
+
+namespace zelvo {
+
+namespace {
+
+// The message box is the toolkit's own generic one: a dialog of ours, so its buttons are
+// ordinary widgets and it needs no owner.
+int ShowMessageBox(const std::string& text, const std::string& caption, long buttons) {
+    wxGenericMessageDialog box(nullptr, ToWx(text), ToWx(caption),
+                               buttons | wxCENTRE | wxDIALOG_NO_PARENT);
+    return box.ShowModal();
+}
+
+std::optional<std::string> ChooseFile(wxWindow* owner, const FileDialogSpec& spec, long style) {
+    wxFileDialog dialog(owner, ToWx(spec.title), wxString(), ToWx(spec.initialName),
+                        ToWx(FileDialogWildcard(spec)), style);
+    dialog.SetFilterIndex(0);
+    if (dialog.ShowModal() != wxID_OK) {
+        return std::nullopt;
+    }
+    return WithDefaultExtension(FromWx(dialog.GetPath()), spec.defaultExtension);
+}
+
+}  // namespace
+
+bool WxPrompts::AskYesNo(const std::string& text, const std::string& caption) {
+    return ShowMessageBox(text, caption, wxYES_NO) == wxID_YES;
+}
+
+void WxPrompts::Notify(const std::string& text, const std::string& caption) {
+    ShowMessageBox(text, caption, wxOK);
+}
+
+std::optional<std::string> WxPrompts::ChooseOpenFile(const FileDialogSpec& spec) {
+    return ChooseFile(fileOwner_, spec, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+}
+
+std::optional<std::string> WxPrompts::ChooseSaveFile(const FileDialogSpec& spec) {
+    // No overwrite question here: the program asks its own.
+    return ChooseFile(fileOwner_, spec, wxFD_SAVE);
+}
+
+std::string FileDialogWildcard(const FileDialogSpec& spec) {
+    return spec.filterName + " (" + spec.filterPattern + ")|" + spec.filterPattern;
+}
+
+std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
+    if (extension.empty() || std::filesystem::path(path).has_extension()) {
+        return path;
+    }
+    return path + "." + extension;
+}
+
+}  // namespace zelvo

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <wx/button.h>
+#include <wx/gauge.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+// After the base message dialog it derives from.
+#include <wx/generic/msgdlgg.h>
+#include <wx/stattext.h>
+#include <wx/toplevel.h>
+
+#include "form/templates.h"
+#include "gui/form_dialog.h"
+#include "gui/gui_support.h"
+#include "gui/input_gate.h"
+#include "gui/picture_window.h"
+#include "gui/wx_prompts.h"
+#include "platform/embedded_resources.h"
+#include "support/temp_dir.h"
+
+namespace zelvo::test {
+namespace {
+
+// The button of a dialog that carries `label`, or nullptr.
+wxButton* ButtonLabelled(wxWindow* parent, const wxString& label) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* button = wxDynamicCast(child, wxButton);
+            button != nullptr && button->GetLabelText() == label) {
+            return button;
+        }
+        if (wxButton* inner = ButtonLabelled(child, label)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+// Answers the first message box that shows by clicking its button `label`, and records what it
+// showed.
+struct MessageBoxAnswer {
+    explicit MessageBoxAnswer(wxString label)
+        : answerer([this, label](wxTopLevelWindow* window) {
+              auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+              if (box == nullptr || clicked) {
+                  return false;
+              }
+              wxButton* button = ButtonLabelled(box, label);
+              if (button == nullptr) {
+                  return false;
+              }
+              title = box->GetTitle();
+              message = box->GetMessage();
+              ClickOn(button);
+              clicked = true;
+              return true;
+          }) {}
+
+    wxString title;
+    wxString message;
+    bool clicked = false;
+    DialogAnswerer answerer;
+};
+
+TEST(WxPrompts, MessageBoxesShowCaptionAndTextAndAnswerAsClicked) {
+    WxPrompts prompts;
+    {
+        MessageBoxAnswer yes("Yes");
+        EXPECT_TRUE(prompts.AskYesNo("Clear stored binding ID?", "Clear Binding"));
+        EXPECT_EQ(yes.title, "Clear Binding");
+        EXPECT_EQ(yes.message, "Clear stored binding ID?");
+    }
+    {
+        MessageBoxAnswer no("No");
+        EXPECT_FALSE(
+            prompts.AskYesNo("Set#1 on screen will be overwritten\n\nAre you sure?", "File->PC"));
+        EXPECT_TRUE(no.clicked);
+    }
+    {
+        MessageBoxAnswer ok("OK");
+        prompts.Notify("Not a Vantrix Profile file!", "File Error");
+        EXPECT_EQ(ok.title, "File Error");
+    }
+}
+
+TEST(WxPrompts, FileDialogFilterAndDefaultExtension) {
+    const FileDialogSpec spec{"Open a Profile(s) File", "Profile", "*.dat", "dat", ""};
+    EXPECT_EQ(FileDialogWildcard(spec), "Profile (*.dat)|*.dat");
+    const struct {
+        const char* chosen;
+        const char* expected;
+    } cases[] = {
+        {"/home/u/set1", "/home/u/set1.dat"},
+        {"/home/u/set1.dat", "/home/u/set1.dat"},
+        {"/home/u/set1.bak", "/home/u/set1.bak"},
+        {"/home/u.d/set1", "/home/u.d/set1.dat"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithDefaultExtension(c.chosen, "dat"), c.expected) << c.chosen;
+    }
+}
+
+TEST(FormDialog, AboutBoxClosesOnlyThroughItsOkButton) {
+    InputGate gate;
+    EmbeddedResources resources;
+    Form about = BuildForm(AboutBoxTemplate());
+    about.SetCaption("About Zelvo Parachute - Remote for Drones Software");
+    about.SetText(kAboutTextId, "Parachute - Remote for Drones Software\n\nVersion 1.0.17");
+
+    wxString titleShown;
+    wxString textShown;
+    bool escapeIgnored = false;
+    DialogAnswerer answerer([&](wxTopLevelWindow* window) {
+        auto* box = dynamic_cast<FormDialog*>(window);
+        if (box == nullptr || !box->IsModal() || !titleShown.empty()) {
+            return false;
+        }
+        titleShown = box->GetTitle();
+        textShown = box->Widget(kAboutTextId)->GetLabel();
+        // Escape is no command of the box; the dialog stays.
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(box);
+        box->ProcessWindowEvent(escape);
+        escapeIgnored = box->IsModal();
+        ClickOn(box->Widget(kAboutOkButtonId));
+        return true;
+    });
+    EXPECT_EQ(RunAboutBox(nullptr, about, gate, resources), 1);
+    EXPECT_EQ(titleShown, "About Zelvo Parachute - Remote for Drones Software");
+    EXPECT_EQ(textShown, "Parachute - Remote for Drones Software\n\nVersion 1.0.17");
+    EXPECT_TRUE(escapeIgnored);
+}
+
+TEST(FormDialog, ProgressWindowFollowsItsForm) {
+    InputGate gate;
+    EmbeddedResources resources;
+    auto progress = std::make_unique<Form>(BuildForm(ProgressDialogTemplate()));
+    ModelessFormDialog window = OpenProgressWindow(*progress, gate, resources);
+    EXPECT_EQ(window->GetTitle(), "USB Flash Upgrade");
+    EXPECT_TRUE(window->HasFlag(wxSTAY_ON_TOP));
+    EXPECT_EQ(window->GetParent(), nullptr);
+    EXPECT_EQ(window->Widget(kProgressTextId)->GetLabel(), "0");
+
+    progress->SetText(kProgressTextId, "Upgrading firmware...");
+    progress->SetRange(kProgressBarId, 0, 9);
+    progress->SetStep(kProgressBarId, 1);
+    for (int i = 0; i < 4; ++i) {
+        progress->StepIt(kProgressBarId);
+    }
+    auto* bar = static_cast<wxGauge*>(window->Widget(kProgressBarId));
+    EXPECT_EQ(window->Widget(kProgressTextId)->GetLabel(), "Upgrading firmware...");
+    EXPECT_EQ(bar->GetRange(), 9);
+    EXPECT_EQ(bar->GetValue(), 4);
+
+    // The window goes first; the Form may go before the toolkit deletes the window.
+    window.reset();
+    progress.reset();
+    RunFor(50);
+}
+
+// A small picture as the board's message log leaves it.
+void WriteJpeg(const std::filesystem::path& file, int width, int height) {
+    wxImage image(width, height);
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            image.SetRGB(x, y, static_cast<unsigned char>(x * 4), 80,
+                         static_cast<unsigned char>(y * 4));
+        }
+    }
+    ASSERT_TRUE(image.SaveFile(file.string(), wxBITMAP_TYPE_JPEG));
+}
+
+TEST(PictureWindow, ShowsTheCapturedPictureAtItsSizeAndIgnoresABrokenOne) {
+    TempDir dir;
+    const std::filesystem::path picture = dir.Path() / "img.jpg";
+    const std::filesystem::path broken = dir.Path() / "broken.jpg";
+    WriteJpeg(picture, 48, 32);
+    {
+        std::FILE* file = std::fopen(broken.string().c_str(), "wb");
+        std::fputs("JPG", file);
+        std::fclose(file);
+    }
+
+    PictureWindow viewer;
+    viewer.ShowPicture(broken);
+    EXPECT_EQ(viewer.Frame(), nullptr);
+    viewer.ShowPicture(picture);
+    ASSERT_NE(viewer.Frame(), nullptr);
+    EXPECT_TRUE(viewer.Frame()->IsShown());
+    EXPECT_EQ(viewer.Frame()->GetClientSize(), wxSize(48, 32));
+    EXPECT_EQ(viewer.Frame()->GetTitle(), "img.jpg");
+}
+
+}  // namespace
+}  // namespace zelvo::test
