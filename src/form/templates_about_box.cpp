@@ -18,8 +18,10 @@ const DialogTemplate& AboutBoxTemplate() {
         box.controls = {
             Label(kAboutTextId, "Configuration Software\nVersion x.x", Rect(61, 9, 102, 39),
                   kStyleCentred),
-            Label(kNoControlId, "\nZelvo Paramotors\n\nwww.zelvo.com", Rect(51, 44, 119, 36),
-                  kStyleCentred),
+            // zelvo.example is a reserved example domain: the maker's own site is not ours to
+            // name here.
+            Label(kNoControlId, "\nZelvo Paramotors\n\nhttps://zelvo.example",
+                  Rect(51, 44, 119, 36), kStyleCentred),
             Button(kAboutOkButtonId, "Ok", Rect(92, 87, 32, 14), kStyleDefaultButton),
         };
         return box;

@@ -8,17 +8,6 @@ namespace {
 
 constexpr const char* kDefaultVersion = "1.0";
 
-// Template 301 with our maker's address in its id-less text.
-DialogTemplate AboutBoxWithMakerText() {
-    DialogTemplate box = AboutBoxTemplate();
-    for (ControlTemplate& control : box.controls) {
-        if (control.id == kNoControlId && control.kind == ControlKind::Static) {
-            control.text = kMakerText;
-        }
-    }
-    return box;
-}
-
 }  // namespace
 
 AboutText AboutTextOf(const std::string& caption) {
@@ -48,8 +37,7 @@ AboutText AboutTextOf(const std::string& caption) {
     return about;
 }
 
-AboutBox::AboutBox(const std::string& mainWindowCaption)
-    : form_(BuildForm(AboutBoxWithMakerText())) {
+AboutBox::AboutBox(const std::string& mainWindowCaption) : form_(BuildForm(AboutBoxTemplate())) {
     const AboutText about = AboutTextOf(mainWindowCaption);
     form_.SetCaption(about.title);
     form_.SetText(kAboutTextId, about.name + "\n\nVersion " + about.version);

@@ -6,10 +6,6 @@
 
 namespace zelvo {
 
-// The maker's web address shown in the About box. zelvo.example is a reserved example domain:
-// the board maker's real site is not ours to name.
-inline constexpr const char* kMakerText = "\nZelvo Paramotors\n\nhttps://zelvo.example";
-
 struct AboutText {
     std::string title;    // "About " and the program name
     std::string name;     // the program name
