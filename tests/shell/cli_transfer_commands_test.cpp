@@ -4,29 +4,14 @@
 #include <string>
 
 #include "firmware/sample_images.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace zelvo {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-// Runs zelvo-cli in `dir` with `input` on its standard input.
-CliRun RunCli(const test::TempDir& dir, const std::string& arguments,
-              const std::string& input = "") {
-    test::WriteFileBytes(dir / "in.txt", std::vector<uint8_t>(input.begin(), input.end()));
-    const std::string command =
-        std::string(ZELVO_BIN_DIR) + "/zelvo-cli " + arguments + " <in.txt >out.txt 2>err.txt";
-    CliRun run;
-    run.status = test::RunIn(dir.Path(), command);
-    run.out = test::ReadFileText(dir / "out.txt");
-    run.err = test::ReadFileText(dir / "err.txt");
-    return run;
-}
+using test::CliRun;
+using test::RunCli;
 
 TEST(CliVersion, FreshSimulatedBoardIsOlderThanTheCarriedImage) {
     test::TempDir dir;

@@ -3,26 +3,14 @@
 #include <string>
 
 #include "firmware/sample_images.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace zelvo {
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCli(const test::TempDir& dir, const std::string& arguments) {
-    const std::string command =
-        std::string(ZELVO_BIN_DIR) + "/zelvo-cli " + arguments + " >out.txt 2>err.txt";
-    CliRun run;
-    run.status = test::RunIn(dir.Path(), command);
-    run.out = test::ReadFileText(dir / "out.txt");
-    run.err = test::ReadFileText(dir / "err.txt");
-    return run;
-}
+using test::CliRun;
+using test::RunCli;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
