@@ -101,10 +101,11 @@ ConfiguratorToolkit::ConfiguratorToolkit(int& argc, char** argv) {
 }
 
 ConfiguratorToolkit::~ConfiguratorToolkit() {
+    // A toolkit that found no display is left as it is: cleaning it up crashes in GTK.
     if (started_) {
         wxTheApp->OnExit();
+        wxEntryCleanup();
     }
-    wxEntryCleanup();
 }
 
 int ConfiguratorToolkit::RunWindow(const ConfiguratorSetup& setup) {
