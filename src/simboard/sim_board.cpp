@@ -81,7 +81,10 @@ bool Board::ReadString(uint32_t index, std::span<uint8_t> buffer) {
                     return true;
                 }
                 // Byte 0 is the count; the rest of the buffer takes as much text as fits.
-                const size_t count = std::min({messages_.size(), buffer.size() - 1, size_t{255}});
+                size_t count = std::min({messages_.size(), buffer.size() - 1, size_t{255}});
+                if (messageReadLimit_ != 0) {
+                    count = std::min(count, messageReadLimit_);
+                }
                 buffer[0] = static_cast<uint8_t>(count);
                 for (size_t i = 0; i < count; ++i) {
                     buffer[1 + i] = messages_.front();

@@ -91,6 +91,9 @@ class Board {
     // Message text the board hands out through string 246.
     void FeedMessage(std::string_view bytes);
     size_t PendingMessageBytes() const { return messages_.size(); }
+    // At most this many message bytes go out per read of string 246 (0: as many as fit), as a
+    // board that streams a long text hands it out a piece per poll.
+    void SetMessageReadLimit(size_t limit) { messageReadLimit_ = limit; }
     std::deque<uint8_t>& Messages() { return messages_; }
     const std::deque<uint8_t>& Messages() const { return messages_; }
     // The four answer values the board gives to a command code (all 0 unless set).
@@ -143,6 +146,7 @@ class Board {
     uint32_t staleReadsPending_ = 0;
     std::deque<std::vector<uint8_t>> inputReports_;
     std::deque<uint8_t> messages_;
+    size_t messageReadLimit_ = 0;
     std::map<uint8_t, AnswerValues> commandAnswers_;
     std::array<uint8_t, 256> pinMemory_{};
 

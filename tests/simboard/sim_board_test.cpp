@@ -122,6 +122,19 @@ TEST(SimBoard, MessagesQueueThroughString246) {
     EXPECT_EQ(f.board.PendingMessageBytes(), 0u);
 }
 
+TEST(SimBoard, AMessageReadLimitHandsOutLongTextInPieces) {
+    BoardFixture f("U");
+    f.board.FeedMessage(std::string(150, 'x'));
+    f.board.SetMessageReadLimit(60);
+    std::vector<uint8_t> buffer(256, 0);
+    std::vector<int> counts;
+    for (int read = 0; read < 4; ++read) {
+        ASSERT_TRUE(f.board.ReadString(246, buffer));
+        counts.push_back(buffer[0]);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{60, 60, 30, 0}));
+}
+
 TEST(SimBoard, StringFaultsCanTargetOneIndex) {
     BoardFixture f("U");
     f.board.GetFaults().failedStringReads = 1;

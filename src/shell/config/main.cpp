@@ -1,5 +1,6 @@
 // zelvo-config: the configuration program. With "-c" in its arguments it codes a firmware image
-// file and ends; otherwise it starts the interactive program.
+// file and ends; otherwise it starts the interactive program, against the HID devices or, with
+// "--simulate PRESET", a simulated board.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -7,18 +8,22 @@
 #include <system_error>
 
 #include "devicelink/device_link.h"
-#include "devicelink/hid/linux_hid_backend.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
 #include "platform/prompts.h"
+#include "shell/config/config_hid.h"
 #include "ui/build_stamp.h"
 #include "ui/interactive_startup.h"
 #include "ui/program_version.h"
+#include "ui/simulation_options.h"
 #include "ui/startup_arguments.h"
 
+#ifdef ZELVO_HAVE_GUI
+#include "gui/configurator_window.h"
+#else
 namespace {
 
-// Until the window's own message boxes are part of this build, notices go to the terminal.
+// A build without the toolkit has no message boxes: notices go to the terminal.
 class TerminalPrompts : public zelvo::Prompts {
   public:
     bool AskYesNo(const std::string& text, const std::string& caption) override {
@@ -37,6 +42,7 @@ class TerminalPrompts : public zelvo::Prompts {
 };
 
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
     using namespace zelvo;
@@ -44,32 +50,55 @@ int main(int argc, char** argv) {
     if (IsEncoderMode(arguments)) {
         return RunEncoderMode(arguments);
     }
+    std::string error;
+    const std::optional<SimulationOptions> simulation = ParseSimulationOptions(argc, argv, &error);
+    if (!simulation) {
+        std::fprintf(stderr, "zelvo-config: %s\n", error.c_str());
+        return 2;
+    }
 
     Diagnostics diagnostics;
+    // A simulated board runs on real time too: a restart keeps it off the bus as long as a
+    // board would be.
     RealClock clock;
-    const auto hid = MakeLinuxHidBackend();
-    DeviceLink link(*hid, clock, diagnostics);
+    std::optional<ConfigHid> hid = MakeConfigHid(*simulation, clock, &error);
+    if (!hid) {
+        std::fprintf(stderr, "zelvo-config: %s\n", error.c_str());
+        return 2;
+    }
+    DeviceLink link(*hid->backend, clock, diagnostics);
+    std::error_code pathError;
+    const std::filesystem::path workingDirectory = std::filesystem::current_path(pathError);
+
+#ifdef ZELVO_HAVE_GUI
+    ConfiguratorToolkit toolkit(argc, argv);
+    if (!toolkit.Started()) {
+        std::fprintf(stderr,
+                     "zelvo-config: cannot open the window: no display (is DISPLAY set?)\n");
+        return 1;
+    }
+    Prompts& prompts = toolkit.StartPrompts();
+    const ConfiguratorSetup setup{link, diagnostics, clock, workingDirectory, arguments};
+    auto runMainWindow = [&] { return toolkit.RunWindow(setup); };
+#else
     TerminalPrompts prompts;
-    std::error_code error;
-    InteractiveStart start{diagnostics,
-                           *hid,
-                           link,
-                           prompts,
-                           std::filesystem::current_path(error),
-                           RunningProgramFile(),
-                           [] {
-                               // The window comes with the wxWidgets view; until then, say what
-                               // this build can do.
-                               std::printf(
-                                   "zelvo-config %u.%u.%u\n"
-                                   "  zelvo-config -c FILE   code a firmware image file into "
-                                   "FILE.vx\n"
-                                   "The configurator window is not part of this build yet.\n",
-                                   ProgramVersion::kMajor, ProgramVersion::kMinor,
-                                   ProgramVersion::kBuild);
-                               return 0;
-                           }};
+    auto runMainWindow = [] {
+        std::printf(
+            "zelvo-config %u.%u.%u\n"
+            "  zelvo-config -c FILE   code a firmware image file into FILE.vx\n"
+            "This build has no configurator window.\n",
+            ProgramVersion::kMajor, ProgramVersion::kMinor, ProgramVersion::kBuild);
+        return 0;
+    };
+#endif
+
+    InteractiveStart start{diagnostics,      *hid->backend,        link,         prompts,
+                           workingDirectory, RunningProgramFile(), runMainWindow};
     const int exitCode = RunInteractive(start);
     diagnostics.CloseOutput();
+    if (!hid->SaveState(&error)) {
+        std::fprintf(stderr, "zelvo-config: %s\n", error.c_str());
+        return exitCode == 0 ? 2 : exitCode;
+    }
     return exitCode;
 }

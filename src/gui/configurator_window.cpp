@@ -1,0 +1,129 @@
+#include "gui/configurator_window.h"
+
+#include <wx/app.h>
+#include <wx/image.h>
+
+#include "gui/input_gate.h"
+#include "ui/about_box.h"
+#include "ui/board_maintenance.h"
+
+namespace zelvo {
+
+void ProgressWindowHost::Opened(ProgressDialog& dialog) {
+    window_ = OpenProgressWindow(dialog.GetForm(), gate_, resources_);
+}
+
+void ProgressWindowHost::Closed(ProgressDialog&) {
+    CloseWindow();
+}
+
+ConfiguratorWindow::ConfiguratorWindow(InputGate& gate, const ConfiguratorSetup& setup,
+                                       std::function<void(int exitCode)> quit)
+    : gate_(gate), progress_(gate, resources_), quit_(std::move(quit)) {
+    // The loop's ticks and posted commands reach the logic, which does not exist yet when the
+    // loop is made; neither can arrive before the main loop runs.
+    loop_ = std::make_unique<WxEventLoop>(
+        gate_,
+        [this](uint16_t id, int notification) {
+            logic_->OnCommand(id, static_cast<uint16_t>(notification));
+        },
+        [this](uint32_t timerId) { logic_->OnTimer(timerId); });
+    services_ = std::make_unique<MainWindowServices>(
+        MainWindowServices{setup.link, prompts_, *loop_, resources_, setup.diagnostics, setup.clock,
+                           setup.workingDirectory});
+
+    MainWindowPorts ports;
+    ports.showAbout = [this](AboutBox& box) {
+        RunAboutBox(view_, box.GetForm(), gate_, resources_);
+        // The box ends on "Ok" only, which the logic's box has to have seen.
+        box.OnCommand(1);
+    };
+    ports.quit = [this](int exitCode) { Quit(exitCode); };
+    ports.pictureViewer = &pictures_;
+    logic_ = std::make_unique<MainWindowLogic>(*services_, ports);
+    logic_->SetMaintenance(
+        FirmwareMaintenance(*logic_, *services_, FirmwareUpdateSetup{setup.arguments, &progress_}));
+
+    // The start-up talks to the board before anything is on the screen, as one command.
+    gate_.Run([this] { logic_->InitDialog(); });
+    if (logic_->Closed()) {
+        return;
+    }
+
+    FormView::Callbacks callbacks;
+    callbacks.command = [this](uint16_t id, int notification) {
+        logic_->OnCommand(id, static_cast<uint16_t>(notification));
+    };
+    callbacks.keyReleased = [this](int virtualKey) {
+        if (!gate_.Closed()) {
+            gate_.Run([&] { logic_->OnKeyUp(static_cast<uint32_t>(virtualKey)); });
+        }
+    };
+    callbacks.closeRequested = [this] { logic_->OnClose(); };
+    view_ = new FormView(logic_->MainWindow(), gate_, resources_, callbacks);
+    prompts_.SetFileOwner(view_);
+}
+
+ConfiguratorWindow::~ConfiguratorWindow() {
+    if (view_ != nullptr) {
+        view_->Destroy();
+        view_ = nullptr;
+    }
+    progress_.CloseWindow();
+}
+
+void ConfiguratorWindow::Quit(int exitCode) {
+    if (view_ != nullptr) {
+        prompts_.SetFileOwner(nullptr);
+        view_->Destroy();
+        view_ = nullptr;
+    }
+    if (quit_) {
+        quit_(exitCode);
+    }
+}
+
+namespace {
+
+class ConfiguratorApp : public wxApp {
+  public:
+    bool OnInit() override { return true; }
+};
+
+}  // namespace
+
+ConfiguratorToolkit::ConfiguratorToolkit(int& argc, char** argv) {
+    wxApp::SetInstance(new ConfiguratorApp());
+    started_ = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+    if (started_) {
+        wxInitAllImageHandlers();
+    }
+}
+
+ConfiguratorToolkit::~ConfiguratorToolkit() {
+    // A toolkit that found no display is left as it is: cleaning it up crashes in GTK.
+    if (started_) {
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+    }
+}
+
+int ConfiguratorToolkit::RunWindow(const ConfiguratorSetup& setup) {
+    InputGate gate;
+    int exitCode = 0;
+    bool quit = false;
+    ConfiguratorWindow window(gate, setup, [&](int code) {
+        exitCode = code;
+        quit = true;
+        wxTheApp->ExitMainLoop();
+    });
+    if (quit || window.View() == nullptr) {
+        return exitCode;
+    }
+    wxTheApp->SetTopWindow(window.View());
+    wxTheApp->SetExitOnFrameDelete(false);
+    wxTheApp->OnRun();
+    return exitCode;
+}
+
+}  // namespace zelvo

@@ -1,0 +1,65 @@
+#include "shell/config/config_hid.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "devicelink/hid/linux_hid_backend.h"
+#include "simboard/sim_hid_backend.h"
+#include "simboard/sim_presets.h"
+#include "simboard/sim_state_file.h"
+
+namespace zelvo {
+
+namespace {
+
+// What a board hands out of its message text per poll.
+constexpr size_t kMessageBytesPerPoll = 60;
+
+}  // namespace
+
+bool ConfigHid::SaveState(std::string* error) const {
+    if (simBoard == nullptr || stateFile.empty()) {
+        return true;
+    }
+    return sim::SaveBoardState(*simBoard, stateFile, error);
+}
+
+std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& clock,
+                                       std::string* error) {
+    ConfigHid hid;
+    if (options.preset.empty()) {
+        hid.backend = MakeLinuxHidBackend();
+        return hid;
+    }
+    const sim::BoardPreset* preset = sim::FindBoardPreset(options.preset);
+    if (preset == nullptr) {
+        *error =
+            "No simulated board \"" + options.preset + "\"; presets: " + sim::BoardPresetNames();
+        return std::nullopt;
+    }
+    auto backend = std::make_unique<sim::SimHidBackend>(clock);
+    // A keyboard shares the bus, as on every real machine.
+    backend->AddKeyboard();
+    hid.simBoard = &backend->AddBoard(*preset);
+    hid.stateFile = options.stateFile;
+    if (!hid.stateFile.empty() && std::filesystem::exists(hid.stateFile) &&
+        !sim::LoadBoardState(*hid.simBoard, hid.stateFile, error)) {
+        return std::nullopt;
+    }
+    if (!options.messagesFile.empty()) {
+        std::ifstream in(options.messagesFile, std::ios::binary);
+        if (!in) {
+            *error = "Cannot read " + options.messagesFile;
+            return std::nullopt;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        hid.simBoard->FeedMessage(text);
+        hid.simBoard->SetMessageReadLimit(kMessageBytesPerPoll);
+    }
+    hid.backend = std::move(backend);
+    return hid;
+}
+
+}  // namespace zelvo

@@ -1,0 +1,199 @@
+// The whole window against a simulated board, in real time, answered through the toolkit.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+// After wx/msgdlg.h, which it builds on.
+#include <wx/generic/msgdlgg.h>
+#include <wx/stattext.h>
+#include <wx/toplevel.h>
+
+#include "devicelink/device_link.h"
+#include "form/templates.h"
+#include "gui/configurator_window.h"
+#include "gui/gui_support.h"
+#include "gui/input_gate.h"
+#include "gui/static_widgets.h"
+#include "platform/clock.h"
+#include "platform/diagnostics.h"
+#include "simboard/sim_hid_backend.h"
+#include "simboard/sim_presets.h"
+
+namespace zelvo::test {
+namespace {
+
+constexpr uint16_t kLockPositionChoice = 50968;
+constexpr uint16_t kLockTestButton = 16408;
+
+wxButton* ButtonLabelled(wxWindow* parent, const wxString& label) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* button = wxDynamicCast(child, wxButton);
+            button != nullptr && button->GetLabelText() == label) {
+            return button;
+        }
+        if (wxButton* inner = ButtonLabelled(child, label)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+// The 'U' board's firmware is older than the program's: the window offers an upgrade, which
+// these tests decline.
+bool IsUpgradeOffer(wxGenericMessageDialog* box) {
+    return box->GetMessage().StartsWith("Old firmware");
+}
+
+// Clicks "Yes" in every message box that shows, and records their texts.
+struct AnswerYes {
+    AnswerYes()
+        : answerer([this](wxTopLevelWindow* window) {
+              auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+              if (box == nullptr || box == answered || IsUpgradeOffer(box)) {
+                  return false;
+              }
+              wxButton* yes = ButtonLabelled(box, "Yes");
+              if (yes == nullptr) {
+                  return false;
+              }
+              answered = box;
+              texts.push_back(box->GetMessage().ToStdString());
+              ClickOn(yes);
+              return true;
+          }) {}
+
+    wxTopLevelWindow* answered = nullptr;
+    std::vector<std::string> texts;
+    DialogAnswerer answerer;
+};
+
+// The program's window over a simulated bus with the board of `preset` (none: no board).
+class ConfiguratorWindowTest : public ::testing::Test {
+  protected:
+    void Open(const char* preset) {
+        Close();
+        hid = std::make_unique<sim::SimHidBackend>(clock);
+        link = std::make_unique<DeviceLink>(*hid, clock, diagnostics);
+        if (preset != nullptr) {
+            const sim::BoardPreset* found = sim::FindBoardPreset(preset);
+            ASSERT_NE(found, nullptr);
+            board = &hid->AddBoard(*found);
+        }
+        ASSERT_TRUE(link->LoadDll());
+        declineUpgrade = std::make_unique<DialogAnswerer>([](wxTopLevelWindow* window) {
+            auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+            if (box == nullptr || !IsUpgradeOffer(box)) {
+                return false;
+            }
+            ClickOn(ButtonLabelled(box, "No"));
+            return true;
+        });
+        window = std::make_unique<ConfiguratorWindow>(
+            gate, ConfiguratorSetup{*link, diagnostics, clock, ".", "zelvo-config"},
+            [this](int code) { exitCode = code; });
+        ASSERT_NE(window->View(), nullptr);
+        ASSERT_TRUE(RunUntil([this] { return window->View()->IsShownOnScreen(); }));
+    }
+    void TearDown() override { Close(); }
+    void Close() {
+        window.reset();
+        declineUpgrade.reset();
+        RunFor(20);
+        link.reset();
+        hid.reset();
+        board = nullptr;
+    }
+
+    FormView& View() { return *window->View(); }
+    StatusTextWidget& StatusLine() {
+        return *static_cast<StatusTextWidget*>(View().Widget(kStatusLineId));
+    }
+    std::string Status() { return StatusLine().Text().ToStdString(); }
+    bool StatusReads(const std::string& text) {
+        return RunUntil([&] { return Status() == text; }, 10000);
+    }
+    // A choice made in the list as the user makes it: the selection, then its notification.
+    void Choose(wxChoice* list, int index) {
+        list->SetSelection(index);
+        wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
+        chosen.SetEventObject(list);
+        chosen.SetInt(index);
+        list->ProcessWindowEvent(chosen);
+    }
+
+    RealClock clock;
+    Diagnostics diagnostics;
+    std::unique_ptr<sim::SimHidBackend> hid;
+    std::unique_ptr<DeviceLink> link;
+    sim::Board* board = nullptr;
+    InputGate gate;
+    std::unique_ptr<DialogAnswerer> declineUpgrade;
+    std::unique_ptr<ConfiguratorWindow> window;
+    int exitCode = -1;
+};
+
+TEST_F(ConfiguratorWindowTest, EachBoardOpensInItsLayout) {
+    struct LayoutCase {
+        const char* preset;
+        uint16_t shownPicture;
+        uint16_t hiddenPicture;
+        const char* testButton;
+        const char* screenshot;
+    };
+    const LayoutCase cases[] = {
+        {"U", kReceiverPictureId, kControllerPictureId, "Test on CH0", "main-window-receiver"},
+        {"R", kControllerPictureId, kReceiverPictureId, "Test on CH2", "main-window-controller"},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.preset);
+        Open(c.preset);
+        ASSERT_TRUE(StatusReads("OK")) << Status();
+        EXPECT_TRUE(View().GetTitle().EndsWith("(ver.1.0.17)")) << View().GetTitle();
+        EXPECT_TRUE(View().Widget(c.shownPicture)->IsShown());
+        EXPECT_FALSE(View().Widget(c.hiddenPicture)->IsShown());
+        EXPECT_EQ(View().Widget(kLockTestButton)->GetLabel(), c.testButton);
+        EXPECT_FALSE(SaveScreenshot(&View(), c.screenshot).empty());
+    }
+}
+
+TEST_F(ConfiguratorWindowTest, WithoutBoardTheStatusLineReadsUsbErrorOnRed) {
+    Open(nullptr);
+    ASSERT_TRUE(StatusReads("USB I/O Error")) << Status();
+    EXPECT_EQ(StatusLine().FillColour(), wxColour(255, 210, 210));
+    EXPECT_FALSE(SaveScreenshot(&View(), "main-window-no-board").empty());
+}
+
+TEST_F(ConfiguratorWindowTest, ALockPositionSavedToTheBoardComesBackFromIt) {
+    Open("U");
+    ASSERT_TRUE(StatusReads("OK")) << Status();
+    auto* lock = static_cast<wxChoice*>(View().Widget(kLockPositionChoice));
+    ASSERT_GT(lock->GetCount(), 3u);
+    const int chosen = lock->GetSelection() == 2 ? 3 : 2;
+    const wxString chosenText = lock->GetString(chosen);
+    Choose(lock, chosen);
+
+    {
+        AnswerYes yes;
+        ClickOn(View().Widget(kSaveSettingsButtonId));
+        ASSERT_TRUE(RunUntil([&] { return yes.answered != nullptr; }));
+        ASSERT_TRUE(StatusReads("OK")) << Status();
+    }
+    // Something else on the screen, so that only the board can bring the choice back.
+    Choose(lock, chosen == 2 ? 1 : 2);
+    ASSERT_NE(lock->GetSelection(), chosen);
+
+    AnswerYes yes;
+    ClickOn(View().Widget(kGetSettingsButtonId));
+    ASSERT_TRUE(RunUntil([&] { return yes.answered != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return lock->GetSelection() == chosen; }, 10000));
+    EXPECT_EQ(lock->GetStringSelection(), chosenText);
+    EXPECT_TRUE(StatusReads("OK")) << Status();
+}
+
+}  // namespace
+}  // namespace zelvo::test
