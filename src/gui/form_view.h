@@ -34,7 +34,7 @@ class FormView : public wxFrame {
     static constexpr uint16_t kIconId = 3;
 
     FormView(Form& form, InputGate& gate, const Resources& resources, Callbacks callbacks,
-             StaticColourTable colours = MainWindowColours);
+             StaticColourTable colours = StaticColoursOf);
     ~FormView() override;
 
     // Leaves the Form at once; the toolkit deletes the window later.

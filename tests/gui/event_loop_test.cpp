@@ -85,24 +85,24 @@ TEST(InputGate, VirtualKeyCodes) {
     }
 }
 
-TEST(MainWindowColours, TheColourTable) {
+TEST(StaticColoursOf, TheMainWindowsTableAsTheViewPaintsIt) {
     const Rgb green{217, 235, 219};
     const Rgb blue{217, 230, 235};
-    EXPECT_EQ(MainWindowColours(9101, false), (StaticColours{std::nullopt, Rgb{195, 255, 190}}));
-    EXPECT_EQ(MainWindowColours(9101, true), (StaticColours{std::nullopt, Rgb{255, 210, 210}}));
+    EXPECT_EQ(StaticColoursOf(9101, false), (StaticColours{std::nullopt, Rgb{195, 255, 190}}));
+    EXPECT_EQ(StaticColoursOf(9101, true), (StaticColours{std::nullopt, Rgb{255, 210, 210}}));
     for (uint16_t id : {80, 81, 83, 1811, 1815, 1829, 2128}) {
-        EXPECT_EQ(MainWindowColours(id, false), (StaticColours{std::nullopt, green})) << id;
+        EXPECT_EQ(StaticColoursOf(id, false), (StaticColours{std::nullopt, green})) << id;
     }
     for (uint16_t id : {48, 54, 62, 1809, 1826, 2097, 2111}) {
-        EXPECT_EQ(MainWindowColours(id, true), (StaticColours{std::nullopt, blue})) << id;
+        EXPECT_EQ(StaticColoursOf(id, true), (StaticColours{std::nullopt, blue})) << id;
     }
-    EXPECT_EQ(MainWindowColours(53, false), (StaticColours{std::nullopt, Rgb{150, 195, 155}}));
+    EXPECT_EQ(StaticColoursOf(53, false), (StaticColours{std::nullopt, Rgb{150, 195, 155}}));
     for (uint16_t id : {101, 254, 6398, 10494, 14590}) {
-        EXPECT_EQ(MainWindowColours(id, false), (StaticColours{Rgb{10, 0, 200}, std::nullopt}))
+        EXPECT_EQ(StaticColoursOf(id, false), (StaticColours{Rgb{10, 0, 200}, std::nullopt}))
             << id;
     }
     for (uint16_t id : {55, 2098, 2113, 9103, 1816}) {
-        EXPECT_EQ(MainWindowColours(id, false), std::nullopt) << id;
+        EXPECT_EQ(StaticColoursOf(id, false), std::nullopt) << id;
     }
 }
 
