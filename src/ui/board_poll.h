@@ -4,6 +4,7 @@
 
 #include "devicelink/device_link.h"
 #include "firmware/delayed_restart.h"
+#include "firmware/upgrade_context.h"
 #include "form/form.h"
 #include "platform/event_loop.h"
 #include "ui/message_log.h"
@@ -11,11 +12,11 @@
 namespace zelvo {
 
 // The main window's timer that polls the board, and the commands around it.
-inline constexpr uint32_t kPollTimerId = 504;
+inline constexpr uint32_t kPollTimerId = kUpgradePollTimerId;
 inline constexpr uint16_t kPollCommandId = 23035;
 // Starts the poll again at the fast rate (sent at start-up, by the settings controls when a
 // control mode wants the board's messages, and after a firmware update).
-inline constexpr uint16_t kRestartPollCommandId = 102;
+inline constexpr uint16_t kRestartPollCommandId = kUpgradeRestartPollCommand;
 
 inline constexpr uint32_t kFastPollPeriodMs = 1;
 inline constexpr uint32_t kSlowPollPeriodMs = 1600;
