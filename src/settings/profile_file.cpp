@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/replacing_write.h"
 #include "settings/profile_file_format.h"
 #include "settings/profile_file_io.h"
 #include "settings/profile_sets.h"

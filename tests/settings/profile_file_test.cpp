@@ -9,6 +9,7 @@
 
 #include "devicelink/board_identity.h"
 #include "platform/byte_order.h"
+#include "platform/replacing_write.h"
 #include "settings/profile_file_format.h"
 #include "settings/profile_file_io.h"
 #include "settings/profile_sets.h"

@@ -10,6 +10,7 @@
 #include "firmware/image_version.h"
 #include "form/templates.h"
 #include "platform/embedded_resources.h"
+#include "platform/replacing_write.h"
 #include "settings/profile_file.h"
 #include "settings/profile_file_format.h"
 #include "settings/profile_file_io.h"
