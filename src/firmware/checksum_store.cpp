@@ -58,23 +58,6 @@ std::optional<size_t> ValueOffset(const Area& bytes, uint16_t tag) {
     return data;
 }
 
-// Where the chain's end tag sits. The walk also answers for a block whose length word is erased,
-// but then its answer lies two bytes before that block, inside the block in front of it;
-// appending there would overwrite that block (or, for the first block, land before the area).
-// Only a real end tag counts: its head is the two words just before the answer, and the second
-// is the length the walk read last.
-std::optional<size_t> ChainEnd(const Area& bytes) {
-    const SettingsBlockSearch end = FindSettingsBlock(bytes, kSettingsChainEnd);
-    if (!end.data || *end.data < kSettingsBlockHeadBytes) {
-        return std::nullopt;
-    }
-    const size_t head = *end.data - kSettingsBlockHeadBytes;
-    if (GetLe16(bytes, head) != kSettingsChainEnd || GetLe16(bytes, head + 2) != end.lastLength) {
-        return std::nullopt;
-    }
-    return head;
-}
-
 bool ReadArea(DeviceLink& link, uint32_t area, Area& bytes) {
     return link.USBFlashRead(area, bytes);
 }
@@ -137,7 +120,7 @@ bool StoreBootloaderChecksum(UpgradeContext& context, const BootloaderLayout& la
     if (const std::optional<size_t> value = ValueOffset(bytes, kBootloaderChecksumTag)) {
         PutLe16(bytes, *value, checksum);
     } else {
-        const std::optional<size_t> end = ChainEnd(bytes);
+        const std::optional<size_t> end = FindChainEnd(bytes);
         // Block, new end tag and, on family R, the end's length word.
         const size_t needed = kChecksumBlockBytes + (layout.familyR ? 4 : 2);
         if (!end || *end + needed > bytes.size()) {

@@ -35,4 +35,18 @@ SettingsBlockSearch FindSettingsBlock(std::span<const uint8_t> image, uint16_t t
     return result;
 }
 
+std::optional<size_t> FindChainEnd(std::span<const uint8_t> image, size_t limit) {
+    const SettingsBlockSearch end = FindSettingsBlock(image, kSettingsChainEnd, limit);
+    // The walk also answers for a block whose length word is erased, two bytes into that block's
+    // head: then the word in front of the answer is that block's tag, not the length just read.
+    if (!end.data || *end.data < kSettingsBlockHeadBytes) {
+        return std::nullopt;
+    }
+    const size_t head = *end.data - kSettingsBlockHeadBytes;
+    if (GetLe16(image, head) != kSettingsChainEnd || GetLe16(image, head + 2) != end.lastLength) {
+        return std::nullopt;
+    }
+    return head;
+}
+
 }  // namespace zelvo

@@ -28,4 +28,11 @@ struct SettingsBlockSearch {
 SettingsBlockSearch FindSettingsBlock(std::span<const uint8_t> image, uint16_t tag,
                                       size_t limit = kSettingsAreaBytes);
 
+// Where a new block may be appended: the offset of the chain's end tag, a block head whose tag
+// word is 0xFFFF. None when the walk stops anywhere else (an erased length word inside a block,
+// a zero-length block, a chain that runs past `limit` or off the image): appending there would
+// overwrite a block in front or land where the next read cannot reach it.
+std::optional<size_t> FindChainEnd(std::span<const uint8_t> image,
+                                   size_t limit = kSettingsAreaBytes);
+
 }  // namespace zelvo

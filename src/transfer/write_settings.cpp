@@ -28,7 +28,7 @@ constexpr uint32_t kErasePageBytes = 0x200;
 // The end mark and the 208-byte board block behind the records: its head, data and end mark.
 constexpr size_t kBoardBlockWithEndBytes = ProfileImage::kBoardBlockLength + 4;
 
-enum class Placement { Placed, NoHead, DoesNotFit };
+enum class Placement { Placed, NoHead, NoChainEnd, DoesNotFit };
 
 // Puts the packed sets (and on 'R', 'C'..'F' boards the board block) into the image read from the
 // board, keeping the blocks in front of the records block.
@@ -44,35 +44,33 @@ Placement PlaceProfiles(std::vector<uint8_t>& image, const SettingsArea& area, P
     }
     const SettingsBlockSearch records =
         FindSettingsBlock(image, ProfileImage::kTagProfiles, kSettingsAreaBytes);
-    // Signed: an erased length word right at the image start would put the end mark's block
-    // in front of the image.
-    int64_t blockStart = 0;
-    bool newBlock = false;
+    size_t start = 0;
+    const bool newBlock = !records.data;
     if (records.data) {
-        blockStart = static_cast<int64_t>(*records.data) - ProfileImage::kBlockHeadSize;
+        start = *records.data - ProfileImage::kBlockHeadSize;
     } else {
-        newBlock = true;
-        const SettingsBlockSearch end =
-            FindSettingsBlock(image, ProfileImage::kTagEnd, kSettingsAreaBytes);
-        if (end.data) {
-            blockStart = static_cast<int64_t>(*end.data) - ProfileImage::kBlockHeadSize;
+        // A new records block goes only where the chain really ends; a damaged chain is not
+        // written over.
+        const std::optional<size_t> end = FindChainEnd(image, kSettingsAreaBytes);
+        if (!end) {
+            return Placement::NoChainEnd;
         }
+        start = *end;
     }
     const size_t needed =
         area.recordsBlockLength + (area.hasBoardBlock ? kBoardBlockWithEndBytes : 0);
-    if (blockStart < 0 || static_cast<size_t>(blockStart) + needed > area.size) {
+    if (start + needed > area.size) {
         return Placement::DoesNotFit;
     }
-    const size_t start = static_cast<size_t>(blockStart);
+    PutLe16(image, start + 2, area.recordsBlockLength);
     if (newBlock) {
         PutLe16(image, start, ProfileImage::kTagProfiles);
-    }
-    PutLe16(image, start + 2, area.recordsBlockLength);
-    if (newBlock && area.hasBoardBlock) {
-        // The last three words of the eighth place, and an end mark behind the block (the board
-        // block replaces it next).
-        for (size_t offset : {638, 640, 642, 644}) {
-            PutLe16(image, start + offset, 0xFFFF);
+        if (area.hasBoardBlock) {
+            // The last three words of the eighth place, and an end mark behind the block (the
+            // board block replaces it next).
+            for (size_t offset : {638, 640, 642, 644}) {
+                PutLe16(image, start + offset, 0xFFFF);
+            }
         }
     }
     const std::vector<uint8_t> packedSets = PackProfileSets(bank, board);

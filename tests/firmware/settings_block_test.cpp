@@ -87,5 +87,53 @@ TEST(FindSettingsBlock, ChainsThatRunAwayAreNotFound) {
     EXPECT_FALSE(FindSettingsBlock(stuck, 16).data);
 }
 
+TEST(FindChainEnd, OnlyARealEndTagTakesANewBlock) {
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> image;
+        std::optional<size_t> end;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"end tag behind the chain", Chain(), 26});
+    cases.push_back({"erased area", std::vector<uint8_t>(2048, 0xFF), 0});
+    {
+        // The tag-16 block was cut after its tag: the walk stops at its erased length word, but
+        // two bytes in front of it lies the tag-11 block's data.
+        std::vector<uint8_t> image = Chain();
+        image[22] = 0xFF;
+        image[23] = 0xFF;
+        image[18] = 0xFF;
+        image[19] = 0xFF;
+        EXPECT_EQ(FindSettingsBlock(image, 0xFFFF).data, 22u);
+        cases.push_back({"erased length word inside the chain", image, std::nullopt});
+    }
+    {
+        std::vector<uint8_t> image(2048, 0xFF);
+        image[0] = 0x01;
+        image[1] = 0x00;
+        cases.push_back({"erased length word of the head", image, std::nullopt});
+    }
+    {
+        std::vector<uint8_t> image = Chain();
+        image[14] = 0x00;
+        image[15] = 0x10;
+        cases.push_back({"chain runs past the area", image, std::nullopt});
+    }
+    {
+        std::vector<uint8_t> image = Chain();
+        image[14] = 0x00;
+        image[15] = 0x00;
+        cases.push_back({"zero-length block", image, std::nullopt});
+    }
+    {
+        const std::vector<uint8_t> chain = Chain();
+        cases.push_back(
+            {"chain cut before its end", {chain.begin(), chain.begin() + 24}, std::nullopt});
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindChainEnd(c.image), c.end) << c.label;
+    }
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -380,6 +380,41 @@ TEST(WriteSettingsToBoard, ImagesTheSetsCannotBePlacedInAreRefused) {
         image.Block(ProfileImage::kTagProfiles, 84);
         cases.push_back({"U records past 512", "U", image.Bytes()});
     }
+    {
+        // The tag-4 block lost its length word: the chain ends inside it, not at an end tag.
+        // A block placed there would overwrite the checksum in front and be unreachable.
+        ProfileImageBuilder image;
+        image.Block(ProfileImage::kTagHead, 6, 0x01);
+        image.Block(ProfileImage::kTagAppChecksum, 6, 0x77);
+        image.Word(12, ProfileImage::kTagHeadWord);
+        cases.push_back({"R erased length word behind the checksum", "R", image.Bytes()});
+    }
+    {
+        ProfileImageBuilder image(512);
+        image.Block(ProfileImage::kTagHead, 4);
+        image.Word(4, ProfileImage::kTagAppChecksum);
+        cases.push_back({"U erased length word", "U", image.Bytes()});
+    }
+    {
+        // Neither records nor an end inside the area: the block went over the head before.
+        ProfileImageBuilder image;
+        image.Block(ProfileImage::kTagHead, 6, 0x01);
+        image.Block(3, 0);
+        cases.push_back({"R zero-length block", "R", image.Bytes()});
+    }
+    {
+        ProfileImageBuilder image;
+        image.Block(ProfileImage::kTagHead, 6, 0x01);
+        image.Block(3, 1000, 0x11);
+        image.Block(5, 1100, 0x22);
+        cases.push_back({"C chain runs past the area", "C", image.Bytes()});
+    }
+    {
+        ProfileImageBuilder image(512);
+        image.Block(ProfileImage::kTagHead, 4);
+        image.Block(3, 508, 0x11);
+        cases.push_back({"B chain runs past 512", "B", image.Bytes()});
+    }
     cases.push_back({"R without head", "R", std::vector<uint8_t>(2048, 0xFF)});
     cases.push_back({"C without head", "C", std::vector<uint8_t>(2048, 0x00)});
     for (const Case& c : cases) {
