@@ -1,8 +1,5 @@
 #include "firmware/image_coding.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/byte_order.h"
 
 namespace zelvo {
@@ -40,36 +37,6 @@ std::vector<uint8_t> EncodeFirmwareWords(std::span<const uint8_t> plain) {
         PutWord(coded, k, sum);
     }
     return coded;
-}
-
-void EncodeFirmwareImage(const std::string& arguments) {
-    const size_t blank = arguments.find(' ');
-    if (blank == std::string::npos) {
-        return;
-    }
-    // No quote handling: the name is everything after the first blank, blanks included.
-    const std::string fileName = arguments.substr(blank + 1);
-    if (fileName.empty() || fileName.front() == ' ') {
-        return;
-    }
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
-        return;
-    }
-    const std::vector<uint8_t> plain((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    in.close();
-    if (plain.empty()) {
-        return;
-    }
-    const std::string outputName = fileName + ".vx";
-    std::ofstream out(outputName, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return;
-    }
-    const std::vector<uint8_t> coded = EncodeFirmwareWords(plain);
-    out.write(reinterpret_cast<const char*>(coded.data()),
-              static_cast<std::streamsize>(coded.size()));
 }
 
 }  // namespace zelvo

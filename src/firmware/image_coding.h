@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace zelvo {
@@ -15,10 +14,5 @@ std::vector<uint8_t> DecodeFirmwareImage(std::span<const uint8_t> coded);
 
 // The coded form of a plain image; an odd final byte is dropped.
 std::vector<uint8_t> EncodeFirmwareWords(std::span<const uint8_t> plain);
-
-// The "-c" command-line mode: codes the file named after the first blank of `arguments` into
-// the same name + ".vx". Every failure is silent and leaves nothing written. Relative names are
-// taken from the current directory.
-void EncodeFirmwareImage(const std::string& arguments);
 
 }  // namespace zelvo

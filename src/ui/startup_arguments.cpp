@@ -1,7 +1,11 @@
 #include "ui/startup_arguments.h"
 
+#include "firmware/encoder_mode.h"
 #include "firmware/image_coding.h"
 #include "platform/diagnostics.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace zelvo {
 
@@ -16,15 +20,31 @@ std::string JoinArguments(int argc, const char* const* argv) {
     return joined;
 }
 
-bool IsEncoderMode(const std::string& arguments) {
-    return arguments.find("-c") != std::string::npos;
+bool IsEncoderMode(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-c") == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int RunEncoderMode(const std::string& arguments) {
     Diagnostics diagnostics;
     diagnostics.SetDebugLevel(1);
-    EncodeFirmwareImage(arguments);
-    return 0;
+    const EncodeOutcome outcome = EncodeFirmwareImage(arguments);
+    if (!outcome.message.empty()) {
+        std::fprintf(stderr, "zelvo-config: %s\n", outcome.message.c_str());
+    }
+    switch (outcome.result) {
+        case EncodeResult::Written:
+            return 0;
+        case EncodeResult::NoFileName:
+            return 2;
+        case EncodeResult::Failed:
+            break;
+    }
+    return 1;
 }
 
 }  // namespace zelvo

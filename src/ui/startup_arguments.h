@@ -8,11 +8,13 @@ namespace zelvo {
 // encoder mode and the factory option read them in.
 std::string JoinArguments(int argc, const char* const* argv);
 
-// "-c" anywhere in the arguments, also inside a file name, selects the encoder mode.
-bool IsEncoderMode(const std::string& arguments);
+// An argument that is exactly "-c" selects the encoder mode; "-c" inside another argument (a file
+// name such as "my-config.bin") does not.
+bool IsEncoderMode(int argc, const char* const* argv);
 
 // Runs the encoder mode: diagnostics on (traces to the inherited standard output), the file
-// coded, nothing else. The process then ends with exit code 0.
+// coded, nothing else. Answers the process's exit code: 0 when the coded file was written,
+// otherwise non-zero after saying why on standard error.
 int RunEncoderMode(const std::string& arguments);
 
 }  // namespace zelvo

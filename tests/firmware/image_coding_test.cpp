@@ -1,4 +1,5 @@
 #include "firmware/image_coding.h"
+#include "firmware/encoder_mode.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace zelvo {
 namespace {
 
 using test::ReadFileBytes;
+using test::ReadFileText;
 using test::RunIn;
 using test::TempDir;
 using test::WriteFileBytes;
@@ -85,28 +87,45 @@ TEST_F(EncoderMode, NameIsEverythingAfterTheFirstBlank) {
     EXPECT_EQ(ReadFileBytes(dir / "my image.bin.vx"), (std::vector<uint8_t>{2, 0}));
 }
 
-TEST_F(EncoderMode, DashCInsideTheNameSelectsTheMode) {
-    WriteFileBytes(dir / "x-c.bin", {5, 0, 1, 0});
-    EXPECT_EQ(RunIn(dir.Path(), kConfig + " go x-c.bin"), 0);
-    EXPECT_EQ(ReadFileBytes(dir / "x-c.bin.vx"), (std::vector<uint8_t>{5, 0, 6, 0}));
-    EXPECT_FALSE(std::filesystem::exists(dir / "debug.log"));
+TEST_F(EncoderMode, DashCInsideAnotherArgumentIsNotTheEncoder) {
+    // Once taken for "-c", this coded the state file into my-config.bin.vx and said nothing.
+    WriteFileBytes(dir / "my-config.bin", {5, 0, 1, 0});
+    EXPECT_EQ(RunIn(dir.Path(), kConfig + " --sim-state my-config.bin 2>err.txt"), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "my-config.bin.vx"));
+    EXPECT_EQ(ReadFileText(dir / "err.txt"),
+              "zelvo-config: --sim-state and --sim-messages need --simulate\n");
 }
 
-TEST_F(EncoderMode, FailuresWriteNothingAndExitZero) {
+TEST_F(EncoderMode, FailuresWriteNothingAndSayWhy) {
     WriteFileBytes(dir / "empty", {});
-    WriteFileBytes(dir / "name", {1, 2});
-    const std::vector<std::string> before = Listing();
-    for (const std::string args : {"-c", "-c empty", "-c missing.bin", "'-c ' name", "-c ''"}) {
-        EXPECT_EQ(RunIn(dir.Path(), kConfig + " " + args), 0) << args;
-    }
-    EXPECT_EQ(Listing(), before);
-}
-
-TEST_F(EncoderMode, UncreatableOutputWritesNothing) {
     WriteFileBytes(dir / "fw", {1, 2});
+    std::filesystem::create_directory(dir / "folder");
     std::filesystem::create_directory(dir / "fw.vx");  // a directory stands where the output goes
-    EXPECT_EQ(RunIn(dir.Path(), kConfig + " -c fw"), 0);
+    const std::vector<std::string> before = Listing();
+    TempDir out;  // standard error goes here, so the folder's listing stays as it was
+    const std::string err = " 2>'" + (out / "err.txt").string() + "'";
+    struct Case {
+        std::string args;
+        int status;
+        std::string message;
+    };
+    const std::string noName = "zelvo-config: -c needs the name of a plain image file: -c FILE\n";
+    const Case cases[] = {
+        {"-c", 2, noName},
+        {"-c ''", 2, noName},
+        {"-c '' fw", 2, noName},  // the name would start with a blank
+        {"-c empty", 1, "zelvo-config: Cannot read empty: the file is empty\n"},
+        {"-c missing.bin", 1, "zelvo-config: Cannot read missing.bin: No such file or directory\n"},
+        {"-c folder", 1, "zelvo-config: Cannot read folder: Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunIn(dir.Path(), kConfig + " " + c.args + err), c.status) << c.args;
+        EXPECT_EQ(ReadFileText(out / "err.txt"), c.message) << c.args;
+    }
+    EXPECT_EQ(RunIn(dir.Path(), kConfig + " -c fw" + err), 1);
+    EXPECT_EQ(ReadFileText(out / "err.txt").rfind("zelvo-config: Cannot write fw.vx: ", 0), 0u);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "fw.vx"));
+    EXPECT_EQ(Listing(), before);
 }
 
 }  // namespace

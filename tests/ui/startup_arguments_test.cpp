@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zelvo {
 namespace {
 
@@ -14,13 +16,26 @@ TEST(StartupArguments, JoinedWithSingleBlanksWithoutProgramName) {
     EXPECT_EQ(JoinArguments(4, empty), "-c  x");
 }
 
-TEST(StartupArguments, DashCAnywhereSelectsEncoder) {
-    EXPECT_TRUE(IsEncoderMode("-c fw.bin"));
-    EXPECT_TRUE(IsEncoderMode("fw-c.bin"));
-    EXPECT_TRUE(IsEncoderMode("-#77 -c"));
-    EXPECT_FALSE(IsEncoderMode("-#77"));
-    EXPECT_FALSE(IsEncoderMode("-C fw.bin"));
-    EXPECT_FALSE(IsEncoderMode(""));
+TEST(StartupArguments, OnlyAnArgumentThatIsExactlyDashCSelectsTheEncoder) {
+    struct Case {
+        std::vector<const char*> argv;
+        bool encoder;
+    };
+    const Case cases[] = {
+        {{"zelvo-config", "-c", "fw.bin"}, true},
+        {{"zelvo-config", "-#77", "-c"}, true},
+        {{"zelvo-config", "go", "fw-c.bin"}, false},
+        {{"zelvo-config", "--simulate", "U", "--sim-state", "my-config.bin"}, false},
+        {{"zelvo-config", "-c "}, false},
+        {{"zelvo-config", "-cfw.bin"}, false},
+        {{"zelvo-config", "-C", "fw.bin"}, false},
+        {{"zelvo-config", "-#77"}, false},
+        {{"zelvo-config"}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsEncoderMode(static_cast<int>(c.argv.size()), c.argv.data()), c.encoder)
+            << JoinArguments(static_cast<int>(c.argv.size()), c.argv.data());
+    }
 }
 
 }  // namespace

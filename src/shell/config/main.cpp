@@ -1,4 +1,4 @@
-// zelvo-config: the configuration program. With "-c" in its arguments it codes a firmware image
+// zelvo-config: the configuration program. With the argument "-c" it codes a firmware image
 // file and ends; otherwise it starts the interactive program, against the HID devices or, with
 // "--simulate PRESET", a simulated board.
 #include <cstdio>
@@ -47,7 +47,7 @@ class TerminalPrompts : public zelvo::Prompts {
 int main(int argc, char** argv) {
     using namespace zelvo;
     const std::string arguments = JoinArguments(argc, argv);
-    if (IsEncoderMode(arguments)) {
+    if (IsEncoderMode(argc, argv)) {
         return RunEncoderMode(arguments);
     }
     std::string error;
