@@ -4,14 +4,17 @@
 
 namespace zelvo {
 
-std::vector<BoardIdentity> ListBoards(HidBackend& backend) {
-    std::vector<BoardIdentity> boards;
+BoardListing ListBoards(HidBackend& backend) {
+    BoardListing listing;
     if (!backend.IsBound() && !backend.Bind()) {
-        return boards;
+        return listing;
     }
     for (const std::string& path : backend.EnumerateInterfaces()) {
         const HidBackend::Handle handle = backend.Open(path);
         if (handle == HidBackend::kInvalidHandle) {
+            if (std::optional<BlockedBoard> blocked = RecogniseBlockedBoard(backend, path)) {
+                listing.blocked.push_back(std::move(*blocked));
+            }
             continue;
         }
         const auto attributes = backend.GetAttributes(handle);
@@ -25,11 +28,11 @@ std::vector<BoardIdentity> ListBoards(HidBackend& backend) {
                 identity.InputReportLength = caps->inputReportByteLength;
                 identity.OutputReportLength = caps->outputReportByteLength;
             }
-            boards.push_back(identity);
+            listing.boards.push_back(identity);
         }
         backend.Close(handle);
     }
-    return boards;
+    return listing;
 }
 
 }  // namespace zelvo

@@ -2,13 +2,21 @@
 
 #include <vector>
 
+#include "devicelink/blocked_board.h"
 #include "devicelink/board_identity.h"
 #include "platform/hid_backend.h"
 
 namespace zelvo {
 
-// Every accepted board present, in enumeration order, each with the identity discovery would
-// record for it (the exchange tag is left at 0). Discovery itself stops at the first one.
-std::vector<BoardIdentity> ListBoards(HidBackend& backend);
+struct BoardListing {
+    // Every accepted board present that could be opened, in enumeration order, each with the
+    // identity discovery would record for it (the exchange tag is left at 0).
+    std::vector<BoardIdentity> boards;
+    // Accepted boards present that could not be opened.
+    std::vector<BlockedBoard> blocked;
+};
+
+// Discovery itself stops at the first board; the listing goes on to the last.
+BoardListing ListBoards(HidBackend& backend);
 
 }  // namespace zelvo

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include <vector>
+
+#include "devicelink/blocked_board.h"
 #include "devicelink/board_identity.h"
 #include "devicelink/protocol.h"
 #include "platform/clock.h"
@@ -68,6 +71,8 @@ class DeviceLink {
     bool OpenUSBDevice();
     void CloseUSBDevice();
     bool DeviceOpen() const { return handle_ != HidBackend::kInvalidHandle; }
+    // Boards the last discovery saw but could not open, in enumeration order.
+    const std::vector<BlockedBoard>& BlockedBoards() const { return blockedBoards_; }
 
     // Report exchange over the open handle.
     int SetReport(const ReportBuffer& report);
@@ -110,6 +115,7 @@ class DeviceLink {
     BoardIdentity identity_;
     HidBackend::Handle handle_ = HidBackend::kInvalidHandle;
     Answer lastAnswer_{};
+    std::vector<BlockedBoard> blockedBoards_;
 };
 
 }  // namespace zelvo

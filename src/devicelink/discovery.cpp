@@ -17,10 +17,14 @@ bool DeviceLink::USBDeviceDetect_Win32() {
         return false;
     }
     CloseUSBDevice();
+    blockedBoards_.clear();
     bool found = false;
     for (const std::string& path : backend_.EnumerateInterfaces()) {
         const HidBackend::Handle handle = backend_.Open(path);
         if (handle == HidBackend::kInvalidHandle) {
+            if (std::optional<BlockedBoard> blocked = RecogniseBlockedBoard(backend_, path)) {
+                blockedBoards_.push_back(std::move(*blocked));
+            }
             continue;
         }
         const auto attributes = backend_.GetAttributes(handle);

@@ -42,8 +42,17 @@ class HidBackend {
 
     // The device interface paths of all HID interfaces present, in enumeration order.
     virtual std::vector<std::string> EnumerateInterfaces() = 0;
-    // kInvalidHandle when the path cannot be opened (gone, or held exclusively).
+    // kInvalidHandle when the path cannot be opened (gone, held exclusively, or not ours to open).
     virtual Handle Open(const std::string& path) = 0;
+    // The system's reason for the last Open that failed ("Permission denied"); empty when the
+    // backend cannot tell.
+    virtual std::string LastOpenError() const { return {}; }
+    // The attributes of an interface as far as the system tells them without opening it, so that
+    // a board the user may not open is still recognised; none where that takes an open.
+    virtual std::optional<Attributes> PeekAttributes(const std::string& path) {
+        static_cast<void>(path);
+        return std::nullopt;
+    }
     virtual void Close(Handle handle) = 0;
     virtual std::optional<Attributes> GetAttributes(Handle handle) = 0;
     virtual std::optional<Capabilities> GetCapabilities(Handle handle) = 0;

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,8 @@ struct Faults {
     uint32_t refusedCommits = 0;
     // Opens (counted from 1 over the board's life) for which this holds are refused.
     std::function<bool(uint32_t openNumber)> refuseOpen;
+    // What the system says of a refused open.
+    std::string refusedOpenReason = "Permission denied";
 };
 
 // One output report as the host wrote it, with the result the host got.

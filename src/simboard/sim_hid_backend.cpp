@@ -59,22 +59,46 @@ std::vector<std::string> SimHidBackend::EnumerateInterfaces() {
     return paths;
 }
 
-HidBackend::Handle SimHidBackend::Open(const std::string& path) {
+const SimHidBackend::Device* SimHidBackend::FindPresent(const std::string& path) {
     if (!bound_) {
-        return kInvalidHandle;
+        return nullptr;
     }
     const auto it = std::find_if(devices_.begin(), devices_.end(),
                                  [&](const Device& d) { return d.path == path; });
-    if (it == devices_.end() || !Present(*it)) {
+    return it == devices_.end() || !Present(*it) ? nullptr : &*it;
+}
+
+HidBackend::Attributes SimHidBackend::AttributesOf(const Device& device) {
+    if (device.board == nullptr) {
+        return Attributes{device.other.vendorId, device.other.productId, 0x0100};
+    }
+    const BoardPreset& preset = device.board->Preset();
+    return Attributes{preset.vendorId, preset.productId, preset.versionNumber};
+}
+
+HidBackend::Handle SimHidBackend::Open(const std::string& path) {
+    const Device* device = FindPresent(path);
+    if (device == nullptr) {
+        lastOpenError_ = "No such device";
         return kInvalidHandle;
     }
-    if (it->board == nullptr ? !it->other.openable : !it->board->AcceptOpen()) {
+    if (device->board == nullptr ? !device->other.openable : !device->board->AcceptOpen()) {
+        lastOpenError_ = device->board == nullptr ? "Device or resource busy"
+                                                  : device->board->GetFaults().refusedOpenReason;
         return kInvalidHandle;
     }
     const Handle handle = nextHandle_++;
-    handles_[handle] = {static_cast<size_t>(it - devices_.begin()),
-                        it->board != nullptr ? it->board->Generation() : 0};
+    handles_[handle] = {static_cast<size_t>(device - devices_.data()),
+                        device->board != nullptr ? device->board->Generation() : 0};
     return handle;
+}
+
+std::optional<HidBackend::Attributes> SimHidBackend::PeekAttributes(const std::string& path) {
+    const Device* device = FindPresent(path);
+    if (device == nullptr) {
+        return std::nullopt;
+    }
+    return AttributesOf(*device);
 }
 
 std::optional<HidBackend::Attributes> SimHidBackend::GetAttributes(Handle handle) {
@@ -82,11 +106,7 @@ std::optional<HidBackend::Attributes> SimHidBackend::GetAttributes(Handle handle
     if (device == nullptr) {
         return std::nullopt;
     }
-    if (device->board == nullptr) {
-        return Attributes{device->other.vendorId, device->other.productId, 0x0100};
-    }
-    const BoardPreset& preset = device->board->Preset();
-    return Attributes{preset.vendorId, preset.productId, preset.versionNumber};
+    return AttributesOf(*device);
 }
 
 std::optional<HidBackend::Capabilities> SimHidBackend::GetCapabilities(Handle handle) {

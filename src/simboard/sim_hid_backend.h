@@ -43,6 +43,8 @@ class SimHidBackend : public HidBackend {
     bool SpeaksToHardware() const override { return false; }
     std::vector<std::string> EnumerateInterfaces() override;
     Handle Open(const std::string& path) override;
+    std::string LastOpenError() const override { return lastOpenError_; }
+    std::optional<Attributes> PeekAttributes(const std::string& path) override;
     void Close(Handle handle) override { handles_.erase(handle); }
     std::optional<Attributes> GetAttributes(Handle handle) override;
     std::optional<Capabilities> GetCapabilities(Handle handle) override;
@@ -64,6 +66,8 @@ class SimHidBackend : public HidBackend {
     };
 
     bool Present(const Device& device);
+    const Device* FindPresent(const std::string& path);
+    static Attributes AttributesOf(const Device& device);
     // The device behind a live handle, nullptr when the handle is unknown or the device left the
     // bus since it was opened.
     Device* Live(Handle handle);
@@ -75,6 +79,7 @@ class SimHidBackend : public HidBackend {
     std::vector<Device> devices_;
     std::map<Handle, OpenHandle> handles_;
     Handle nextHandle_ = 1;
+    std::string lastOpenError_;
 };
 
 }  // namespace zelvo::sim

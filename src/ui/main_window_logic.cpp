@@ -75,6 +75,7 @@ void MainWindowLogic::InitDialog() {
                    InstructionText(resources_, kReceiverInstructionsResource));
     window.SetCheck(kGetMessagesCheckBoxId, true);
     Dispatch(kRestartPollCommandId, 0, bank_.slots[0]);
+    NoticeBlockedBoards();
 }
 
 void MainWindowLogic::OnTimer(uint32_t timerId) {
@@ -85,6 +86,17 @@ void MainWindowLogic::OnTimer(uint32_t timerId) {
     if (poll_.Tick() && maintenance_.restartBoard) {
         maintenance_.restartBoard();
     }
+    NoticeBlockedBoards();
+}
+
+void MainWindowLogic::NoticeBlockedBoards() {
+    // Once a run: the poll looks for the board again and again, and the status line already says
+    // that there is none to talk to.
+    if (blockedBoardsNoticed_ || link_.BlockedBoards().empty()) {
+        return;
+    }
+    blockedBoardsNoticed_ = true;
+    prompts_.Notify(BlockedBoardsText(link_.BlockedBoards()), kBlockedBoardCaption);
 }
 
 void MainWindowLogic::OnKeyUp(uint32_t virtualKey, uint32_t /*keyData*/) {

@@ -115,6 +115,8 @@ class MainWindowLogic {
     void ClearBinding(uint16_t id, int page, SettingSlots& slots);
 
     void Close();
+    // Tells the user, once, of a board that is attached but may not be opened.
+    void NoticeBlockedBoards();
 
     DeviceLink& link_;
     Prompts& prompts_;
@@ -136,6 +138,7 @@ class MainWindowLogic {
     bool initialised_ = false;
     bool busy_ = false;
     bool closed_ = false;
+    bool blockedBoardsNoticed_ = false;
 };
 
 }  // namespace zelvo

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "devicelink/board_listing.h"
 #include "support/sim_link.h"
 
@@ -127,13 +129,55 @@ TEST(BoardListing, ListsEveryAcceptedBoardInOrder) {
     s.Add("R");
     s.hid.AddOtherDevice({0x046D, 0xC077, true});
     s.Add("W");
-    const std::vector<BoardIdentity> boards = ListBoards(s.hid);
+    const BoardListing listing = ListBoards(s.hid);
+    const std::vector<BoardIdentity>& boards = listing.boards;
     ASSERT_EQ(boards.size(), 2u);
     EXPECT_EQ(boards[0].DevicePath, "sim/hidraw1");
     EXPECT_EQ(boards[0].BoardType(), 'R');
     EXPECT_EQ(boards[1].DevicePath, "sim/hidraw3");
     EXPECT_TRUE(boards[1].DoubleSend);
+    EXPECT_TRUE(listing.blocked.empty()) << "the keyboard is not ours";
     EXPECT_EQ(s.hid.OpenHandleCount(), 0u);
+}
+
+// A board without a udev rule for the user, or held by another program: its open fails, but the
+// system still names its ids.
+TEST(BlockedBoards, DiscoveryAndListingNameTheBoardsTheyMayNotOpen) {
+    SimLink s;
+    s.hid.AddKeyboard();
+    sim::Board& locked = s.Add("U");
+    locked.GetFaults().refuseOpen = [](uint32_t) { return true; };
+    sim::Board& busy = s.Add("R");
+    busy.GetFaults().refuseOpen = [](uint32_t) { return true; };
+    busy.GetFaults().refusedOpenReason = "Device or resource busy";
+
+    EXPECT_FALSE(s.link.USBDeviceDetect_Win32());
+    const std::vector<BlockedBoard> expected = {
+        {"sim/hidraw1", 0x16C0, 0x2904, "Permission denied"},
+        {"sim/hidraw2", 0x0400, 0xC35C, "Device or resource busy"},
+    };
+    auto same = [](const std::vector<BlockedBoard>& a, const std::vector<BlockedBoard>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+            return x.path == y.path && x.vendorId == y.vendorId && x.productId == y.productId &&
+                   x.reason == y.reason;
+        });
+    };
+    EXPECT_TRUE(same(s.link.BlockedBoards(), expected));
+    const BoardListing listing = ListBoards(s.hid);
+    EXPECT_TRUE(listing.boards.empty());
+    EXPECT_TRUE(same(listing.blocked, expected));
+
+    EXPECT_EQ(BlockedBoardsText({expected[0]}),
+              "A board is attached but cannot be opened:\n"
+              "  sim/hidraw1 (16c0:2904): Permission denied\n"
+              "Give your user access to the board with the udev rule (see the README) or run as "
+              "root, then plug the board in again. If another program holds the board, close it.");
+
+    // Once the user has access, the next discovery finds the board and forgets the refusal.
+    locked.GetFaults().refuseOpen = nullptr;
+    EXPECT_TRUE(s.link.USBDeviceDetect_Win32());
+    EXPECT_EQ(s.link.Identity().DevicePath, "sim/hidraw1");
+    EXPECT_TRUE(s.link.BlockedBoards().empty());
 }
 
 }  // namespace

@@ -72,5 +72,22 @@ TEST(CliBoardCommands, SimStateFileIsWrittenAndReadBack) {
     EXPECT_NE(other.err.find("preset R"), std::string::npos);
 }
 
+TEST(CliBoardCommands, ABoardThatMayNotBeOpenedIsNamedWithTheReasonAndTheHint) {
+    test::TempDir dir;
+    for (const char* command : {"list", "info"}) {
+        const CliRun run = RunCli(dir, std::string("--simulate U --sim-no-access ") + command);
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.out, "") << command;
+        EXPECT_EQ(run.err,
+                  "No board found\n"
+                  "A board is attached but cannot be opened:\n"
+                  "  sim/hidraw1 (16c0:2904): Permission denied\n"
+                  "Give your user access to the board with the udev rule (see the README) or run "
+                  "as root, then plug the board in again. If another program holds the board, "
+                  "close it.\n")
+            << command;
+    }
+}
+
 }  // namespace
 }  // namespace zelvo

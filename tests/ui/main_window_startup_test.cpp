@@ -58,6 +58,38 @@ TEST(MainWindowStartUp, WithoutBoardOpensInReceiverLayoutAndStartsThePoll) {
     EXPECT_TRUE(window.HasError(kStatusLineId));
 }
 
+TEST(MainWindowStartUp, ABoardThatCannotBeOpenedIsToldOncePerRun) {
+    WindowBench bench("R");
+    bench.board->GetFaults().refuseOpen = [](uint32_t) { return true; };
+    bench.window.InitDialog();
+    // The status line keeps its own texts; the notice says why and what to do.
+    EXPECT_EQ(bench.Status(), kReadingProfilesText);
+    ASSERT_EQ(bench.prompts.History().size(), 1u);
+    const ScriptedPrompts::Asked& notice = bench.prompts.History()[0];
+    EXPECT_EQ(notice.kind, ScriptedPrompts::Kind::Notice);
+    EXPECT_EQ(notice.caption, "USB Device");
+    EXPECT_EQ(notice.text, BlockedBoardsText(bench.link.BlockedBoards()));
+    EXPECT_NE(notice.text.find("sim/hidraw0 (0400:c35c): Permission denied"), std::string::npos);
+
+    for (int tick = 0; tick < 3; ++tick) {
+        bench.window.OnTimer(kPollTimerId);
+    }
+    EXPECT_EQ(bench.Status(), "USB I/O Error");
+    EXPECT_FALSE(bench.link.BlockedBoards().empty());
+    EXPECT_EQ(bench.prompts.History().size(), 1u);
+}
+
+TEST(MainWindowStartUp, ABoardBlockedOnlyLaterIsToldAtTheNextPoll) {
+    WindowBench bench;
+    bench.window.InitDialog();
+    bench.board = &bench.hid.AddBoard(*sim::FindBoardPreset("U"));
+    bench.board->GetFaults().refuseOpen = [](uint32_t) { return true; };
+    EXPECT_TRUE(bench.prompts.History().empty());
+    bench.window.OnTimer(kPollTimerId);
+    ASSERT_EQ(bench.prompts.History().size(), 1u);
+    EXPECT_EQ(bench.prompts.History()[0].caption, "USB Device");
+}
+
 TEST(MainWindowStartUp, FormsAreSetUpInDegreesWithWiringTextsAndLeds) {
     WindowBench bench;
     bench.window.InitDialog();

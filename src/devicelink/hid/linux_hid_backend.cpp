@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -80,6 +82,7 @@ class LinuxHidBackend final : public HidBackend {
         // services; a node held exclusively, or gone, fails here.
         const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
+            lastOpenError_ = std::strerror(errno);
             return kInvalidHandle;
         }
         OpenDevice device;
@@ -113,23 +116,16 @@ class LinuxHidBackend final : public HidBackend {
         if (device == nullptr || !device->sysfs) {
             return std::nullopt;
         }
-        const auto uevent = ReadSysfsFile(device->sysfs->hidDevice / "uevent");
-        const auto id = uevent ? ParseHidUevent(*uevent) : std::nullopt;
-        if (!id) {
-            return std::nullopt;
-        }
-        Attributes attributes;
-        attributes.vendorId = id->vendorId;
-        attributes.productId = id->productId;
-        // Only a USB device has a release number; other buses report version 0.
-        if (!device->sysfs->usbDevice.empty()) {
-            const auto usb = ReadUsbDeviceInfo(device->sysfs->usbDevice);
-            if (!usb) {
-                return std::nullopt;
-            }
-            attributes.versionNumber = usb->bcdDevice;
-        }
-        return attributes;
+        return SysfsAttributes(*device->sysfs);
+    }
+
+    std::string LastOpenError() const override { return lastOpenError_; }
+
+    std::optional<Attributes> PeekAttributes(const std::string& path) override {
+        // sysfs publishes the ids to everyone, also for nodes the user may not open.
+        const auto number = HidrawNumberFromName(fs::path(path).filename().string());
+        const auto sysfs = number ? ResolveHidrawDevice(paths_.sysfsRoot, *number) : std::nullopt;
+        return sysfs ? SysfsAttributes(*sysfs) : std::nullopt;
     }
 
     std::optional<Capabilities> GetCapabilities(Handle handle) override {
@@ -200,6 +196,26 @@ class LinuxHidBackend final : public HidBackend {
     }
 
   private:
+    static std::optional<Attributes> SysfsAttributes(const HidrawSysfsDevice& sysfs) {
+        const auto uevent = ReadSysfsFile(sysfs.hidDevice / "uevent");
+        const auto id = uevent ? ParseHidUevent(*uevent) : std::nullopt;
+        if (!id) {
+            return std::nullopt;
+        }
+        Attributes attributes;
+        attributes.vendorId = id->vendorId;
+        attributes.productId = id->productId;
+        // Only a USB device has a release number; other buses report version 0.
+        if (!sysfs.usbDevice.empty()) {
+            const auto usb = ReadUsbDeviceInfo(sysfs.usbDevice);
+            if (!usb) {
+                return std::nullopt;
+            }
+            attributes.versionNumber = usb->bcdDevice;
+        }
+        return attributes;
+    }
+
     OpenDevice* Find(Handle handle) {
         const auto it = devices_.find(handle);
         return it == devices_.end() ? nullptr : &it->second;
@@ -228,6 +244,7 @@ class LinuxHidBackend final : public HidBackend {
     }
 
     LinuxHidPaths paths_;
+    std::string lastOpenError_;
     libusb_context* usbContext_ = nullptr;
     std::map<Handle, OpenDevice> devices_;
 };

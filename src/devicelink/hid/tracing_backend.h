@@ -30,6 +30,11 @@ class TracingHidBackend : public HidBackend {
     bool SpeaksToHardware() const override { return inner_.SpeaksToHardware(); }
     std::vector<std::string> EnumerateInterfaces() override;
     Handle Open(const std::string& path) override;
+    // Not HID operations on the wire: passed through without a line.
+    std::string LastOpenError() const override { return inner_.LastOpenError(); }
+    std::optional<Attributes> PeekAttributes(const std::string& path) override {
+        return inner_.PeekAttributes(path);
+    }
     void Close(Handle handle) override;
     std::optional<Attributes> GetAttributes(Handle handle) override;
     std::optional<Capabilities> GetCapabilities(Handle handle) override;

@@ -41,13 +41,23 @@ const char* YesNo(bool value) {
     return value ? "yes" : "no";
 }
 
+// Says on standard error which boards are there but may not be opened, and how to get access.
+void ReportBlockedBoards(const std::vector<BlockedBoard>& blocked) {
+    if (!blocked.empty()) {
+        std::fprintf(stderr, "%s\n", BlockedBoardsText(blocked).c_str());
+    }
+}
+
 int RunList(CliSession& session) {
-    const std::vector<BoardIdentity> boards = ListBoards(session.Backend());
-    if (boards.empty()) {
+    const BoardListing listing = ListBoards(session.Backend());
+    if (listing.boards.empty()) {
         std::fprintf(stderr, "%s\n", kNoBoardText);
+    }
+    ReportBlockedBoards(listing.blocked);
+    if (listing.boards.empty()) {
         return 1;
     }
-    for (const BoardIdentity& board : boards) {
+    for (const BoardIdentity& board : listing.boards) {
         std::printf("%s  type %s  serial %s  version 0x%04x  input %u  output %u\n",
                     board.DevicePath.c_str(), TypeText(board.BoardType()).c_str(),
                     PrintableSerial(board).c_str(), board.VersionNumber, board.InputReportLength,
@@ -60,6 +70,7 @@ int RunInfo(CliSession& session) {
     DeviceLink& link = session.Link();
     if (!link.USBDeviceDetect_Win32()) {
         std::fprintf(stderr, "%s\n", kNoBoardText);
+        ReportBlockedBoards(link.BlockedBoards());
         return 1;
     }
     const BoardIdentity& id = link.Identity();

@@ -10,7 +10,8 @@ struct CliGlobals {
     std::string
         simStateFile;    // --sim-state FILE: load the simulated board from, and save it to, FILE
     bool trace = false;  // --trace: every HID operation on standard error
-    int exitCode = 0;    // set by the command that ran
+    bool simNoAccess = false;  // --sim-no-access: the simulated board refuses every open
+    int exitCode = 0;          // set by the command that ran
 };
 
 }  // namespace zelvo::cli

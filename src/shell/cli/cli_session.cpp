@@ -26,6 +26,9 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
         // A keyboard in front of the board, as on most machines.
         sim->AddKeyboard();
         session->simBoard_ = &sim->AddBoard(*preset);
+        if (globals.simNoAccess) {
+            session->simBoard_->GetFaults().refuseOpen = [](uint32_t) { return true; };
+        }
         session->simStateFile_ = globals.simStateFile;
         std::string error;
         if (!globals.simStateFile.empty() && std::filesystem::exists(globals.simStateFile) &&

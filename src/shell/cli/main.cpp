@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     app.add_option("--sim-state", globals.simStateFile,
                    "Load the simulated board from FILE and save it back afterwards");
     app.add_flag("--trace", globals.trace, "Print every HID operation on standard error");
+    app.add_flag("--sim-no-access", globals.simNoAccess,
+                 "The simulated board is attached but may not be opened (no access rights)");
     AddCommands(app, globals);
     CLI11_PARSE(app, argc, argv);
     return globals.exitCode;
