@@ -10,7 +10,7 @@ PACKAGES=(
   libusb-1.0-0-dev libudev-dev
   libcli11-dev nlohmann-json3-dev
   xvfb xauth xdotool imagemagick libjpeg-turbo-progs
-  clang-format
+  clang-format ccache
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "firmware_test_support.h"
 #include "platform/embedded_resources.h"
 #include "support/temp_dir.h"
+#include "test_paths.h"
 
 namespace zelvo {
 namespace {

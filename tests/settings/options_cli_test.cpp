@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "test_paths.h"
 
 namespace zelvo {
 namespace {

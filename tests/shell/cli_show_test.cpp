@@ -10,6 +10,7 @@
 #include "devicelink/board_identity.h"
 #include "settings/profile_file_format.h"
 #include "support/temp_dir.h"
+#include "test_paths.h"
 
 namespace zelvo {
 namespace {

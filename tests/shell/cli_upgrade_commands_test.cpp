@@ -5,6 +5,7 @@
 #include "firmware/sample_images.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
+#include "test_paths.h"
 
 namespace zelvo {
 namespace {

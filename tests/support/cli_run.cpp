@@ -1,6 +1,7 @@
 #include "support/cli_run.h"
 
 #include <vector>
+#include "test_paths.h"
 
 namespace zelvo::test {
 

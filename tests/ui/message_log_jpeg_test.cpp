@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/byte_order.h"
+#include "test_paths.h"
 #include "ui/jpeg_prefix.h"
 #include "ui/message_log.h"
 #include "ui/message_log_test_support.h"
