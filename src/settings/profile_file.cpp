@@ -12,6 +12,7 @@ namespace zelvo {
 namespace {
 
 constexpr const char* kFileToPcCaption = "File->PC";
+constexpr const char* kFileErrorCaption = "File Error";
 
 FileDialogSpec ProfileDialog(std::string title) {
     return {std::move(title), "Profile", "*.dat", "dat", ""};
@@ -68,13 +69,15 @@ ProfileFileOutcome OpenProfileFile(ProfileBank& bank, SettingControls& controls,
 
 ProfileFileOutcome OpenProfileFileAt(const std::filesystem::path& path, ProfileBank& bank,
                                      SettingControls& controls, Prompts& prompts) {
-    const std::optional<std::vector<uint8_t>> bytes = ReadFileStart(path);
-    if (!bytes) {
+    // An empty file is one whose header is too short: not a profile file.
+    const FileReadResult read = ReadProfileFileBytes(path);
+    if (!read && read.problem != FileProblem::Empty) {
+        prompts.Notify(read.message, kFileErrorCaption);
         return ProfileFileOutcome::Unreadable;
     }
-    const std::optional<ParsedProfileFile> file = ParseProfileFile(*bytes);
+    const std::optional<ParsedProfileFile> file = ParseProfileFile(read.bytes);
     if (!file) {
-        prompts.Notify("Not a Vantrix Profile file!", "File Error");
+        prompts.Notify("Not a Vantrix Profile file!", kFileErrorCaption);
         return ProfileFileOutcome::NotProfileFile;
     }
     const int shown = bank.shownSet;
@@ -108,8 +111,14 @@ ProfileFileOutcome SaveProfileFile(ProfileBank& bank, const BoardIdentity& board
         return ProfileFileOutcome::Cancelled;
     }
     const std::filesystem::path path = WithProfileExtension(*chosen);
-    if (FileCanBeOpened(path) &&
-        !prompts.AskYesNo("Profile file already exist. Overwrite?", "File exist")) {
+    // Asking to overwrite what cannot be replaced would be a question without a choice.
+    std::string error;
+    bool exists = false;
+    if (!CanReplaceFile(path, &error, &exists)) {
+        prompts.Notify(error, kFileErrorCaption);
+        return ProfileFileOutcome::WriteFailed;
+    }
+    if (exists && !prompts.AskYesNo("Profile file already exist. Overwrite?", "File exist")) {
         return ProfileFileOutcome::Declined;
     }
     const std::vector<uint8_t> file = BuildOneSetProfileFile(
@@ -118,8 +127,11 @@ ProfileFileOutcome SaveProfileFile(ProfileBank& bank, const BoardIdentity& board
         return ProfileFileOutcome::Ignored;
     }
     // The old file goes only when the new one is safely in its place.
-    return WriteFileReplacing(path, file) ? ProfileFileOutcome::Saved
-                                          : ProfileFileOutcome::WriteFailed;
+    if (!WriteFileReplacing(path, file, &error)) {
+        prompts.Notify(error, kFileErrorCaption);
+        return ProfileFileOutcome::WriteFailed;
+    }
+    return ProfileFileOutcome::Saved;
 }
 
 }  // namespace zelvo

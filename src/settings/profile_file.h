@@ -21,14 +21,14 @@ using BoardVersionSource = std::function<std::optional<FirmwareVersion>()>;
 // been shown); scripts report it.
 enum class ProfileFileOutcome {
     Cancelled,       // the file dialog was cancelled
-    Unreadable,      // the file could not be opened or read; nothing shown
+    Unreadable,      // the file could not be read; a notice named it and the reason
     NotProfileFile,  // "Not a Vantrix Profile file!" was shown
     Declined,        // the user answered No; bank and file untouched
     Ignored,         // unknown file type, or no set page shown; nothing shown
     Incomplete,      // the data part lacks the record the load needs; nothing loaded
     LoadedPart,      // an all-sets file with fewer than seven complete records: those were loaded
     Loaded,
-    WriteFailed,  // the new file could not be written; an existing file is kept as it was
+    WriteFailed,  // refused or failed, with a notice that says why; an existing file is kept
     Saved,
 };
 
@@ -41,7 +41,8 @@ std::filesystem::path WithProfileExtension(const std::filesystem::path& path);
 
 // "&Open": asks for a profile file and loads it into the bank, as the set shown decides: an
 // all-sets file while Set #1 is shown replaces every set, anything else replaces the set shown
-// with the file's first record. Questions and notices go through `prompts`.
+// with the file's first record. Questions and notices go through `prompts`; a file that cannot
+// be read is named in a "File Error" notice with the system's reason.
 ProfileFileOutcome OpenProfileFile(ProfileBank& bank, SettingControls& controls, Prompts& prompts);
 
 // The open after the dialog, for a path already chosen (scripts).
@@ -50,7 +51,8 @@ ProfileFileOutcome OpenProfileFileAt(const std::filesystem::path& path, ProfileB
 
 // "&Save Set to file": asks for a name and writes the set shown as a one-set file, with the
 // board's serial number and firmware version in the header. An existing file is replaced only
-// after the user agreed and the new file is completely written.
+// after the user agreed and the new file is completely written; a name that cannot be replaced
+// (a directory, a device, a read-only file) is refused with a notice before any question.
 ProfileFileOutcome SaveProfileFile(ProfileBank& bank, const BoardIdentity& board,
                                    const BoardVersionSource& boardVersion, Prompts& prompts);
 

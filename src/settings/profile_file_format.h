@@ -55,6 +55,10 @@ struct ProfileFileHeader {
     std::string VersionText() const;
 };
 
+// The largest profile file there is: the header and seven records.
+inline constexpr size_t kProfileFileMaxBytes =
+    ProfileFileHeader::kSize + static_cast<size_t>(kProfileSetCount) * ProfileSet::kSize;
+
 // What the type byte makes of the data part.
 enum class ProfileFileKind { OneSet, AllSets, Unknown };
 

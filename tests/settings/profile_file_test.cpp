@@ -1,6 +1,8 @@
 #include "settings/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,11 +11,10 @@
 
 #include "devicelink/board_identity.h"
 #include "platform/byte_order.h"
-#include "platform/replacing_write.h"
 #include "settings/profile_file_format.h"
-#include "settings/profile_file_io.h"
 #include "settings/profile_sets.h"
 #include "settings/recording_controls.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace zelvo {
@@ -181,8 +182,8 @@ TEST(SaveProfileFile, WritesHeaderAndTheShownSetByteExact) {
     EXPECT_EQ(dialog.filterPattern, "*.dat");
     EXPECT_EQ(dialog.defaultExtension, "dat");
     EXPECT_EQ(dialog.initialName, "");
-    EXPECT_FALSE(std::filesystem::exists(f.dir / "mine"));
-    EXPECT_FALSE(std::filesystem::exists(ReplacementPath(f.dir / "mine.dat")));
+    // Nothing but the file itself is left in the folder.
+    EXPECT_EQ(test::ListTree(f.dir.Path()), std::vector<std::string>{"mine.dat"});
 
     const std::vector<uint8_t> file = ReadFileBytes(f.dir / "mine.dat");
     ASSERT_EQ(file.size(), 128u);
@@ -240,26 +241,69 @@ TEST(SaveProfileFile, OverwriteQuestionDecidesAndNoLeavesTheFileUntouched) {
     EXPECT_EQ(SaveProfileFile(f.bank, f.board, {}, f.prompts), ProfileFileOutcome::Cancelled);
 }
 
-TEST(SaveProfileFile, FailedSaveKeepsTheOldFile) {
+TEST(SaveProfileFile, WhatCannotBeReplacedIsRefusedWithANoticeBeforeAnyQuestion) {
     Fixture f;
     const std::vector<uint8_t> old = {'o', 'l', 'd'};
-    const std::filesystem::path path = f.dir / "set.dat";
-    WriteFileBytes(path, old);
-    // A directory where the new file would be written first makes the write fail.
-    std::filesystem::create_directory(ReplacementPath(path));
-    f.prompts.QueueFile(path.string());
-    f.prompts.QueueAnswer(true);
-    EXPECT_EQ(SaveProfileFile(f.bank, f.board, {}, f.prompts), ProfileFileOutcome::WriteFailed);
-    EXPECT_EQ(ReadFileBytes(path), old);
-    EXPECT_TRUE(std::filesystem::is_directory(ReplacementPath(path)));
+    std::filesystem::create_directory(f.dir / "folder.dat");
+    ASSERT_EQ(::mkfifo((f.dir / "fifo.dat").c_str(), 0600), 0);
+    WriteFileBytes(f.dir / "locked.dat", old);
+    ::chmod((f.dir / "locked.dat").c_str(), 0444);
+    const std::vector<std::string> before = test::ListTree(f.dir.Path());
+    const struct {
+        const char* name;
+        std::string reason;
+    } cases[] = {
+        {"folder.dat", "Is a directory"},
+        {"fifo.dat", "Not a regular file"},
+        // Root may write anything; a file without write permission bits is refused all the same.
+        {"locked.dat", ::geteuid() == 0 ? "File is read-only" : "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.prompts.ClearHistory();
+        f.prompts.QueueFile((f.dir / c.name).string());
+        // No answer is queued: an overwrite question would be answered No (Declined).
+        EXPECT_EQ(SaveProfileFile(f.bank, f.board, {}, f.prompts),
+                  ProfileFileOutcome::WriteFailed);
+        ASSERT_EQ(f.prompts.History().size(), 2u);
+        EXPECT_EQ(f.prompts.History()[1].kind, Kind::Notice);
+        EXPECT_EQ(f.prompts.History()[1].text,
+                  "Cannot write " + (f.dir / c.name).string() + ": " + c.reason);
+        EXPECT_EQ(f.prompts.History()[1].caption, "File Error");
+    }
+    EXPECT_EQ(test::ListTree(f.dir.Path()), before);
+    EXPECT_EQ(ReadFileBytes(f.dir / "locked.dat"), old);
+}
 
-    // The rename failing (a directory under the target name) leaves no temporary file behind.
-    const std::filesystem::path blocked = f.dir / "blocked.dat";
-    std::filesystem::create_directory(blocked);
-    std::filesystem::create_directory(blocked / "inside");
-    EXPECT_FALSE(WriteFileReplacing(blocked, old));
-    EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
-    EXPECT_FALSE(std::filesystem::exists(ReplacementPath(blocked)));
+TEST(SaveProfileFile, LinkTargetIsReplacedAndAFailedWriteKeepsTheOldFile) {
+    Fixture f;
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    WriteFileBytes(f.dir / "real.dat", old);
+    std::filesystem::create_symlink("real.dat", f.dir / "link.dat");
+
+    // The write fails half way: the user hears why and keeps the file they had.
+    f.prompts.QueueFile((f.dir / "link.dat").string());
+    f.prompts.QueueAnswer(true);
+    ProfileFileOutcome outcome = ProfileFileOutcome::Saved;
+    {
+        const test::FileSizeLimit limit(64);
+        outcome = SaveProfileFile(f.bank, f.board, {}, f.prompts);
+    }
+    EXPECT_EQ(outcome, ProfileFileOutcome::WriteFailed);
+    ASSERT_EQ(f.prompts.History().size(), 3u);
+    EXPECT_EQ(f.prompts.History()[1].text, "Profile file already exist. Overwrite?");
+    EXPECT_EQ(f.prompts.History()[2].text,
+              "Cannot write " + (f.dir / "link.dat").string() + ": File too large");
+    EXPECT_EQ(f.prompts.History()[2].caption, "File Error");
+    EXPECT_EQ(ReadFileBytes(f.dir / "real.dat"), old);
+    EXPECT_EQ(test::ListTree(f.dir.Path()), (std::vector<std::string>{"link.dat", "real.dat"}));
+
+    // Saved through the link: the link stays, the file it names is the new one.
+    f.prompts.QueueFile((f.dir / "link.dat").string());
+    f.prompts.QueueAnswer(true);
+    EXPECT_EQ(SaveProfileFile(f.bank, f.board, {}, f.prompts), ProfileFileOutcome::Saved);
+    EXPECT_TRUE(std::filesystem::is_symlink(f.dir / "link.dat"));
+    EXPECT_EQ(ReadFileBytes(f.dir / "real.dat").size(), 128u);
 }
 
 TEST(OpenProfileFile, AllSetsFileWhileSetOneIsShownReplacesEverySet) {
@@ -352,6 +396,34 @@ TEST(OpenProfileFile, FilesThatAreNotProfileFilesAreRefused) {
     }
 }
 
+TEST(OpenProfileFile, FilesThatCannotBeReadAreNamedWithTheReason) {
+    Fixture f;
+    std::filesystem::create_directory(f.dir / "folder.dat");
+    ASSERT_EQ(::mkfifo((f.dir / "fifo.dat").c_str(), 0600), 0);
+    WriteFileBytes(f.dir / "secret.dat", Header('1', kVersion));
+    ::chmod((f.dir / "secret.dat").c_str(), 0);
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"missing.dat", "No such file or directory"},
+        {"folder.dat", "Is a directory"},
+        {"fifo.dat", "not a regular file"},
+    };
+    // Root reads every file; the command-line tests run this case as another user.
+    if (::geteuid() != 0) {
+        cases.emplace_back("secret.dat", "Permission denied");
+    }
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        Fixture g;
+        EXPECT_EQ(g.Open(f.dir / name), ProfileFileOutcome::Unreadable);
+        ASSERT_EQ(g.prompts.History().size(), 2u);
+        EXPECT_EQ(g.prompts.History()[1].kind, Kind::Notice);
+        EXPECT_EQ(g.prompts.History()[1].text,
+                  "Cannot read " + (f.dir / name).string() + ": " + reason);
+        EXPECT_EQ(g.prompts.History()[1].caption, "File Error");
+        EXPECT_TRUE(g.controls.calls.empty());
+    }
+}
+
 TEST(OpenProfileFile, SilentEndsLeaveTheBankAlone) {
     Fixture f;
     std::vector<uint8_t> unknownType = Header('2', kVersion);
@@ -369,8 +441,6 @@ TEST(OpenProfileFile, SilentEndsLeaveTheBankAlone) {
         size_t asked;  // the dialog included
     } cases[] = {
         {"type2.dat", 0, std::nullopt, ProfileFileOutcome::Ignored, 1},
-        {"missing.dat", 0, std::nullopt, ProfileFileOutcome::Unreadable, 1},
-        {".", 0, std::nullopt, ProfileFileOutcome::Unreadable, 1},     // a directory
         {"one.dat", 7, std::nullopt, ProfileFileOutcome::Ignored, 1},  // no set page shown
         {"one.dat", 0, false, ProfileFileOutcome::Declined, 2},
     };

@@ -25,6 +25,8 @@ class TempDir {
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 std::string ReadFileText(const std::filesystem::path& path);
+// Every name under `dir`, relative to it and sorted; links are listed, not followed.
+std::vector<std::string> ListTree(const std::filesystem::path& dir);
 
 // Runs `command` through the shell in `directory`; returns its exit status.
 int RunIn(const std::filesystem::path& directory, const std::string& command);

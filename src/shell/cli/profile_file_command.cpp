@@ -325,12 +325,12 @@ void PrintJson(const ParsedProfileFile& file, std::ostream& out) {
 }  // namespace
 
 int RunShowCommand(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
-    const std::optional<std::vector<uint8_t>> bytes = ReadFileStart(path);
-    if (!bytes) {
-        err << "Cannot read " << path << '\n';
+    const FileReadResult read = ReadProfileFileBytes(path);
+    if (!read) {
+        err << read.message << '\n';
         return 1;
     }
-    const std::optional<ParsedProfileFile> file = ParseProfileFile(*bytes);
+    const std::optional<ParsedProfileFile> file = ParseProfileFile(read.bytes);
     if (!file) {
         err << path << ": Not a Vantrix Profile file!\n";
         return 1;

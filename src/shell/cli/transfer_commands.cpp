@@ -1,6 +1,8 @@
 #include "shell/cli/transfer_commands.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,7 +15,6 @@
 #include "platform/replacing_write.h"
 #include "settings/profile_file.h"
 #include "settings/profile_file_format.h"
-#include "settings/profile_file_io.h"
 #include "shell/cli/cli_session.h"
 #include "shell/cli/cli_window.h"
 #include "transfer/settings_area.h"
@@ -23,11 +24,13 @@ namespace {
 
 constexpr const char* kNoBoardText = "No board found";
 constexpr const char* kDeclinedText = "Not confirmed; the board is unchanged";
+// The output name that stands for standard output.
+constexpr const char* kStandardOutputName = "-";
 
 struct TransferOptions {
     bool yes = false;
     bool json = false;
-    std::string file;  // read: the profile file to write; write: the profile file to load
+    std::string file;  // read: the profile file to write ("-": standard output); write: to load
     int set = 0;       // read: 1..7 for a one-set file, 0 for all sets
 };
 
@@ -56,16 +59,40 @@ int Outcome(CliWindow& window) {
     return 0;
 }
 
-void PrintBoardState(CliWindow& window) {
+void PrintBoardState(CliWindow& window, std::FILE* out = stdout) {
     Form& main = window.MainWindow();
-    std::printf("serial: %s\n", main.GetText(kSerialNumberTextId).c_str());
-    std::printf("%s\n", main.GetText(kFirmwareVersionTextId).c_str());
+    std::fprintf(out, "serial: %s\n", main.GetText(kSerialNumberTextId).c_str());
+    std::fprintf(out, "%s\n", main.GetText(kFirmwareVersionTextId).c_str());
     for (const uint32_t command : window.Events().PostedCommands()) {
         if (command == kMenuUpdateFirmwareId) {
-            std::printf("firmware update available\n");
+            std::fprintf(out, "firmware update available\n");
         }
     }
-    std::printf("status: %s\n", window.StatusText().c_str());
+    std::fprintf(out, "status: %s\n", window.StatusText().c_str());
+}
+
+bool ToStandardOutput(const TransferOptions& options) {
+    return options.file == kStandardOutputName;
+}
+
+// Refuses an output file that cannot be replaced before the board is read at all.
+bool OutputAccepted(const TransferOptions& options) {
+    std::string error;
+    if (options.file.empty() || ToStandardOutput(options) || CanReplaceFile(options.file, &error)) {
+        return true;
+    }
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+}
+
+// The profile file's bytes and nothing else: a script pipes them on.
+bool WriteStandardOutput(const std::vector<uint8_t>& file) {
+    if (std::fwrite(file.data(), 1, file.size(), stdout) == file.size() &&
+        std::fflush(stdout) == 0) {
+        return true;
+    }
+    std::fprintf(stderr, "Cannot write standard output: %s\n", std::strerror(errno));
+    return false;
 }
 
 // Writes what the window holds after a read as a profile file: all sets (type '0'), or the
@@ -77,15 +104,19 @@ int SaveReadProfiles(CliSession& session, CliWindow& window, const TransferOptio
         options.set == 0
             ? BuildAllSetsProfileFile(window.Bank(), link.Identity(), version)
             : BuildOneSetProfileFile(window.Bank(), link.Identity(), options.set - 1, version);
-    if (!WriteFileReplacing(options.file, file)) {
-        std::fprintf(stderr, "Cannot write %s\n", options.file.c_str());
+    if (ToStandardOutput(options)) {
+        return WriteStandardOutput(file) ? 0 : 1;
+    }
+    std::string error;
+    if (!WriteFileReplacing(options.file, file, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     return 0;
 }
 
 int RunRead(CliSession& session, const TransferOptions& options) {
-    if (!FindServedBoard(session)) {
+    if (!OutputAccepted(options) || !FindServedBoard(session)) {
         return 1;
     }
     CliWindow window(session, false);
@@ -94,7 +125,8 @@ int RunRead(CliSession& session, const TransferOptions& options) {
     if (!read || code != 0) {
         return code != 0 ? code : 1;
     }
-    PrintBoardState(window);
+    // Standard output carries the profile file then; what the read found goes beside it.
+    PrintBoardState(window, ToStandardOutput(options) ? stderr : stdout);
     return options.file.empty() ? 0 : SaveReadProfiles(session, window, options);
 }
 
@@ -120,8 +152,6 @@ int RunWrite(CliSession& session, const TransferOptions& options) {
             std::fprintf(stderr, "%s\n", kDeclinedText);
             return 1;
         case ProfileFileOutcome::Unreadable:
-            std::fprintf(stderr, "Cannot read %s\n", options.file.c_str());
-            return 1;
         case ProfileFileOutcome::NotProfileFile:
             // The notice has already said why.
             return 1;
@@ -208,7 +238,8 @@ void AddTransferCommands(CLI::App& app, CliGlobals& globals) {
         "number, firmware and status");
     CLI::Option* output =
         read->add_option("-o,--output", readOptions->file,
-                         "Write the profiles read to this profile file (all sets unless --set)");
+                         "Write the profiles read to this profile file (all sets unless --set); "
+                         "\"-\" writes its bytes to standard output");
     read->add_option("--set", readOptions->set, "Write only this set (1..7) to the file")
         ->check(CLI::Range(1, 7))
         ->needs(output);

@@ -1,19 +1,19 @@
 #include "shell/cli/upgrade_commands.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "firmware/board_version.h"
+#include "firmware/encoder_mode.h"
 #include "firmware/firmware_update_command.h"
 #include "firmware/upload_engine.h"
 #include "form/templates.h"
 #include "platform/embedded_resources.h"
 #include "platform/event_loop.h"
+#include "platform/input_file.h"
 #include "shell/cli/cli_session.h"
 #include "shell/cli/terminal_progress.h"
 
@@ -50,15 +50,6 @@ struct UpdateOptions {
     bool yes = false;
 };
 
-std::optional<std::vector<uint8_t>> ReadFile(const std::string& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        return std::nullopt;
-    }
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(stream)),
-                                std::istreambuf_iterator<char>());
-}
-
 void PrintBoardVersion(DeviceLink& link) {
     const std::optional<FirmwareVersion> version =
         ReadBoardVersion(link.Identity(), [&link](uint32_t address, size_t count, uint8_t* dest) {
@@ -81,20 +72,21 @@ void RunDelayedRestart(DeviceLink& link, DelayedRestart& delayed) {
 }
 
 int RunUpdate(CliSession& session, const UpdateOptions& options) {
+    // The image file first: a file that cannot be read is named before any board is looked at.
+    EmbeddedResources resources;
+    FirmwareImages images = EmbeddedFirmwareImages(resources);
+    if (!options.imageFile.empty()) {
+        FileReadResult file = ReadInputFile(options.imageFile, kFirmwareFileMaxBytes);
+        if (!file) {
+            std::fprintf(stderr, "%s\n", file.message.c_str());
+            return 1;
+        }
+        images = FirmwareImageFile(std::move(file.bytes));
+    }
     DeviceLink& link = session.Link();
     if (!link.USBDeviceDetect_Win32()) {
         std::fprintf(stderr, "%s\n", kNoBoardText);
         return 1;
-    }
-    EmbeddedResources resources;
-    FirmwareImages images = EmbeddedFirmwareImages(resources);
-    if (!options.imageFile.empty()) {
-        std::optional<std::vector<uint8_t>> file = ReadFile(options.imageFile);
-        if (!file) {
-            std::fprintf(stderr, "Cannot read %s\n", options.imageFile.c_str());
-            return 1;
-        }
-        images = FirmwareImageFile(std::move(*file));
     }
     FlagPrompts prompts(options.yes);
     RecordingEventLoop events;

@@ -1,10 +1,10 @@
 #include "shell/config/config_hid.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 
 #include "devicelink/hid/linux_hid_backend.h"
+#include "platform/input_file.h"
 #include "simboard/sim_hid_backend.h"
 #include "simboard/sim_presets.h"
 #include "simboard/sim_state_file.h"
@@ -15,6 +15,20 @@ namespace {
 
 // What a board hands out of its message text per poll.
 constexpr size_t kMessageBytesPerPoll = 60;
+// Room for the message text of a long session, pictures included.
+constexpr size_t kMessagesFileMaxBytes = 16 * 1024 * 1024;
+
+bool FeedMessagesFile(sim::Board& board, const std::string& path, std::string* error) {
+    const FileReadResult read = ReadInputFile(path, kMessagesFileMaxBytes);
+    if (!read) {
+        *error = read.message;
+        return false;
+    }
+    board.FeedMessage(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+    board.SetMessageReadLimit(kMessageBytesPerPoll);
+    return true;
+}
 
 }  // namespace
 
@@ -47,16 +61,9 @@ std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& 
         !sim::LoadBoardState(*hid.simBoard, hid.stateFile, error)) {
         return std::nullopt;
     }
-    if (!options.messagesFile.empty()) {
-        std::ifstream in(options.messagesFile, std::ios::binary);
-        if (!in) {
-            *error = "Cannot read " + options.messagesFile;
-            return std::nullopt;
-        }
-        const std::string text((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-        hid.simBoard->FeedMessage(text);
-        hid.simBoard->SetMessageReadLimit(kMessageBytesPerPoll);
+    if (!options.messagesFile.empty() &&
+        !FeedMessagesFile(*hid.simBoard, options.messagesFile, error)) {
+        return std::nullopt;
     }
     hid.backend = std::move(backend);
     return hid;
