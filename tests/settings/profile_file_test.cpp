@@ -263,8 +263,7 @@ TEST(SaveProfileFile, WhatCannotBeReplacedIsRefusedWithANoticeBeforeAnyQuestion)
         f.prompts.ClearHistory();
         f.prompts.QueueFile((f.dir / c.name).string());
         // No answer is queued: an overwrite question would be answered No (Declined).
-        EXPECT_EQ(SaveProfileFile(f.bank, f.board, {}, f.prompts),
-                  ProfileFileOutcome::WriteFailed);
+        EXPECT_EQ(SaveProfileFile(f.bank, f.board, {}, f.prompts), ProfileFileOutcome::WriteFailed);
         ASSERT_EQ(f.prompts.History().size(), 2u);
         EXPECT_EQ(f.prompts.History()[1].kind, Kind::Notice);
         EXPECT_EQ(f.prompts.History()[1].text,

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "devicelink/protocol.h"
 #include "form/templates.h"
 #include "settings/setting_code.h"
+#include "support/temp_dir.h"
 #include "transfer/settings_transfer.h"
 #include "ui/board_poll.h"
 #include "ui/main_window_bench.h"
@@ -170,6 +172,36 @@ TEST(MainWindowCommands, MissingMaintenanceActionsDoNothing) {
         bench.window.OnCommand(id);
     }
     EXPECT_TRUE(bench.board->Reports().empty());
+}
+
+// The File menu names a file it cannot read or replace in a "File Error" notice.
+TEST(MainWindowCommands, FileMenuNamesTheFileAndTheReason) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "folder.dat");
+    const struct {
+        uint16_t id;
+        std::string file;
+        std::string notice;
+    } cases[] = {
+        {kMenuOpenId, "missing.dat", "Cannot read %s: No such file or directory"},
+        {kMenuSaveSetId, "folder.dat", "Cannot write %s: Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WindowBench bench("R");
+        bench.window.InitDialog();
+        bench.prompts.ClearHistory();
+        const std::string path = (dir / c.file).string();
+        bench.prompts.QueueFile(path);
+        bench.window.OnCommand(c.id);
+        ASSERT_EQ(bench.prompts.History().size(), 2u);
+        EXPECT_EQ(bench.prompts.History()[1].kind, ScriptedPrompts::Kind::Notice);
+        std::string notice = c.notice;
+        notice.replace(notice.find("%s"), 2, path);
+        EXPECT_EQ(bench.prompts.History()[1].text, notice);
+        EXPECT_EQ(bench.prompts.History()[1].caption, "File Error");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder.dat"));
 }
 
 TEST(MainWindowCommands, AboutShowsTheCaptionsNameAndVersion) {
