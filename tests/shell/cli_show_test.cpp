@@ -164,7 +164,7 @@ TEST_F(ShowCommand, BadFilesFailWithAMessage) {
         bool printsHeader;
     } cases[] = {
         {"magic.dat", "magic.dat: Not a Vantrix Profile file!\n", false},
-        {"missing.dat --json", "Cannot read missing.dat\n", false},
+        {"missing.dat --json", "Cannot read missing.dat: No such file or directory\n", false},
         {"type.dat", "type.dat: unknown profile file type; opening it changes nothing\n", true},
         {"short.dat", "short.dat: the file holds 2 of 7 complete records\n", true},
     };
