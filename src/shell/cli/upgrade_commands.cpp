@@ -11,9 +11,11 @@
 #include "firmware/board_version.h"
 #include "firmware/firmware_update_command.h"
 #include "firmware/upload_engine.h"
+#include "firmware/upload_interrupts.h"
 #include "form/templates.h"
 #include "platform/embedded_resources.h"
 #include "platform/event_loop.h"
+#include "platform/interrupts.h"
 #include "shell/cli/cli_session.h"
 #include "shell/cli/terminal_progress.h"
 
@@ -111,11 +113,22 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
                            "",
                            &progress,
                            [&link] { PrintBoardVersion(link); }};
+    // The interrupt key and SIGTERM are held off while the board's flash is half written; they
+    // behave as usual before the first chunk and after the board has left programming.
+    SignalInterrupts signals;
+    UploadInterrupts interrupts(signals, link.GetClock(), [](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    });
+    context.uploadGuard = &interrupts;
 
     const FirmwareUpdateOutcome outcome = FirmwareUpdateCommand(context);
     RunDelayedRestart(link, delayed);
     if (outcome == FirmwareUpdateOutcome::Succeeded || outcome == FirmwareUpdateOutcome::Failed) {
         std::printf("status: %s\n", mainWindow.GetText(kStatusLineId).c_str());
+    }
+    if (interrupts.Stopped()) {
+        std::fprintf(stderr, "%s\n", kUploadStoppedText);
+        return 1;
     }
     return outcome == FirmwareUpdateOutcome::Succeeded ? 0 : 1;
 }
