@@ -32,12 +32,12 @@ inline constexpr const char* kUploadGoesOnText =
     "Interrupting the firmware upload now would leave the board without a working application, "
     "so the upload goes on. Interrupt again within 5 seconds to stop it anyway.";
 inline constexpr const char* kUploadStopsText =
-    "Stopping the firmware upload after the chunk it is writing.";
+    "Second interrupt: the firmware upload stops after the chunk it has just written.";
 inline constexpr const char* kUploadTooLateText =
     "The firmware upload had already written its last chunk; it goes on to its end.";
 inline constexpr const char* kUploadStoppedText =
-    "Firmware upload stopped at your request: the board holds part of the new firmware and "
-    "stays in its loader. Run the update again to the end to bring it back.";
+    "Firmware upload stopped at your request: the board holds only part of the new firmware and "
+    "stays in its loader until a complete update brings it back.";
 
 // An upload guard over an interrupt source: requests are caught from the start of the chunk loop
 // until the board has left programming and judged by the policy before each chunk, at the time

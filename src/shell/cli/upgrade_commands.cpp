@@ -116,8 +116,9 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
     // The interrupt key and SIGTERM are held off while the board's flash is half written; they
     // behave as usual before the first chunk and after the board has left programming.
     SignalInterrupts signals;
+    // Each message on a line of its own, below the progress bar it interrupts.
     UploadInterrupts interrupts(signals, link.GetClock(), [](const std::string& line) {
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "\n%s\n", line.c_str());
     });
     context.uploadGuard = &interrupts;
 
