@@ -8,6 +8,7 @@
 #include "support/cli_child.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
+#include "test_paths.h"
 
 namespace zelvo {
 namespace {
@@ -49,6 +50,17 @@ TEST(CliSimState, AStateFileThatCannotBeReadEndsTheRun) {
     // A file that is not there is a board fresh from the factory, kept for the next run.
     EXPECT_EQ(RunCli(dir, "--simulate R --sim-state new.sim version").status, 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "new.sim"));
+}
+
+TEST(ConfigSimState, TheWindowProgramStopsBeforeItsWindowOnAnUnreadableStateFile) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    const int status = test::RunIn(
+        dir.Path(), std::string(ZELVO_BIN_DIR) +
+                        "/zelvo-config --simulate R --sim-state folder >out.txt 2>err.txt");
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(test::ReadFileText(dir / "err.txt"),
+              "zelvo-config: Cannot read folder: Is a directory\n");
 }
 
 }  // namespace
