@@ -16,6 +16,10 @@ bool RunChunkLoop(UpgradeContext& context, const ChunkLoop& loop, std::span<cons
     uint32_t nextErase = 0;
     std::vector<uint8_t> piece(loop.pieces.bytes);
     while (remaining > 0) {
+        if (context.uploadGuard != nullptr && context.uploadGuard->StopBeforeChunk()) {
+            result = false;
+            break;
+        }
         if (loop.pumpPaint) {
             context.events.PumpPaintOnly();
         }

@@ -26,8 +26,8 @@ struct ChunkLoop {
     bool showEraseAddress = false;
 };
 
-// False after a refused erase, piece or commit. A chunk that runs past the image is padded with
-// zeros.
+// False after a refused erase, piece or commit, or when the context's upload guard stops the loop
+// before a chunk. A chunk that runs past the image is padded with zeros.
 bool RunChunkLoop(UpgradeContext& context, const ChunkLoop& loop, std::span<const uint8_t> image,
                   ProgressDialog& progress);
 

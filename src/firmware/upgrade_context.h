@@ -9,6 +9,7 @@
 #include "devicelink/device_link.h"
 #include "firmware/delayed_restart.h"
 #include "firmware/progress_dialog.h"
+#include "firmware/upload_guard.h"
 #include "form/form.h"
 #include "platform/diagnostics.h"
 #include "platform/event_loop.h"
@@ -52,6 +53,8 @@ struct UpgradeContext {
     ProgressHost* progressHost = nullptr;
     // Shows the board's firmware version after the update (the main window's version line).
     std::function<void()> showFirmwareVersion;
+    // Lets the user stop an upload between chunks; none: uploads run to their end.
+    UploadGuard* uploadGuard = nullptr;
 };
 
 }  // namespace zelvo

@@ -95,6 +95,9 @@ bool UploadApplication(UpgradeContext& context, const std::string& /*title*/, Fi
 
     EnterProgramming(context, layout, *plan);
 
+    // From the first chunk on, a stop leaves a board that is half written: the guard lets the
+    // user stop only between chunks, and the board is still told to leave programming.
+    const GuardedUpload guarded(context.uploadGuard);
     ChunkLoop loop;
     loop.firstAddress = plan->firstAddress;
     loop.imagePosition = plan->alignedStart;

@@ -44,6 +44,9 @@ bool UploadBootloader(UpgradeContext& context, const std::string& /*title*/,
     }
     clock.SleepMs(1500);
 
+    // From the first chunk on, a stop leaves a board that is half written: the guard lets the
+    // user stop only between chunks, and the board is still told to leave programming.
+    const GuardedUpload guarded(context.uploadGuard);
     // A few chunks only: the loop runs without repainting.
     ChunkLoop loop;
     loop.firstAddress = layout.boardAddress;

@@ -66,6 +66,7 @@ class Board {
     Memory& GetMemory() { return memory_; }
     const Memory& GetMemory() const { return memory_; }
     Faults& GetFaults() { return faults_; }
+    Bootloader& GetBootloader() { return bootloader_; }
     const Bootloader& GetBootloader() const { return bootloader_; }
 
     // --- the bus ---
@@ -80,6 +81,11 @@ class Board {
     std::vector<uint8_t> SerialUtf16() const;
 
     // --- what the host does ---
+    // Before it answers the Nth report it receives (counted from 1 over the board object's life,
+    // whatever the report holds) the board calls `hold`, which keeps the board there until it
+    // returns: a test or a user gets a fixed point in a long exchange to act at.
+    void HoldBeforeReport(uint32_t reportNumber, std::function<void()> hold);
+    uint32_t ReportsReceived() const { return reportsReceived_; }
     int WriteReport(std::span<const uint8_t> report, uint32_t timeoutMs);
     int ReadInputReport(std::span<uint8_t> buffer, uint32_t timeoutMs);
     bool ReadString(uint32_t index, std::span<uint8_t> buffer);
@@ -155,6 +161,8 @@ class Board {
 
     std::vector<ReportRecord> reports_;
     std::vector<StringReadRecord> stringReads_;
+    uint32_t reportsReceived_ = 0;
+    std::map<uint32_t, std::function<void()>> holds_;
 };
 
 }  // namespace zelvo::sim

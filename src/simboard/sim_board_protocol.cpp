@@ -1,6 +1,7 @@
 // The board's side of the wire: command packets answered through string 244 or an input report,
 // memory-access reports acting on flash and RAM, restarts.
 #include <algorithm>
+#include <utility>
 
 #include "devicelink/protocol.h"
 #include "platform/byte_order.h"
@@ -24,7 +25,19 @@ bool IsCommandPacket(std::span<const uint8_t> report) {
 
 }  // namespace
 
+void Board::HoldBeforeReport(uint32_t reportNumber, std::function<void()> hold) {
+    holds_[reportNumber] = std::move(hold);
+}
+
 int Board::WriteReport(std::span<const uint8_t> report, uint32_t timeoutMs) {
+    ++reportsReceived_;
+    if (const auto it = holds_.find(reportsReceived_); it != holds_.end()) {
+        const std::function<void()> hold = std::move(it->second);
+        holds_.erase(it);
+        if (hold) {
+            hold();
+        }
+    }
     ReportRecord record{clock_.NowMs(), std::vector<uint8_t>(report.begin(), report.end()), 0};
     if (report.size() != preset_.outputReportLength || report[0] != 0) {
         // The HID services refuse a report of the wrong length or id at once.

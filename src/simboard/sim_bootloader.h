@@ -16,8 +16,9 @@ namespace zelvo::sim {
 // its loader, which answers reads of the application area with erased bytes, so the tool finds
 // no version block there.
 //
-// A board as its preset or a state file left it runs whatever its flash holds: the verdict lives
-// only as long as the board object, since the state file keeps the memory alone.
+// A board as its preset left it runs whatever its flash holds. A state file keeps the loader's
+// verdict beside the memory, so an upload cut short in one run leaves the board in its loader in
+// the next as well.
 class Bootloader {
   public:
     explicit Bootloader(const BoardPreset& preset);
@@ -27,6 +28,18 @@ class Bootloader {
     // The board restarted: an application changed since it last started is checked now.
     void Restarted(const Memory& memory);
     bool ApplicationRuns() const { return runs_; }
+
+    // What the loader knows of the application: whether it runs, and whether the flash changed
+    // under it since it was last checked.
+    struct Verdict {
+        bool runs = true;
+        bool changed = false;
+    };
+    Verdict GetVerdict() const { return {runs_, changed_}; }
+    void RestoreVerdict(const Verdict& verdict) {
+        runs_ = verdict.runs;
+        changed_ = verdict.changed;
+    }
     // Erased bytes for the part of a read that falls in the application area while the
     // application does not run.
     void MaskRead(uint32_t address, std::vector<uint8_t>& bytes) const;

@@ -1,19 +1,28 @@
-// File layout (little-endian): "ZSIM", u16 format 1, u8 name length, preset name, u8 update mode,
+// File layout (little-endian): "ZSIM", u16 format 2, u8 name length, preset name, u8 update mode,
 // 256 bytes pin memory, u32 message length, message bytes, then for every flash region and then
-// every RAM region of the preset's map: u32 base, u32 size, the bytes.
+// every RAM region of the preset's map: u32 base, u32 size, the bytes; last the loader's verdict,
+// u8 with bit 0 "the application runs" and bit 1 "the flash changed since the last check".
+// Format 1 files end after the regions and load as a board that runs its application.
 #include "simboard/sim_state_file.h"
 
-#include <fstream>
+#include <algorithm>
 #include <iterator>
 
 #include "platform/byte_order.h"
+#include "platform/input_file.h"
+#include "platform/replacing_write.h"
 
 namespace zelvo::sim {
 
 namespace {
 
 constexpr char kMagic[4] = {'Z', 'S', 'I', 'M'};
-constexpr uint16_t kFormat = 1;
+constexpr uint16_t kFormat = 2;
+constexpr uint16_t kFormatWithoutVerdict = 1;
+// The largest preset keeps about 1 MB of memory; the rest is room for a long message text.
+constexpr size_t kMaxStateFileBytes = 8 * 1024 * 1024;
+constexpr uint8_t kVerdictRuns = 0x01;
+constexpr uint8_t kVerdictChanged = 0x02;
 
 void Put16(std::vector<uint8_t>& out, uint16_t value) {
     uint8_t bytes[2];
@@ -105,31 +114,27 @@ bool SaveBoardState(const Board& board, const std::filesystem::path& file, std::
     for (size_t i = 0; i < memory.Map().ram.size(); ++i) {
         PutRegion(out, memory.Map().ram[i], memory.RamBytes(i));
     }
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream.write(reinterpret_cast<const char*>(out.data()),
-                 static_cast<std::streamsize>(out.size()));
-    stream.close();
-    if (!stream) {
-        return Fail(error, "cannot write " + file.string());
-    }
-    return true;
+    const Bootloader::Verdict verdict = board.GetBootloader().GetVerdict();
+    out.push_back(static_cast<uint8_t>((verdict.runs ? kVerdictRuns : 0) |
+                                       (verdict.changed ? kVerdictChanged : 0)));
+    // Replaced whole or not at all: a run that dies while saving leaves the last good state.
+    return WriteFileReplacing(file, out, error);
 }
 
 bool LoadBoardState(Board& board, const std::filesystem::path& file, std::string* error) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        return Fail(error, "cannot read " + file.string());
+    const FileReadResult read = ReadInputFile(file, kMaxStateFileBytes);
+    if (!read) {
+        return Fail(error, read.message);
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
-                                     std::istreambuf_iterator<char>());
+    const std::vector<uint8_t>& bytes = read.bytes;
     Reader reader(bytes);
     std::span<const uint8_t> magic;
     uint16_t format = 0;
     uint8_t nameLength = 0;
     std::span<const uint8_t> name;
     if (!reader.Take(4, &magic) || !std::equal(magic.begin(), magic.end(), kMagic) ||
-        !reader.U16(&format) || format != kFormat || !reader.U8(&nameLength) ||
-        !reader.Take(nameLength, &name)) {
+        !reader.U16(&format) || (format != kFormat && format != kFormatWithoutVerdict) ||
+        !reader.U8(&nameLength) || !reader.Take(nameLength, &name)) {
         return Fail(error, file.string() + " is not a simulated board's state");
     }
     if (std::string(name.begin(), name.end()) != board.Preset().name) {
@@ -151,10 +156,16 @@ bool LoadBoardState(Board& board, const std::filesystem::path& file, std::string
     for (size_t i = 0; ok && i < ram.size(); ++i) {
         ok = ReadRegion(reader, map.ram[i], &ram[i]);
     }
+    uint8_t verdictBits = kVerdictRuns;
+    if (ok && format != kFormatWithoutVerdict) {
+        ok = reader.U8(&verdictBits);
+    }
     if (!ok || !reader.AtEnd()) {
         return Fail(error, file.string() + " is damaged");
     }
     board.SetUpdateMode(updateMode != 0);
+    board.GetBootloader().RestoreVerdict(
+        {(verdictBits & kVerdictRuns) != 0, (verdictBits & kVerdictChanged) != 0});
     std::copy(pins.begin(), pins.end(), board.PinMemory().begin());
     board.Messages().assign(messages.begin(), messages.end());
     for (size_t i = 0; i < flash.size(); ++i) {

@@ -7,11 +7,13 @@
 
 namespace zelvo::sim {
 
-// A board's lasting state (flash, RAM, update mode, pin memory, pending message text) in a small
-// binary file, so that several runs of a program can work on one simulated board. Faults,
-// records and the bus state are not kept.
+// A board's lasting state (flash, RAM, update mode, pin memory, pending message text, the
+// loader's verdict on the application) in a small binary file, so that several runs of a program
+// can work on one simulated board. Faults, records and the bus state are not kept. The file is
+// replaced whole or not at all.
 bool SaveBoardState(const Board& board, const std::filesystem::path& file, std::string* error);
-// The file must come from a board of the same preset; on failure the board is unchanged.
+// The file must come from a board of the same preset; on failure the board is unchanged. A file
+// that cannot be read gives "Cannot read <path>: <reason>".
 bool LoadBoardState(Board& board, const std::filesystem::path& file, std::string* error);
 
 }  // namespace zelvo::sim

@@ -9,7 +9,7 @@ namespace zelvo {
 struct SimulationOptions {
     // Empty: the real HID devices.
     std::string preset;
-    // Loaded before the run when it exists, saved after it.
+    // Loaded before the run when it exists, saved after it, locked against other programs between.
     std::string stateFile;
     // Its bytes become the board's message text.
     std::string messagesFile;

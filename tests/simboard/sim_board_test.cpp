@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/byte_order.h"
+#include "platform/hid_backend.h"
 #include "simboard/sim_hid_backend.h"
 #include "simboard/sim_state_file.h"
 #include "support/temp_dir.h"
@@ -144,6 +145,32 @@ TEST(SimBoard, StringFaultsCanTargetOneIndex) {
     EXPECT_FALSE(f.board.ReadString(240, buffer));
     EXPECT_TRUE(f.board.ReadString(240, buffer));
     EXPECT_FALSE(f.board.ReadString(17, buffer));
+}
+
+TEST(SimBoard, HoldsBeforeTheNthReportUntilTheHoldReturns) {
+    BoardFixture f("U4");
+    Board& b = f.board;
+    std::vector<uint32_t> heldAt;
+    b.HoldBeforeReport(3, [&] {
+        // Nothing of the third report has happened yet: a test may still change how the board
+        // takes it.
+        heldAt.push_back(b.ReportsReceived());
+        EXPECT_EQ(b.Reports().size(), 2u);
+        b.GetFaults().refusedCommits = 1;
+    });
+    b.HoldBeforeReport(5, [&] { heldAt.push_back(b.ReportsReceived()); });
+    f.Send(MemReport(b, 0xF1, 0x00020220));
+    f.Send(MemReport(b, 0x91, 0x15, 0, {1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(heldAt.empty());
+    EXPECT_EQ(f.Send(MemReport(b, 0xA1, 0x7A00, 8)), HidBackend::kWaitTimeout);
+    EXPECT_EQ(heldAt, (std::vector<uint32_t>{3}));
+    // Records cleared or not, the count goes on over the board's life; a hold fires once.
+    b.ClearRecords();
+    f.Send(MemReport(b, 0xA1, 0x7A00, 8));
+    f.Send(MemReport(b, 0xA1, 0x7A00, 8));
+    f.Send(MemReport(b, 0xA1, 0x7A00, 8));
+    EXPECT_EQ(heldAt, (std::vector<uint32_t>{3, 5}));
+    EXPECT_EQ(b.ReportsReceived(), 6u);
 }
 
 TEST(SimBoardState, SurvivesASaveAndLoad) {

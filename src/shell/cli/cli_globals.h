@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zelvo::cli {
 
@@ -11,7 +13,9 @@ struct CliGlobals {
         simStateFile;    // --sim-state FILE: load the simulated board from, and save it to, FILE
     bool trace = false;  // --trace: every HID operation on standard error
     bool simNoAccess = false;  // --sim-no-access: the simulated board refuses every open
-    int exitCode = 0;          // set by the command that ran
+    // --sim-hold N: the simulated board waits for Enter before it answers its Nth report
+    std::vector<uint32_t> simHolds;
+    int exitCode = 0;  // set by the command that ran
 };
 
 }  // namespace zelvo::cli

@@ -1,13 +1,37 @@
 #include "shell/cli/cli_session.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
 #include "devicelink/hid/linux_hid_backend.h"
 #include "simboard/sim_presets.h"
-#include "simboard/sim_state_file.h"
 
 namespace zelvo::cli {
+
+namespace {
+
+// --sim-hold: the simulated board stands still until the user (or the script driving the
+// program) sends a line. Reads byte by byte from the descriptor, so nothing beyond the line is
+// taken from standard input; an interrupt that cuts the read short does not end the wait.
+void HoldUntilEnter(uint32_t report) {
+    std::fprintf(stderr, "simulated board: holding before report %u; press Enter to go on\n",
+                 report);
+    std::fflush(stderr);
+    char c = 0;
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, &c, 1);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0 || c == '\n') {
+            return;
+        }
+    }
+}
+
+}  // namespace
 
 std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
     std::unique_ptr<CliSession> session(new CliSession());
@@ -29,14 +53,21 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
         if (globals.simNoAccess) {
             session->simBoard_->GetFaults().refuseOpen = [](uint32_t) { return true; };
         }
-        session->simStateFile_ = globals.simStateFile;
-        std::string error;
-        if (!globals.simStateFile.empty() && std::filesystem::exists(globals.simStateFile) &&
-            !sim::LoadBoardState(*session->simBoard_, globals.simStateFile, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return nullptr;
+        for (const uint32_t report : globals.simHolds) {
+            session->simBoard_->HoldBeforeReport(report, [report] { HoldUntilEnter(report); });
         }
         session->baseBackend_ = std::move(sim);
+        if (!globals.simStateFile.empty()) {
+            // The wait for another program is a real one, whatever clock the board runs on.
+            RealClock lockClock;
+            std::string error;
+            session->stateStore_ = sim::BoardStateStore::Open(
+                *session->simBoard_, globals.simStateFile, lockClock, &error);
+            if (!session->stateStore_) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return nullptr;
+            }
+        }
     }
     session->backend_ = session->baseBackend_.get();
     if (globals.trace) {
@@ -60,11 +91,11 @@ CliSession::~CliSession() {
 }
 
 bool CliSession::Finish() {
-    if (simBoard_ == nullptr || simStateFile_.empty()) {
+    if (!stateStore_) {
         return true;
     }
     std::string error;
-    if (!sim::SaveBoardState(*simBoard_, simStateFile_, &error)) {
+    if (!stateStore_->Save(&error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }

@@ -11,6 +11,7 @@
 #include "platform/hid_backend.h"
 #include "shell/cli/cli_globals.h"
 #include "simboard/sim_hid_backend.h"
+#include "simboard/sim_state_store.h"
 
 namespace zelvo::cli {
 
@@ -19,8 +20,9 @@ namespace zelvo::cli {
 // the trace decorator in between when --trace is given.
 class CliSession {
   public:
-    // nullptr after printing the reason on standard error (unknown preset, unreadable state
-    // file, HID services not available).
+    // nullptr after printing the reason on standard error (unknown preset, state file busy or
+    // unreadable, HID services not available). A simulated board's state file stays locked
+    // until the session goes.
     static std::unique_ptr<CliSession> Open(const CliGlobals& globals);
     ~CliSession();
     CliSession(const CliSession&) = delete;
@@ -39,9 +41,10 @@ class CliSession {
   private:
     CliSession() = default;
 
-    std::string simStateFile_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<HidBackend> baseBackend_;
+    // Refers to the board in baseBackend_, so it goes first.
+    std::unique_ptr<sim::BoardStateStore> stateStore_;
     std::unique_ptr<TracingHidBackend> tracing_;
     HidBackend* backend_ = nullptr;
     sim::Board* simBoard_ = nullptr;

@@ -17,6 +17,11 @@ int main(int argc, char** argv) {
     app.add_flag("--trace", globals.trace, "Print every HID operation on standard error");
     app.add_flag("--sim-no-access", globals.simNoAccess,
                  "The simulated board is attached but may not be opened (no access rights)");
+    app.add_option("--sim-hold", globals.simHolds,
+                   "The simulated board waits for a line on standard input before it answers its "
+                   "Nth report (counted from 1; may be given more than once)")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     AddCommands(app, globals);
     CLI11_PARSE(app, argc, argv);
     return globals.exitCode;

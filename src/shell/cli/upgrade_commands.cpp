@@ -10,10 +10,12 @@
 #include "firmware/encoder_mode.h"
 #include "firmware/firmware_update_command.h"
 #include "firmware/upload_engine.h"
+#include "firmware/upload_interrupts.h"
 #include "form/templates.h"
 #include "platform/embedded_resources.h"
 #include "platform/event_loop.h"
 #include "platform/input_file.h"
+#include "platform/interrupts.h"
 #include "shell/cli/cli_session.h"
 #include "shell/cli/terminal_progress.h"
 
@@ -103,11 +105,23 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
                            "",
                            &progress,
                            [&link] { PrintBoardVersion(link); }};
+    // The interrupt key and SIGTERM are held off while the board's flash is half written; they
+    // behave as usual before the first chunk and after the board has left programming.
+    SignalInterrupts signals;
+    // Each message on a line of its own, below the progress bar it interrupts.
+    UploadInterrupts interrupts(signals, link.GetClock(), [](const std::string& line) {
+        std::fprintf(stderr, "\n%s\n", line.c_str());
+    });
+    context.uploadGuard = &interrupts;
 
     const FirmwareUpdateOutcome outcome = FirmwareUpdateCommand(context);
     RunDelayedRestart(link, delayed);
     if (outcome == FirmwareUpdateOutcome::Succeeded || outcome == FirmwareUpdateOutcome::Failed) {
         std::printf("status: %s\n", mainWindow.GetText(kStatusLineId).c_str());
+    }
+    if (interrupts.Stopped()) {
+        std::fprintf(stderr, "%s\n", kUploadStoppedText);
+        return 1;
     }
     return outcome == FirmwareUpdateOutcome::Succeeded ? 0 : 1;
 }

@@ -1,13 +1,11 @@
 #include "shell/config/config_hid.h"
 
-#include <filesystem>
 #include <string_view>
 
 #include "devicelink/hid/linux_hid_backend.h"
 #include "platform/input_file.h"
 #include "simboard/sim_hid_backend.h"
 #include "simboard/sim_presets.h"
-#include "simboard/sim_state_file.h"
 
 namespace zelvo {
 
@@ -33,10 +31,7 @@ bool FeedMessagesFile(sim::Board& board, const std::string& path, std::string* e
 }  // namespace
 
 bool ConfigHid::SaveState(std::string* error) const {
-    if (simBoard == nullptr || stateFile.empty()) {
-        return true;
-    }
-    return sim::SaveBoardState(*simBoard, stateFile, error);
+    return !stateStore || stateStore->Save(error);
 }
 
 std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& clock,
@@ -56,10 +51,11 @@ std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& 
     // A keyboard shares the bus, as on every real machine.
     backend->AddKeyboard();
     hid.simBoard = &backend->AddBoard(*preset);
-    hid.stateFile = options.stateFile;
-    if (!hid.stateFile.empty() && std::filesystem::exists(hid.stateFile) &&
-        !sim::LoadBoardState(*hid.simBoard, hid.stateFile, error)) {
-        return std::nullopt;
+    if (!options.stateFile.empty()) {
+        hid.stateStore = sim::BoardStateStore::Open(*hid.simBoard, options.stateFile, clock, error);
+        if (!hid.stateStore) {
+            return std::nullopt;
+        }
     }
     if (!options.messagesFile.empty() &&
         !FeedMessagesFile(*hid.simBoard, options.messagesFile, error)) {

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/hid_backend.h"
 #include "simboard/sim_board.h"
+#include "simboard/sim_state_store.h"
 #include "ui/simulation_options.h"
 
 namespace zelvo {
@@ -15,14 +16,17 @@ namespace zelvo {
 struct ConfigHid {
     std::unique_ptr<HidBackend> backend;
     sim::Board* simBoard = nullptr;
-    std::string stateFile;
+    // The simulated board's state file, locked for the program's whole run.
+    std::unique_ptr<sim::BoardStateStore> stateStore;
 
     // Keeps the simulated board's state for the next run, when a state file was named.
     bool SaveState(std::string* error) const;
 };
 
-// Nothing, with `error` set, for an unknown preset or a state or message file that cannot be
-// read. The simulated board runs on `clock`, so its restarts take the time they take.
+// Nothing, with `error` set, for an unknown preset, a state file that another program holds
+// ("simulated board busy", after waiting on `clock`) or that cannot be read, or a message file
+// that cannot be read. The simulated board runs on `clock`, so its restarts take the time they
+// take.
 std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& clock,
                                        std::string* error);
 

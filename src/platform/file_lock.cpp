@@ -1,0 +1,44 @@
+#include "platform/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zelvo {
+
+FileLock::Attempt FileLock::TryLock(const std::filesystem::path& path, std::string* error) {
+    Unlock();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = "Cannot lock " + path.string() + ": " + std::strerror(errno);
+        return Attempt::Failed;
+    }
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        const int code = errno;
+        ::close(fd);
+        if (code == EWOULDBLOCK) {
+            return Attempt::Busy;
+        }
+        *error = "Cannot lock " + path.string() + ": " + std::strerror(code);
+        return Attempt::Failed;
+    }
+    fd_ = fd;
+    return Attempt::Taken;
+}
+
+void FileLock::Unlock() {
+    if (fd_ >= 0) {
+        // Closing the only descriptor of the open file releases its lock.
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+}  // namespace zelvo

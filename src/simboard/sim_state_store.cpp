@@ -1,0 +1,50 @@
+#include "simboard/sim_state_store.h"
+
+#include <system_error>
+
+#include "simboard/sim_state_file.h"
+
+namespace zelvo::sim {
+
+std::filesystem::path BoardStateLockPath(const std::filesystem::path& stateFile) {
+    std::filesystem::path lock = stateFile;
+    lock += ".lock";
+    return lock;
+}
+
+std::unique_ptr<BoardStateStore> BoardStateStore::Open(Board& board,
+                                                       const std::filesystem::path& file,
+                                                       Clock& clock, std::string* error) {
+    std::unique_ptr<BoardStateStore> store(new BoardStateStore(board, file));
+    const std::filesystem::path lockPath = BoardStateLockPath(file);
+    const uint32_t startMs = clock.NowMs();
+    for (;;) {
+        const FileLock::Attempt attempt = store->lock_.TryLock(lockPath, error);
+        if (attempt == FileLock::Attempt::Taken) {
+            break;
+        }
+        if (attempt == FileLock::Attempt::Failed) {
+            return nullptr;
+        }
+        if (clock.NowMs() - startMs >= kBoardBusyWaitMs) {
+            *error = std::string(kBoardBusyText) + ": another program is using " + file.string();
+            return nullptr;
+        }
+        clock.SleepMs(kBoardBusyPollMs);
+    }
+    std::error_code ignored;
+    if (std::filesystem::symlink_status(file, ignored).type() ==
+        std::filesystem::file_type::not_found) {
+        return store;
+    }
+    if (!LoadBoardState(board, file, error)) {
+        return nullptr;
+    }
+    return store;
+}
+
+bool BoardStateStore::Save(std::string* error) const {
+    return SaveBoardState(board_, file_, error);
+}
+
+}  // namespace zelvo::sim
