@@ -137,10 +137,9 @@ TEST(BoardStateStore, ASaveReplacesTheFileWholeOrNotAtAll) {
     f.board.PinMemory()[7] = 1;
     ASSERT_TRUE(store->Save(&error)) << error;
     const std::vector<uint8_t> saved = test::ReadFileBytes(file);
-    EXPECT_FALSE(std::filesystem::exists(ReplacementPath(file)));
 
-    // A save that cannot finish leaves the last good state as it was.
-    std::filesystem::create_directory(ReplacementPath(file));
+    // A save that cannot finish leaves the last good state as it was, and nothing beside it.
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
     f.board.PinMemory()[7] = 2;
     EXPECT_FALSE(store->Save(&error));
     EXPECT_TRUE(StartsWith(error, "Cannot write ")) << error;
@@ -148,6 +147,10 @@ TEST(BoardStateStore, ASaveReplacesTheFileWholeOrNotAtAll) {
     BoardFixture g("U4");
     ASSERT_TRUE(LoadBoardState(g.board, file, &error)) << error;
     EXPECT_EQ(g.board.PinMemory()[7], 1);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "board.sim" || name == "board.sim.lock") << name;
+    }
 }
 
 TEST(BoardStateStore, TheLoadersVerdictOutlivesTheRun) {
