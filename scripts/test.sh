@@ -4,8 +4,7 @@
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Paths below the checkout are hashed relative to it, so another clone reuses the cache.
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+source scripts/compiler-cache.sh
 bash scripts/setup.sh
 jobs=$(nproc)
 
@@ -13,7 +12,7 @@ ZELVO_CMAKE_ARGS="-DZELVO_WERROR=ON" BUILD_DIR=build bash scripts/build.sh
 (cd build && ctest --output-on-failure -j "$jobs")
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZELVO_WERROR=ON -DZELVO_SANITIZE=ON \
-      -DZELVO_BUILD_GUI=OFF -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+      -DZELVO_BUILD_GUI=OFF $ZELVO_CACHE_ARGS >/dev/null
 cmake --build build-asan -j "$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -j "$jobs")
