@@ -18,6 +18,10 @@ namespace {
 int ShowMessageBox(const std::string& text, const std::string& caption, long buttons) {
     wxGenericMessageDialog box(nullptr, ToWx(text), ToWx(caption),
                                buttons | wxCENTRE | wxDIALOG_NO_PARENT);
+    if ((buttons & wxYES_NO) != 0) {
+        // Left alone, a box without a Cancel button takes Escape for its Yes.
+        box.SetEscapeId(wxID_NO);
+    }
     return box.ShowModal();
 }
 
@@ -33,8 +37,10 @@ std::optional<std::string> ChooseFile(wxWindow* owner, const FileDialogSpec& spe
 
 }  // namespace
 
-bool WxPrompts::AskYesNo(const std::string& text, const std::string& caption) {
-    return ShowMessageBox(text, caption, wxYES_NO) == wxID_YES;
+bool WxPrompts::AskYesNo(const std::string& text, const std::string& caption,
+                         QuestionDefault defaultAnswer) {
+    const long noDefault = defaultAnswer == QuestionDefault::No ? wxNO_DEFAULT : 0;
+    return ShowMessageBox(text, caption, wxYES_NO | noDefault) == wxID_YES;
 }
 
 void WxPrompts::Notify(const std::string& text, const std::string& caption) {

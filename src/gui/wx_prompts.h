@@ -19,7 +19,8 @@ class WxPrompts : public Prompts {
 
     void SetFileOwner(wxWindow* owner) { fileOwner_ = owner; }
 
-    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    bool AskYesNo(const std::string& text, const std::string& caption,
+                  QuestionDefault defaultAnswer) override;
     void Notify(const std::string& text, const std::string& caption) override;
     std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;

@@ -22,7 +22,7 @@ bool ConfirmSetOverwrite(Prompts& prompts, int set) {
     char text[80];
     std::snprintf(text, sizeof text, "Set#%d on screen will be overwritten\n\nAre you sure?",
                   set + 1);
-    return prompts.AskYesNo(text, kFileToPcCaption);
+    return prompts.AskYesNo(text, kFileToPcCaption, QuestionDefault::Yes);
 }
 
 ProfileFileOutcome LoadAllSets(const ParsedProfileFile& file, ProfileBank& bank,
@@ -83,7 +83,7 @@ ProfileFileOutcome OpenProfileFileAt(const std::filesystem::path& path, ProfileB
     const int shown = bank.shownSet;
     if (file->kind == ProfileFileKind::AllSets && shown == 0) {
         if (!prompts.AskYesNo("All profile settings on screen will be overwritten\n\nAre you sure?",
-                              kFileToPcCaption)) {
+                              kFileToPcCaption, QuestionDefault::Yes)) {
             return ProfileFileOutcome::Declined;
         }
         return LoadAllSets(*file, bank, controls);
@@ -118,7 +118,8 @@ ProfileFileOutcome SaveProfileFile(ProfileBank& bank, const BoardIdentity& board
         prompts.Notify(error, kFileErrorCaption);
         return ProfileFileOutcome::WriteFailed;
     }
-    if (exists && !prompts.AskYesNo("Profile file already exist. Overwrite?", "File exist")) {
+    if (exists && !prompts.AskYesNo("Profile file already exist. Overwrite?", "File exist",
+                                    QuestionDefault::Yes)) {
         return ProfileFileOutcome::Declined;
     }
     const std::vector<uint8_t> file = BuildOneSetProfileFile(

@@ -68,20 +68,55 @@ TEST(WxPrompts, MessageBoxesShowCaptionAndTextAndAnswerAsClicked) {
     WxPrompts prompts;
     {
         MessageBoxAnswer yes("Yes");
-        EXPECT_TRUE(prompts.AskYesNo("Clear stored binding ID?", "Clear Binding"));
+        EXPECT_TRUE(
+            prompts.AskYesNo("Clear stored binding ID?", "Clear Binding", QuestionDefault::No));
         EXPECT_EQ(yes.title, "Clear Binding");
         EXPECT_EQ(yes.message, "Clear stored binding ID?");
     }
     {
         MessageBoxAnswer no("No");
-        EXPECT_FALSE(
-            prompts.AskYesNo("Set#1 on screen will be overwritten\n\nAre you sure?", "File->PC"));
+        EXPECT_FALSE(prompts.AskYesNo("Set#1 on screen will be overwritten\n\nAre you sure?",
+                                      "File->PC", QuestionDefault::Yes));
         EXPECT_TRUE(no.clicked);
     }
     {
         MessageBoxAnswer ok("OK");
         prompts.Notify("Not a Vantrix Profile file!", "File Error");
         EXPECT_EQ(ok.title, "File Error");
+    }
+}
+
+TEST(WxPrompts, EnterPressesTheDefaultButtonAndEscapeAnswersNo) {
+    const struct {
+        QuestionDefault defaultAnswer;
+        int key;
+        const char* defaultButton;
+        bool answer;
+    } cases[] = {
+        {QuestionDefault::Yes, WXK_RETURN, "Yes", true},
+        {QuestionDefault::No, WXK_RETURN, "No", false},
+        {QuestionDefault::Yes, WXK_ESCAPE, "Yes", false},
+        {QuestionDefault::No, WXK_ESCAPE, "No", false},
+    };
+    WxPrompts prompts;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.defaultButton) + (c.key == WXK_RETURN ? " Enter" : " Escape"));
+        wxString defaultButton;
+        bool pressed = false;
+        DialogAnswerer press([&](wxTopLevelWindow* window) {
+            auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+            if (box == nullptr || pressed) {
+                return false;
+            }
+            if (auto* button = wxDynamicCast(box->GetDefaultItem(), wxButton)) {
+                defaultButton = button->GetLabelText();
+            }
+            pressed = PressKeyWhenFocused(box, c.key);
+            return pressed;
+        });
+        EXPECT_EQ(prompts.AskYesNo("Delete info block?", "Info", c.defaultAnswer), c.answer);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(defaultButton, c.defaultButton);
     }
 }
 
