@@ -31,7 +31,5 @@ class WxPrompts : public Prompts {
 
 // "Profile (*.dat)|*.dat" from the dialog's one filter.
 std::string FileDialogWildcard(const FileDialogSpec& spec);
-// The chosen path with the default extension appended when its name has none.
-std::string WithDefaultExtension(const std::string& path, const std::string& extension);
 
 }  // namespace zelvo

@@ -7,13 +7,12 @@
 
 namespace zelvo {
 
-// What a file dialog shows: its title, one filter ("Profile", "*.dat") and the extension that a
-// bare name gets.
+// What a file dialog shows: its title and one filter ("Profile", "*.dat"). A dialog answers the
+// name as the user gave it; the caller decides what a name without an extension stands for.
 struct FileDialogSpec {
     std::string title;
     std::string filterName;
     std::string filterPattern;
-    std::string defaultExtension;
     std::string initialName;
 };
 

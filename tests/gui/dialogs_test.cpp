@@ -120,21 +120,9 @@ TEST(WxPrompts, EnterPressesTheDefaultButtonAndEscapeAnswersNo) {
     }
 }
 
-TEST(WxPrompts, FileDialogFilterAndDefaultExtension) {
-    const FileDialogSpec spec{"Open a Profile(s) File", "Profile", "*.dat", "dat", ""};
+TEST(WxPrompts, FileDialogFilter) {
+    const FileDialogSpec spec{"Open a Profile(s) File", "Profile", "*.dat", ""};
     EXPECT_EQ(FileDialogWildcard(spec), "Profile (*.dat)|*.dat");
-    const struct {
-        const char* chosen;
-        const char* expected;
-    } cases[] = {
-        {"/home/u/set1", "/home/u/set1.dat"},
-        {"/home/u/set1.dat", "/home/u/set1.dat"},
-        {"/home/u/set1.bak", "/home/u/set1.bak"},
-        {"/home/u.d/set1", "/home/u.d/set1.dat"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(WithDefaultExtension(c.chosen, "dat"), c.expected) << c.chosen;
-    }
 }
 
 TEST(FormDialog, AboutBoxClosesOnlyThroughItsOkButton) {

@@ -41,7 +41,7 @@ TEST(ScriptedPrompts, AnswersInOrderThenDefaultAndRecordsEverything) {
 TEST(ScriptedPrompts, FileDialogsTakeQueuedPathsOrCancel) {
     ScriptedPrompts prompts;
     prompts.QueueFile("a.dat");
-    FileDialogSpec spec{"Open Profile", "Profile", "*.dat", "dat", ""};
+    FileDialogSpec spec{"Open Profile", "Profile", "*.dat", ""};
     EXPECT_EQ(prompts.ChooseOpenFile(spec), "a.dat");
     spec.title = "Save Profile";
     EXPECT_EQ(prompts.ChooseSaveFile(spec), std::nullopt);
