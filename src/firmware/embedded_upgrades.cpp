@@ -54,7 +54,7 @@ bool UpgradeFromEmbeddedElfBE(UpgradeContext& context) {
     UpgradeRequest request = MemoryRequest(*file, UPG_APPLICATION | UPG_RESTART);
     bool result = UpgradeElfBigEndian(context, request);
     if (HasFactoryOption(context.arguments)) {
-        if (context.prompts.AskYesNo("Clear Infoblock?", "Clear")) {
+        if (context.prompts.AskYesNo("Clear Infoblock?", "Clear", QuestionDefault::No)) {
             request.flags = UPG_DELETE_INFOBLOCK;
             UpgradeElfBigEndian(context, request);
         }

@@ -99,7 +99,7 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
     const char* question = code == kFirmwareImageNewer
                                ? "Old firmware detected!\n\nWould you like to perform an upgrade?"
                                : "Are you sure?";
-    if (!context.prompts.AskYesNo(question, kCaption)) {
+    if (!context.prompts.AskYesNo(question, kCaption, QuestionDefault::No)) {
         return FirmwareUpdateOutcome::Declined;
     }
     context.events.StopTimer(kUpgradePollTimerId);

@@ -66,7 +66,7 @@ bool RunSteps(UpgradeContext& context, const UpgradeRequest& request, FirmwareIm
         const std::optional<size_t> info = FindMarker(image.Content(), INFO_MARK);
         if (info && InfoBlockFits(image.bytes, *info) &&
             context.prompts.AskYesNo("Old bootloader code detected!\n\nAre you ready to update?",
-                                     "Bootloader Update")) {
+                                     "Bootloader Update", QuestionDefault::No)) {
             rewrite(image.bytes, *info, context.link.Identity(), request);
             result = UploadBootloader(context, "", image);
         }
@@ -95,7 +95,7 @@ bool UpgradeElfLittleEndian(UpgradeContext& context, const UpgradeRequest& reque
 }
 
 bool DeleteInfoBlock(UpgradeContext& context, const UpgradeRequest& request) {
-    if (!context.prompts.AskYesNo("Delete info block?", "Info")) {
+    if (!context.prompts.AskYesNo("Delete info block?", "Info", QuestionDefault::No)) {
         return true;
     }
     DeviceLink& link = context.link;

@@ -88,6 +88,9 @@ namespace {
 class ConfiguratorApp : public wxApp {
   public:
     bool OnInit() override { return true; }
+    // A closed window is only queued for deletion, to be deleted when the toolkit is idle or
+    // cleaned up; this deletes the queued ones now.
+    void DeleteClosedWindows() { DeletePendingObjects(); }
 };
 
 }  // namespace
@@ -109,20 +112,26 @@ ConfiguratorToolkit::~ConfiguratorToolkit() {
 }
 
 int ConfiguratorToolkit::RunWindow(const ConfiguratorSetup& setup) {
+    // Teardown: the window closes its views as it quits (each leaves its Form and the gate at
+    // once), the main loop ends and the window's logic goes; then the toolkit deletes the closed
+    // views, while the gate they were built on still exists, and only then does the gate go. Left
+    // to the toolkit's clean-up, those deletions would come after the gate.
     InputGate gate;
     int exitCode = 0;
-    bool quit = false;
-    ConfiguratorWindow window(gate, setup, [&](int code) {
-        exitCode = code;
-        quit = true;
-        wxTheApp->ExitMainLoop();
-    });
-    if (quit || window.View() == nullptr) {
-        return exitCode;
+    {
+        bool quit = false;
+        ConfiguratorWindow window(gate, setup, [&](int code) {
+            exitCode = code;
+            quit = true;
+            wxTheApp->ExitMainLoop();
+        });
+        if (!quit && window.View() != nullptr) {
+            wxTheApp->SetTopWindow(window.View());
+            wxTheApp->SetExitOnFrameDelete(false);
+            wxTheApp->OnRun();
+        }
     }
-    wxTheApp->SetTopWindow(window.View());
-    wxTheApp->SetExitOnFrameDelete(false);
-    wxTheApp->OnRun();
+    static_cast<ConfiguratorApp*>(wxTheApp)->DeleteClosedWindows();
     return exitCode;
 }
 

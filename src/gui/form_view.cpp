@@ -86,20 +86,25 @@ FormView::FormView(Form& form, InputGate& gate, const Resources& resources, Call
 }
 
 FormView::~FormView() {
-    gate_.ForwardKeyReleases(nullptr, nullptr);
-    if (subscription_ != 0) {
-        form_.Unsubscribe(subscription_);
-    }
+    Detach();
 }
 
 bool FormView::Destroy() {
+    Detach();
+    return wxFrame::Destroy();
+}
+
+void FormView::Detach() {
+    if (!attached_) {
+        return;
+    }
+    attached_ = false;
     panel_->Detach();
     if (subscription_ != 0) {
         form_.Unsubscribe(subscription_);
         subscription_ = 0;
     }
     gate_.ForwardKeyReleases(nullptr, nullptr);
-    return wxFrame::Destroy();
 }
 
 void FormView::BuildMenu() {

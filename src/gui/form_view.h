@@ -37,7 +37,8 @@ class FormView : public wxFrame {
              StaticColourTable colours = StaticColoursOf);
     ~FormView() override;
 
-    // Leaves the Form at once; the toolkit deletes the window later.
+    // Leaves the Form and the gate at once; the toolkit deletes the window later. The gate must
+    // outlive the window only until then.
     bool Destroy() override;
 
     // Asks to close the window after the current command, as a posted close request does.
@@ -49,6 +50,8 @@ class FormView : public wxFrame {
     wxMenuItem* MenuItemOf(uint16_t id) const;
 
   private:
+    // Stops following the Form and hands the key releases back; once only.
+    void Detach();
     void BuildMenu();
     void ApplyMenuState();
     void OnFormEvent(const FormEvent& event);
@@ -62,6 +65,7 @@ class FormView : public wxFrame {
     FormPanel* panel_ = nullptr;
     std::map<int, uint16_t> menuIds_;  // toolkit id to Form id
     int subscription_ = 0;
+    bool attached_ = true;
 };
 
 }  // namespace zelvo

@@ -1,7 +1,5 @@
 #include "gui/wx_prompts.h"
 
-#include <filesystem>
-
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 // After the base message dialog it derives from.
@@ -18,6 +16,10 @@ namespace {
 int ShowMessageBox(const std::string& text, const std::string& caption, long buttons) {
     wxGenericMessageDialog box(nullptr, ToWx(text), ToWx(caption),
                                buttons | wxCENTRE | wxDIALOG_NO_PARENT);
+    if ((buttons & wxYES_NO) != 0) {
+        // Left alone, a box without a Cancel button takes Escape for its Yes.
+        box.SetEscapeId(wxID_NO);
+    }
     return box.ShowModal();
 }
 
@@ -28,13 +30,15 @@ std::optional<std::string> ChooseFile(wxWindow* owner, const FileDialogSpec& spe
     if (dialog.ShowModal() != wxID_OK) {
         return std::nullopt;
     }
-    return WithDefaultExtension(FromWx(dialog.GetPath()), spec.defaultExtension);
+    return FromWx(dialog.GetPath());
 }
 
 }  // namespace
 
-bool WxPrompts::AskYesNo(const std::string& text, const std::string& caption) {
-    return ShowMessageBox(text, caption, wxYES_NO) == wxID_YES;
+bool WxPrompts::AskYesNo(const std::string& text, const std::string& caption,
+                         QuestionDefault defaultAnswer) {
+    const long noDefault = defaultAnswer == QuestionDefault::No ? wxNO_DEFAULT : 0;
+    return ShowMessageBox(text, caption, wxYES_NO | noDefault) == wxID_YES;
 }
 
 void WxPrompts::Notify(const std::string& text, const std::string& caption) {
@@ -42,7 +46,9 @@ void WxPrompts::Notify(const std::string& text, const std::string& caption) {
 }
 
 std::optional<std::string> WxPrompts::ChooseOpenFile(const FileDialogSpec& spec) {
-    return ChooseFile(fileOwner_, spec, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    // No existence check here: a name typed without an extension may stand for a file with one,
+    // which the caller works out before it looks for the file (and names a missing one).
+    return ChooseFile(fileOwner_, spec, wxFD_OPEN);
 }
 
 std::optional<std::string> WxPrompts::ChooseSaveFile(const FileDialogSpec& spec) {
@@ -52,13 +58,6 @@ std::optional<std::string> WxPrompts::ChooseSaveFile(const FileDialogSpec& spec)
 
 std::string FileDialogWildcard(const FileDialogSpec& spec) {
     return spec.filterName + " (" + spec.filterPattern + ")|" + spec.filterPattern;
-}
-
-std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
-    if (extension.empty() || std::filesystem::path(path).has_extension()) {
-        return path;
-    }
-    return path + "." + extension;
 }
 
 }  // namespace zelvo

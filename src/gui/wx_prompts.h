@@ -19,7 +19,8 @@ class WxPrompts : public Prompts {
 
     void SetFileOwner(wxWindow* owner) { fileOwner_ = owner; }
 
-    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    bool AskYesNo(const std::string& text, const std::string& caption,
+                  QuestionDefault defaultAnswer) override;
     void Notify(const std::string& text, const std::string& caption) override;
     std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;
@@ -30,7 +31,5 @@ class WxPrompts : public Prompts {
 
 // "Profile (*.dat)|*.dat" from the dialog's one filter.
 std::string FileDialogWildcard(const FileDialogSpec& spec);
-// The chosen path with the default extension appended when its name has none.
-std::string WithDefaultExtension(const std::string& path, const std::string& extension);
 
 }  // namespace zelvo

@@ -2,8 +2,9 @@
 
 namespace zelvo {
 
-bool ScriptedPrompts::AskYesNo(const std::string& text, const std::string& caption) {
-    history_.push_back({Kind::Question, text, caption});
+bool ScriptedPrompts::AskYesNo(const std::string& text, const std::string& caption,
+                               QuestionDefault defaultAnswer) {
+    history_.push_back({Kind::Question, text, caption, defaultAnswer});
     if (answers_.empty()) {
         return defaultAnswer_;
     }

@@ -7,22 +7,26 @@
 
 namespace zelvo {
 
-// What a file dialog shows: its title, one filter ("Profile", "*.dat") and the extension that a
-// bare name gets.
+// What a file dialog shows: its title and one filter ("Profile", "*.dat"). A dialog answers the
+// name as the user gave it; the caller decides what a name without an extension stands for.
 struct FileDialogSpec {
     std::string title;
     std::string filterName;
     std::string filterPattern;
-    std::string defaultExtension;
     std::string initialName;
 };
+
+// The answer a question's default button gives, the one Enter presses. The questions before work
+// that erases or rewrites a board's memory default to No, so that one stray Enter never starts it.
+enum class QuestionDefault { Yes, No };
 
 // Message boxes and file dialogs. Message boxes have no owner window.
 class Prompts {
   public:
     virtual ~Prompts() = default;
     // A Yes/No question; true for Yes.
-    virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+    virtual bool AskYesNo(const std::string& text, const std::string& caption,
+                          QuestionDefault defaultAnswer) = 0;
     // A notice with one OK button.
     virtual void Notify(const std::string& text, const std::string& caption) = 0;
     // The chosen path, or nothing when the user cancelled.
@@ -38,9 +42,11 @@ class ScriptedPrompts : public Prompts {
         Kind kind;
         std::string text;  // message text, or the dialog title
         std::string caption;
+        QuestionDefault questionDefault = QuestionDefault::Yes;  // questions only
     };
 
-    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    bool AskYesNo(const std::string& text, const std::string& caption,
+                  QuestionDefault defaultAnswer) override;
     void Notify(const std::string& text, const std::string& caption) override;
     std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;

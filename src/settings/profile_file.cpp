@@ -13,23 +13,21 @@ namespace {
 
 constexpr const char* kFileToPcCaption = "File->PC";
 constexpr const char* kFileErrorCaption = "File Error";
+constexpr const char* kProfileExtension = ".dat";
 
 FileDialogSpec ProfileDialog(std::string title) {
-    return {std::move(title), "Profile", "*.dat", "dat", ""};
+    return {std::move(title), "Profile", std::string("*") + kProfileExtension, ""};
 }
 
 bool ConfirmSetOverwrite(Prompts& prompts, int set) {
     char text[80];
     std::snprintf(text, sizeof text, "Set#%d on screen will be overwritten\n\nAre you sure?",
                   set + 1);
-    return prompts.AskYesNo(text, kFileToPcCaption);
+    return prompts.AskYesNo(text, kFileToPcCaption, QuestionDefault::Yes);
 }
 
 ProfileFileOutcome LoadAllSets(const ParsedProfileFile& file, ProfileBank& bank,
                                SettingControls& controls) {
-    if (file.records.empty()) {
-        return ProfileFileOutcome::Incomplete;
-    }
     // A short file fills the sets it has complete records for; the others keep what they hold
     // rather than take a half record or bytes that are not there.
     for (size_t set = 0; set < file.records.size(); ++set) {
@@ -50,13 +48,17 @@ FileDialogSpec SaveProfileDialog(int shownSet) {
     return ProfileDialog(title);
 }
 
-std::filesystem::path WithProfileExtension(const std::filesystem::path& path) {
-    if (!path.has_extension()) {
-        std::filesystem::path named = path;
-        named += ".dat";
-        return named;
+std::filesystem::path ChosenProfilePath(const std::filesystem::path& chosen, ProfileFileUse use) {
+    if (chosen.has_extension()) {
+        return chosen;
     }
-    return path;
+    std::error_code error;
+    if (use == ProfileFileUse::Open && std::filesystem::exists(chosen, error)) {
+        return chosen;
+    }
+    std::filesystem::path named = chosen;
+    named += kProfileExtension;
+    return named;
 }
 
 ProfileFileOutcome OpenProfileFile(ProfileBank& bank, SettingControls& controls, Prompts& prompts) {
@@ -64,7 +66,8 @@ ProfileFileOutcome OpenProfileFile(ProfileBank& bank, SettingControls& controls,
     if (!chosen) {
         return ProfileFileOutcome::Cancelled;
     }
-    return OpenProfileFileAt(*chosen, bank, controls, prompts);
+    return OpenProfileFileAt(ChosenProfilePath(*chosen, ProfileFileUse::Open), bank, controls,
+                             prompts);
 }
 
 ProfileFileOutcome OpenProfileFileAt(const std::filesystem::path& path, ProfileBank& bank,
@@ -76,14 +79,16 @@ ProfileFileOutcome OpenProfileFileAt(const std::filesystem::path& path, ProfileB
         return ProfileFileOutcome::Unreadable;
     }
     const std::optional<ParsedProfileFile> file = ParseProfileFile(read.bytes);
-    if (!file) {
-        prompts.Notify("Not a Vantrix Profile file!", kFileErrorCaption);
+    // A file of a known type without one complete record would have nothing to load after the
+    // user agreed to overwrite the screen. A file of an unknown type is ignored without a word.
+    if (!file || (file->kind != ProfileFileKind::Unknown && file->records.empty())) {
+        prompts.Notify(kNotProfileFileText, kFileErrorCaption);
         return ProfileFileOutcome::NotProfileFile;
     }
     const int shown = bank.shownSet;
     if (file->kind == ProfileFileKind::AllSets && shown == 0) {
         if (!prompts.AskYesNo("All profile settings on screen will be overwritten\n\nAre you sure?",
-                              kFileToPcCaption)) {
+                              kFileToPcCaption, QuestionDefault::Yes)) {
             return ProfileFileOutcome::Declined;
         }
         return LoadAllSets(*file, bank, controls);
@@ -96,9 +101,6 @@ ProfileFileOutcome OpenProfileFileAt(const std::filesystem::path& path, ProfileB
     if (!ConfirmSetOverwrite(prompts, shown)) {
         return ProfileFileOutcome::Declined;
     }
-    if (file->records.empty()) {
-        return ProfileFileOutcome::Incomplete;
-    }
     LoadProfileSet(bank, file->records.front().bytes, shown, controls);
     return ProfileFileOutcome::Loaded;
 }
@@ -110,7 +112,7 @@ ProfileFileOutcome SaveProfileFile(ProfileBank& bank, const BoardIdentity& board
     if (!chosen) {
         return ProfileFileOutcome::Cancelled;
     }
-    const std::filesystem::path path = WithProfileExtension(*chosen);
+    const std::filesystem::path path = ChosenProfilePath(*chosen, ProfileFileUse::Save);
     // Asking to overwrite what cannot be replaced would be a question without a choice.
     std::string error;
     bool exists = false;
@@ -118,7 +120,8 @@ ProfileFileOutcome SaveProfileFile(ProfileBank& bank, const BoardIdentity& board
         prompts.Notify(error, kFileErrorCaption);
         return ProfileFileOutcome::WriteFailed;
     }
-    if (exists && !prompts.AskYesNo("Profile file already exist. Overwrite?", "File exist")) {
+    if (exists && !prompts.AskYesNo("Profile file already exist. Overwrite?", "File exist",
+                                    QuestionDefault::Yes)) {
         return ProfileFileOutcome::Declined;
     }
     const std::vector<uint8_t> file = BuildOneSetProfileFile(

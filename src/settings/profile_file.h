@@ -17,15 +17,17 @@ struct BoardIdentity;
 // the device read (ReadBoardVersion over the board's memory).
 using BoardVersionSource = std::function<std::optional<FirmwareVersion>()>;
 
+// The notice for a file that is no profile file, or too short to hold a single record.
+inline constexpr const char* kNotProfileFileText = "Not a Vantrix Profile file!";
+
 // How an open or a save ended. The window ignores it (every message the user sees has already
 // been shown); scripts report it.
 enum class ProfileFileOutcome {
     Cancelled,       // the file dialog was cancelled
     Unreadable,      // the file could not be read; a notice named it and the reason
-    NotProfileFile,  // "Not a Vantrix Profile file!" was shown
+    NotProfileFile,  // kNotProfileFileText was shown, before any question
     Declined,        // the user answered No; bank and file untouched
     Ignored,         // unknown file type, or no set page shown; nothing shown
-    Incomplete,      // the data part lacks the record the load needs; nothing loaded
     LoadedPart,      // an all-sets file with fewer than seven complete records: those were loaded
     Loaded,
     WriteFailed,  // refused or failed, with a notice that says why; an existing file is kept
@@ -36,13 +38,19 @@ enum class ProfileFileOutcome {
 FileDialogSpec OpenProfileDialog();
 FileDialogSpec SaveProfileDialog(int shownSet);  // "Save a Set#%d to File" with shownSet + 1
 
-// ".dat" added to a name typed without an extension.
-std::filesystem::path WithProfileExtension(const std::filesystem::path& path);
+enum class ProfileFileUse { Open, Save };
+
+// The file a name chosen in the file dialogs stands for: a name without an extension gets ".dat",
+// except that an existing file of exactly that name is opened as it is. The dialogs leave names
+// as the user gave them; this is the one place the rule is applied, before anything looks at the
+// file.
+std::filesystem::path ChosenProfilePath(const std::filesystem::path& chosen, ProfileFileUse use);
 
 // "&Open": asks for a profile file and loads it into the bank, as the set shown decides: an
 // all-sets file while Set #1 is shown replaces every set, anything else replaces the set shown
 // with the file's first record. Questions and notices go through `prompts`; a file that cannot
-// be read is named in a "File Error" notice with the system's reason.
+// be read is named in a "File Error" notice with the system's reason, and one that is no profile
+// file or holds not even one complete record is refused before the overwrite question.
 ProfileFileOutcome OpenProfileFile(ProfileBank& bank, SettingControls& controls, Prompts& prompts);
 
 // The open after the dialog, for a path already chosen (scripts).

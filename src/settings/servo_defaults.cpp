@@ -43,7 +43,7 @@ bool ApplyServoDefaults(ProfileBank& bank, int set, Prompts& prompts, SettingCon
     }
     if (!prompts.AskYesNo("All servo's related parameters will be\noverwritten in current "
                           "profile.\n\nAre you sure?",
-                          "Servos defaults")) {
+                          "Servos defaults", QuestionDefault::Yes)) {
         return false;
     }
     SettingSlots& slots = bank.slots[set];

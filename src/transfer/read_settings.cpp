@@ -58,7 +58,8 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
     if (context.showBoardTypeLayout) {
         context.showBoardTypeLayout(window, !(IsTypeR(board) || IsTypeCtoF(board)));
     }
-    if (confirm && !context.prompts.AskYesNo(kReadQuestionText, kReadQuestionCaption)) {
+    if (confirm &&
+        !context.prompts.AskYesNo(kReadQuestionText, kReadQuestionCaption, QuestionDefault::Yes)) {
         return true;
     }
 

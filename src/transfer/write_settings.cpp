@@ -149,7 +149,8 @@ StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
 bool WriteSettingsToBoard(TransferContext& context, WriteMode mode) {
     const bool write = mode == WriteMode::Write;
     if (!context.prompts.AskYesNo(write ? kWriteQuestionText : kTotalClearQuestionText,
-                                  write ? kWriteQuestionCaption : kTotalClearQuestionCaption)) {
+                                  write ? kWriteQuestionCaption : kTotalClearQuestionCaption,
+                                  QuestionDefault::No)) {
         return false;
     }
     const std::optional<SettingsArea> area = SettingsAreaOf(context.link.Identity());

@@ -139,7 +139,7 @@ void MainWindowLogic::TotalClear(uint16_t, int, SettingSlots&) {
 }
 
 void MainWindowLogic::ClearBinding(uint16_t, int, SettingSlots&) {
-    if (!prompts_.AskYesNo(kClearBindingQuestion, kClearBindingCaption)) {
+    if (!prompts_.AskYesNo(kClearBindingQuestion, kClearBindingCaption, QuestionDefault::No)) {
         return;
     }
     if (maintenance_.clearBinding) {

@@ -235,6 +235,35 @@ TEST_F(UpdateCommand, FactoryOptionOnLWritesTheGivenSerial) {
     EXPECT_EQ(BoardInfoChars(rig, 0x80038100), "VV123-" + std::string(SerialCode(123).data(), 4));
 }
 
+TEST_F(UpdateCommand, EveryQuestionBeforeFlashingDefaultsToNo) {
+    const struct {
+        const char* preset;
+        const char* arguments;
+        size_t questions;
+    } flows[] = {
+        // "Old firmware detected!", "Clear Infoblock?", "Delete info block?", the bootloader.
+        {"R", "-#", 4},
+        // "Are you sure?", "Delete info block?", the bootloader.
+        {"V", "-c x -#123", 3},
+        {"U", "", 1},
+    };
+    for (const auto& flow : flows) {
+        SCOPED_TRACE(flow.preset);
+        UpgradeRig rig(flow.preset);
+        rig.context.arguments = flow.arguments;
+        rig.prompts.SetDefaultAnswer(true);
+        EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Succeeded);
+        size_t questions = 0;
+        for (const ScriptedPrompts::Asked& asked : rig.prompts.History()) {
+            if (asked.kind == Kind::Question) {
+                ++questions;
+                EXPECT_EQ(asked.questionDefault, QuestionDefault::No) << asked.text;
+            }
+        }
+        EXPECT_EQ(questions, flow.questions);
+    }
+}
+
 TEST_F(UpdateCommand, WBoardsWithSevenBecomeVBoards) {
     UpgradeRig rig(PresetWithSerial("W", "W7V000001008"));
     rig.prompts.SetDefaultAnswer(true);

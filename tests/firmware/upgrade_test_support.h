@@ -64,9 +64,10 @@ class UserPrompts : public ScriptedPrompts {
   public:
     static constexpr uint32_t kReadingMs = 2000;
     explicit UserPrompts(VirtualClock& clock) : clock_(clock) {}
-    bool AskYesNo(const std::string& text, const std::string& caption) override {
+    bool AskYesNo(const std::string& text, const std::string& caption,
+                  QuestionDefault defaultAnswer) override {
         clock_.Advance(kReadingMs);
-        return ScriptedPrompts::AskYesNo(text, caption);
+        return ScriptedPrompts::AskYesNo(text, caption, defaultAnswer);
     }
     void Notify(const std::string& text, const std::string& caption) override {
         clock_.Advance(kReadingMs);

@@ -1,12 +1,14 @@
 // The whole window against a simulated board, in real time, answered through the toolkit.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 // After wx/msgdlg.h, which it builds on.
 #include <wx/generic/msgdlgg.h>
@@ -14,6 +16,7 @@
 #include <wx/toplevel.h>
 
 #include "devicelink/device_link.h"
+#include "devicelink/protocol.h"
 #include "form/templates.h"
 #include "gui/configurator_window.h"
 #include "gui/gui_support.h"
@@ -23,6 +26,8 @@
 #include "platform/diagnostics.h"
 #include "simboard/sim_hid_backend.h"
 #include "simboard/sim_presets.h"
+#include "transfer/settings_transfer.h"
+#include "ui/main_window_logic.h"
 
 namespace zelvo::test {
 namespace {
@@ -72,10 +77,29 @@ struct AnswerYes {
     DialogAnswerer answerer;
 };
 
-// The program's window over a simulated bus with the board of `preset` (none: no board).
+// Presses Enter in the first message box that shows, and records its text.
+struct PressEnter {
+    PressEnter()
+        : answerer([this](wxTopLevelWindow* window) {
+              auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+              if (box == nullptr || pressed) {
+                  return false;
+              }
+              text = box->GetMessage().ToStdString();
+              pressed = PressKeyWhenFocused(box, WXK_RETURN);
+              return pressed;
+          }) {}
+
+    bool pressed = false;
+    std::string text;
+    DialogAnswerer answerer;
+};
+
+// The program's window over a simulated bus with the board of `preset` (none: no board). The
+// upgrade that a 'U' board is offered at start is declined unless the test answers it.
 class ConfiguratorWindowTest : public ::testing::Test {
   protected:
-    void Open(const char* preset) {
+    void Open(const char* preset, bool declineUpgradeOffer = true) {
         Close();
         hid = std::make_unique<sim::SimHidBackend>(clock);
         link = std::make_unique<DeviceLink>(*hid, clock, diagnostics);
@@ -85,14 +109,16 @@ class ConfiguratorWindowTest : public ::testing::Test {
             board = &hid->AddBoard(*found);
         }
         ASSERT_TRUE(link->LoadDll());
-        declineUpgrade = std::make_unique<DialogAnswerer>([](wxTopLevelWindow* window) {
-            auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
-            if (box == nullptr || !IsUpgradeOffer(box)) {
-                return false;
-            }
-            ClickOn(ButtonLabelled(box, "No"));
-            return true;
-        });
+        if (declineUpgradeOffer) {
+            declineUpgrade = std::make_unique<DialogAnswerer>([](wxTopLevelWindow* window) {
+                auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+                if (box == nullptr || !IsUpgradeOffer(box)) {
+                    return false;
+                }
+                ClickOn(ButtonLabelled(box, "No"));
+                return true;
+            });
+        }
         window = std::make_unique<ConfiguratorWindow>(
             gate, ConfiguratorSetup{*link, diagnostics, clock, ".", "zelvo-config"},
             [this](int code) { exitCode = code; });
@@ -116,6 +142,12 @@ class ConfiguratorWindowTest : public ::testing::Test {
     std::string Status() { return StatusLine().Text().ToStdString(); }
     bool StatusReads(const std::string& text) {
         return RunUntil([&] { return Status() == text; }, 10000);
+    }
+    // A menu item chosen as the user chooses it.
+    void ChooseMenuItem(uint16_t id) {
+        wxMenuItem* item = View().MenuItemOf(id);
+        ASSERT_NE(item, nullptr);
+        View().GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, item->GetId()));
     }
     // A choice made in the list as the user makes it: the selection, then its notification.
     void Choose(wxChoice* list, int index) {
@@ -193,6 +225,42 @@ TEST_F(ConfiguratorWindowTest, ALockPositionSavedToTheBoardComesBackFromIt) {
     ASSERT_TRUE(RunUntil([&] { return lock->GetSelection() == chosen; }, 10000));
     EXPECT_EQ(lock->GetStringSelection(), chosenText);
     EXPECT_TRUE(StatusReads("OK")) << Status();
+}
+
+TEST_F(ConfiguratorWindowTest, EnterInEveryQuestionBeforeBoardWorkAnswersNo) {
+    constexpr const char* kOldFirmware =
+        "Old firmware detected!\n\nWould you like to perform an upgrade?";
+    // The upgrade that the 'U' board's old firmware brings up at start is the first question.
+    auto offer = std::make_unique<PressEnter>();
+    Open("U", false);
+    ASSERT_TRUE(RunUntil([&] { return offer->pressed && !gate.Busy(); }, 10000));
+    EXPECT_EQ(offer->text, kOldFirmware);
+    offer.reset();
+
+    const struct {
+        const char* what;
+        std::function<void()> ask;
+        std::string question;
+    } cases[] = {
+        {"Save settings to Device", [&] { ClickOn(View().Widget(kSaveSettingsButtonId)); },
+         kWriteQuestionText},
+        {"Total Clear/Reset", [&] { ChooseMenuItem(kMenuTotalClearId); }, kTotalClearQuestionText},
+        {"Clear Binding", [&] { ChooseMenuItem(kMenuClearBindingId); }, kClearBindingQuestion},
+        {"Update Firmware", [&] { ChooseMenuItem(kMenuUpdateFirmwareId); }, kOldFirmware},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(StatusReads("OK")) << Status();
+        board->ClearRecords();
+        PressEnter enter;
+        c.ask();
+        ASSERT_TRUE(RunUntil([&] { return enter.pressed && !gate.Busy(); }, 10000));
+        EXPECT_EQ(enter.text, c.question);
+        // No answered: nothing erased, written or restarted (the commands go out flagged).
+        for (const uint8_t command : {MEM_ERASE, MEM_WRITE, MEM_RESTART}) {
+            EXPECT_TRUE(board->MemoryReports(command | 1).empty()) << int(command);
+        }
+    }
 }
 
 }  // namespace

@@ -68,14 +68,15 @@ TEST(WxPrompts, MessageBoxesShowCaptionAndTextAndAnswerAsClicked) {
     WxPrompts prompts;
     {
         MessageBoxAnswer yes("Yes");
-        EXPECT_TRUE(prompts.AskYesNo("Clear stored binding ID?", "Clear Binding"));
+        EXPECT_TRUE(
+            prompts.AskYesNo("Clear stored binding ID?", "Clear Binding", QuestionDefault::No));
         EXPECT_EQ(yes.title, "Clear Binding");
         EXPECT_EQ(yes.message, "Clear stored binding ID?");
     }
     {
         MessageBoxAnswer no("No");
-        EXPECT_FALSE(
-            prompts.AskYesNo("Set#1 on screen will be overwritten\n\nAre you sure?", "File->PC"));
+        EXPECT_FALSE(prompts.AskYesNo("Set#1 on screen will be overwritten\n\nAre you sure?",
+                                      "File->PC", QuestionDefault::Yes));
         EXPECT_TRUE(no.clicked);
     }
     {
@@ -85,21 +86,43 @@ TEST(WxPrompts, MessageBoxesShowCaptionAndTextAndAnswerAsClicked) {
     }
 }
 
-TEST(WxPrompts, FileDialogFilterAndDefaultExtension) {
-    const FileDialogSpec spec{"Open a Profile(s) File", "Profile", "*.dat", "dat", ""};
-    EXPECT_EQ(FileDialogWildcard(spec), "Profile (*.dat)|*.dat");
+TEST(WxPrompts, EnterPressesTheDefaultButtonAndEscapeAnswersNo) {
     const struct {
-        const char* chosen;
-        const char* expected;
+        QuestionDefault defaultAnswer;
+        int key;
+        const char* defaultButton;
+        bool answer;
     } cases[] = {
-        {"/home/u/set1", "/home/u/set1.dat"},
-        {"/home/u/set1.dat", "/home/u/set1.dat"},
-        {"/home/u/set1.bak", "/home/u/set1.bak"},
-        {"/home/u.d/set1", "/home/u.d/set1.dat"},
+        {QuestionDefault::Yes, WXK_RETURN, "Yes", true},
+        {QuestionDefault::No, WXK_RETURN, "No", false},
+        {QuestionDefault::Yes, WXK_ESCAPE, "Yes", false},
+        {QuestionDefault::No, WXK_ESCAPE, "No", false},
     };
+    WxPrompts prompts;
     for (const auto& c : cases) {
-        EXPECT_EQ(WithDefaultExtension(c.chosen, "dat"), c.expected) << c.chosen;
+        SCOPED_TRACE(std::string(c.defaultButton) + (c.key == WXK_RETURN ? " Enter" : " Escape"));
+        wxString defaultButton;
+        bool pressed = false;
+        DialogAnswerer press([&](wxTopLevelWindow* window) {
+            auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+            if (box == nullptr || pressed) {
+                return false;
+            }
+            if (auto* button = wxDynamicCast(box->GetDefaultItem(), wxButton)) {
+                defaultButton = button->GetLabelText();
+            }
+            pressed = PressKeyWhenFocused(box, c.key);
+            return pressed;
+        });
+        EXPECT_EQ(prompts.AskYesNo("Delete info block?", "Info", c.defaultAnswer), c.answer);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(defaultButton, c.defaultButton);
     }
+}
+
+TEST(WxPrompts, FileDialogFilter) {
+    const FileDialogSpec spec{"Open a Profile(s) File", "Profile", "*.dat", ""};
+    EXPECT_EQ(FileDialogWildcard(spec), "Profile (*.dat)|*.dat");
 }
 
 TEST(FormDialog, AboutBoxClosesOnlyThroughItsOkButton) {

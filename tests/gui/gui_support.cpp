@@ -46,6 +46,18 @@ void ClickOn(wxWindow* widget) {
     simulator.MouseClick();
 }
 
+bool PressKeyWhenFocused(wxTopLevelWindow* window, int key) {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus == nullptr || wxGetTopLevelParent(focus) != window) {
+        // Without a window manager nobody else hands the new window the keyboard.
+        window->Raise();
+        return false;
+    }
+    wxUIActionSimulator simulator;
+    simulator.Char(key);
+    return true;
+}
+
 std::string SaveScreenshot(wxTopLevelWindow* window, const std::string& name) {
     const std::filesystem::path folder = ZELVO_SCREENSHOT_DIR;
     std::filesystem::create_directories(folder);

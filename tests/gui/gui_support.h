@@ -19,6 +19,11 @@ void RunFor(int milliseconds);
 // Clicks the middle of a widget with the pointer, through the X server.
 void ClickOn(wxWindow* widget);
 
+// Presses and releases `key` (a wxKeyCode) through the X server once `window` holds the keyboard
+// focus. Until then it asks for the focus and answers false, so that a caller on a timer tries
+// again on its next tick; true once the key went out.
+bool PressKeyWhenFocused(wxTopLevelWindow* window, int key);
+
 // Saves what the screen shows of a top-level window as a PNG in the build's screenshot folder;
 // answers the file's path.
 std::string SaveScreenshot(wxTopLevelWindow* window, const std::string& name);

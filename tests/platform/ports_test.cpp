@@ -20,15 +20,19 @@ TEST(ScriptedPrompts, AnswersInOrderThenDefaultAndRecordsEverything) {
     ScriptedPrompts prompts;
     prompts.QueueAnswer(true);
     prompts.QueueAnswer(false);
-    EXPECT_TRUE(prompts.AskYesNo("First?", "One"));
-    EXPECT_FALSE(prompts.AskYesNo("Second?", "Two"));
-    EXPECT_FALSE(prompts.AskYesNo("Third?", "Three"));
+    EXPECT_TRUE(prompts.AskYesNo("First?", "One", QuestionDefault::Yes));
+    EXPECT_FALSE(prompts.AskYesNo("Second?", "Two", QuestionDefault::No));
+    EXPECT_FALSE(prompts.AskYesNo("Third?", "Three", QuestionDefault::Yes));
     prompts.SetDefaultAnswer(true);
-    EXPECT_TRUE(prompts.AskYesNo("Fourth?", "Four"));
+    EXPECT_TRUE(prompts.AskYesNo("Fourth?", "Four", QuestionDefault::No));
     prompts.Notify("Done", "Info");
 
     ASSERT_EQ(prompts.History().size(), 5u);
     EXPECT_EQ(prompts.History()[1].caption, "Two");
+    // The default button is recorded, not answered with: the script answers.
+    EXPECT_EQ(prompts.History()[1].questionDefault, QuestionDefault::No);
+    EXPECT_EQ(prompts.History()[2].questionDefault, QuestionDefault::Yes);
+    EXPECT_EQ(prompts.History()[3].questionDefault, QuestionDefault::No);
     EXPECT_EQ(prompts.History()[4].kind, ScriptedPrompts::Kind::Notice);
     EXPECT_EQ(prompts.Texts(),
               (std::vector<std::string>{"First?", "Second?", "Third?", "Fourth?", "Done"}));
@@ -37,7 +41,7 @@ TEST(ScriptedPrompts, AnswersInOrderThenDefaultAndRecordsEverything) {
 TEST(ScriptedPrompts, FileDialogsTakeQueuedPathsOrCancel) {
     ScriptedPrompts prompts;
     prompts.QueueFile("a.dat");
-    FileDialogSpec spec{"Open Profile", "Profile", "*.dat", "dat", ""};
+    FileDialogSpec spec{"Open Profile", "Profile", "*.dat", ""};
     EXPECT_EQ(prompts.ChooseOpenFile(spec), "a.dat");
     spec.title = "Save Profile";
     EXPECT_EQ(prompts.ChooseSaveFile(spec), std::nullopt);

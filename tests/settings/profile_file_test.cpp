@@ -180,7 +180,6 @@ TEST(SaveProfileFile, WritesHeaderAndTheShownSetByteExact) {
     EXPECT_EQ(dialog.title, "Save a Set#1 to File");
     EXPECT_EQ(dialog.filterName, "Profile");
     EXPECT_EQ(dialog.filterPattern, "*.dat");
-    EXPECT_EQ(dialog.defaultExtension, "dat");
     EXPECT_EQ(dialog.initialName, "");
     // Nothing but the file itself is left in the folder.
     EXPECT_EQ(test::ListTree(f.dir.Path()), std::vector<std::string>{"mine.dat"});
@@ -482,24 +481,84 @@ TEST(OpenProfileFile, ShortFilesLoadOnlyCompleteRecords) {
     }
     EXPECT_EQ(std::count(g.controls.calls.begin(), g.controls.calls.end(), "PrepareSetPage 2"), 1);
     EXPECT_EQ(std::count(g.controls.calls.begin(), g.controls.calls.end(), "PrepareSetPage 3"), 0);
+}
 
-    // No complete record at all: nothing is loaded, whichever kind of file.
-    WriteFileBytes(g.dir / "none.dat",
-                   std::vector<uint8_t>(allSets.begin(), allSets.begin() + 127));
-    for (const int shown : {0, 1}) {
-        Fixture h;
-        h.bank.shownSet = shown;
-        h.prompts.QueueAnswer(true);
-        EXPECT_EQ(h.Open(g.dir / "none.dat"), ProfileFileOutcome::Incomplete) << shown;
-        EXPECT_TRUE(h.controls.calls.empty()) << shown;
-    }
+TEST(OpenProfileFile, FilesTooShortForOneRecordAreRefusedBeforeAnyQuestion) {
+    Fixture f;
+    std::vector<uint8_t> allSets = Header('0', kVersion);
+    allSets.resize(48 + 79, 0x11);
+    WriteFileBytes(f.dir / "all.dat", allSets);
     std::vector<uint8_t> oneSet = Header('1', kVersion);
-    oneSet.resize(48 + 79, 0);
-    WriteFileBytes(g.dir / "one.dat", oneSet);
-    Fixture h;
-    h.prompts.QueueAnswer(true);
-    EXPECT_EQ(h.Open(g.dir / "one.dat"), ProfileFileOutcome::Incomplete);
-    EXPECT_TRUE(h.controls.calls.empty());
+    oneSet.resize(48 + 79, 0x11);
+    WriteFileBytes(f.dir / "one.dat", oneSet);
+    WriteFileBytes(f.dir / "bare.dat", Header('1', kVersion));
+
+    const struct {
+        const char* file;
+        int shown;
+    } cases[] = {{"all.dat", 0}, {"all.dat", 1}, {"one.dat", 0}, {"bare.dat", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " shown " + std::to_string(c.shown));
+        Fixture g;
+        g.bank.shownSet = c.shown;
+        g.prompts.SetDefaultAnswer(true);
+        EXPECT_EQ(g.Open(f.dir / c.file), ProfileFileOutcome::NotProfileFile);
+        ASSERT_EQ(g.prompts.History().size(), 2u);
+        EXPECT_EQ(g.prompts.History()[1].kind, Kind::Notice);
+        EXPECT_EQ(g.prompts.History()[1].text, "Not a Vantrix Profile file!");
+        EXPECT_EQ(g.prompts.History()[1].caption, "File Error");
+        EXPECT_TRUE(g.controls.calls.empty());
+    }
+}
+
+TEST(ChosenProfilePath, ANameWithoutExtensionGetsDatUnlessOpeningAFileOfThatName) {
+    TempDir dir;
+    WriteFileBytes(dir / "plain", {1});
+    std::filesystem::create_directory(dir / "u.d");
+    const struct {
+        std::string chosen;
+        ProfileFileUse use;
+        std::string expected;
+    } cases[] = {
+        {"set1", ProfileFileUse::Save, "set1.dat"},
+        {"set1", ProfileFileUse::Open, "set1.dat"},
+        {"set1.dat", ProfileFileUse::Save, "set1.dat"},
+        {"set1.bak", ProfileFileUse::Save, "set1.bak"},
+        {"set1.bak", ProfileFileUse::Open, "set1.bak"},
+        {"u.d/set1", ProfileFileUse::Save, "u.d/set1.dat"},
+        // An existing file picked as it is opens as it is; saving to it gets the extension.
+        {"plain", ProfileFileUse::Open, "plain"},
+        {"plain", ProfileFileUse::Save, "plain.dat"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChosenProfilePath(dir / c.chosen, c.use), dir / c.expected)
+            << c.chosen << (c.use == ProfileFileUse::Open ? " open" : " save");
+    }
+}
+
+TEST(OpenProfileFile, TheDatRuleComesBeforeTheFileIsLookedFor) {
+    Fixture f;
+    f.FillSets(100);
+    const std::vector<uint8_t> file =
+        BuildOneSetProfileFile(f.bank, f.board, 0, std::optional<FirmwareVersion>(kVersion));
+    WriteFileBytes(f.dir / "plain", file);
+    WriteFileBytes(f.dir / "named.dat", file);
+
+    // A file without an extension, picked as it is; a name typed without the extension of the
+    // file it stands for.
+    for (const char* chosen : {"plain", "named"}) {
+        SCOPED_TRACE(chosen);
+        Fixture g;
+        g.prompts.QueueAnswer(true);
+        EXPECT_EQ(g.Open(f.dir / chosen), ProfileFileOutcome::Loaded);
+        EXPECT_EQ(g.bank.slots[0][24], 100);
+    }
+    // A name that stands for no file is reported as the file it stands for.
+    Fixture g;
+    EXPECT_EQ(g.Open(f.dir / "gone"), ProfileFileOutcome::Unreadable);
+    ASSERT_EQ(g.prompts.History().size(), 2u);
+    EXPECT_EQ(g.prompts.History()[1].text,
+              "Cannot read " + (f.dir / "gone.dat").string() + ": No such file or directory");
 }
 
 }  // namespace

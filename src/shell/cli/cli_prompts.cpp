@@ -4,9 +4,10 @@
 
 namespace zelvo::cli {
 
-bool CliPrompts::AskYesNo(const std::string& text, const std::string& caption) {
+bool CliPrompts::AskYesNo(const std::string& text, const std::string& caption,
+                          QuestionDefault defaultAnswer) {
     // The record keeps the question; its answer is ours.
-    record_.AskYesNo(text, caption);
+    record_.AskYesNo(text, caption, defaultAnswer);
     bool yes = assumeYes_;
     if (!assumeYes_) {
         std::fprintf(out_, "%s: %s [y/N] ", caption.c_str(), text.c_str());

@@ -16,7 +16,9 @@ class CliPrompts : public Prompts {
     CliPrompts(bool assumeYes, std::FILE* in = stdin, std::FILE* out = stderr)
         : assumeYes_(assumeYes), in_(in), out_(out) {}
 
-    bool AskYesNo(const std::string& text, const std::string& caption) override;
+    // Every question defaults to No here: an empty line answers No.
+    bool AskYesNo(const std::string& text, const std::string& caption,
+                  QuestionDefault defaultAnswer) override;
     void Notify(const std::string& text, const std::string& caption) override;
     std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override {
         return record_.ChooseOpenFile(spec);

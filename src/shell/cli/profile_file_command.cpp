@@ -8,6 +8,7 @@
 
 #include "settings/option_tables.h"
 #include "settings/profile_bank.h"
+#include "settings/profile_file.h"
 #include "settings/profile_file_format.h"
 #include "settings/profile_file_io.h"
 
@@ -332,7 +333,7 @@ int RunShowCommand(const std::string& path, bool json, std::ostream& out, std::o
     }
     const std::optional<ParsedProfileFile> file = ParseProfileFile(read.bytes);
     if (!file) {
-        err << path << ": Not a Vantrix Profile file!\n";
+        err << path << ": " << kNotProfileFileText << '\n';
         return 1;
     }
     if (json) {

@@ -29,7 +29,7 @@ constexpr const char* kNoBoardText = "No board found";
 class FlagPrompts : public Prompts {
   public:
     explicit FlagPrompts(bool yes) : yes_(yes) {}
-    bool AskYesNo(const std::string& text, const std::string& caption) override {
+    bool AskYesNo(const std::string& text, const std::string& caption, QuestionDefault) override {
         std::fprintf(stderr, "%s: %s [%s]\n", caption.c_str(), text.c_str(), yes_ ? "Yes" : "No");
         return yes_;
     }

@@ -26,7 +26,8 @@ namespace {
 // A build without the toolkit has no message boxes: notices go to the terminal.
 class TerminalPrompts : public zelvo::Prompts {
   public:
-    bool AskYesNo(const std::string& text, const std::string& caption) override {
+    bool AskYesNo(const std::string& text, const std::string& caption,
+                  zelvo::QuestionDefault) override {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
         return false;
     }
