@@ -35,6 +35,7 @@ FormDialog::FormDialog(wxWindow* owner, Form& form, InputGate& gate, const Resou
       pictures_(resources) {
     panel_ = new FormPanel(this, form_, gate, pictures_, FontOf(form_), std::move(command), {});
     SetClientSize(panel_->FormPixelSize());
+    panel_->OnGrown([this](const wxSize& size) { SetClientSize(size); });
     // Closing is the Form's handler's decision, never the Escape key's.
     SetEscapeId(wxID_NONE);
     Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {

@@ -1,5 +1,7 @@
 #include "gui/form_panel.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -10,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "form/widened_columns.h"
 #include "gui/dialog_font.h"
 #include "gui/input_gate.h"
 #include "gui/picture_store.h"
@@ -32,6 +35,29 @@ wxColour ToColour(const Rgb& rgb) {
     return wxColour(rgb.red, rgb.green, rgb.blue);
 }
 
+// Widgets that show one line of text, or a list of them, which the toolkit sizes for us.
+bool ToolkitSizesText(wxWindow* widget) {
+    return wxDynamicCast(widget, wxButton) != nullptr ||
+           wxDynamicCast(widget, wxChoice) != nullptr ||
+           wxDynamicCast(widget, wxCheckBox) != nullptr ||
+           wxDynamicCast(widget, wxStaticText) != nullptr ||
+           wxDynamicCast(widget, wxStaticBox) != nullptr;
+}
+
+// The width a widget needs to show its whole text with the toolkit's padding; 0 for widgets
+// whose text wraps or scrolls, or that have none.
+int NeededWidth(wxWindow* widget) {
+    if (auto* status = dynamic_cast<StatusTextWidget*>(widget)) {
+        // The text and the sunken edge on both sides.
+        return widget->GetTextExtent(status->Text()).x + 4;
+    }
+    if (ToolkitSizesText(widget)) {
+        widget->InvalidateBestSize();
+        return widget->GetBestSize().x;
+    }
+    return 0;
+}
+
 }  // namespace
 
 FormPanel::FormPanel(wxWindow* parent, Form& form, InputGate& gate, const PictureStore& pictures,
@@ -45,13 +71,13 @@ FormPanel::FormPanel(wxWindow* parent, Form& form, InputGate& gate, const Pictur
     // The layout font measures the dialog units; the widgets write with the control font.
     SetFont(font);
     controlFont_ = ControlFont(font);
-    SetClientSize(FormPixelSize());
     for (const Control& control : form_.Controls()) {
         const bool inside = control.rect.x < form_.Width() && control.rect.y < form_.Height();
         if (inside) {
             Create(control);
         }
     }
+    Place();
     subscription_ = form_.Subscribe([this](const FormEvent& event) { OnFormEvent(event); });
     resyncToken_ = gate_.AddResync([this] { Resync(); });
 }
@@ -71,10 +97,6 @@ void FormPanel::Detach() {
     }
 }
 
-wxSize FormPanel::FormPixelSize() const {
-    return ConvertDialogToPixels(wxSize(form_.Width(), form_.Height()));
-}
-
 wxWindow* FormPanel::Widget(uint16_t id) const {
     const auto it = entries_.find(id);
     return it == entries_.end() ? nullptr : it->second.widget;
@@ -88,7 +110,11 @@ void FormPanel::Create(const Control& control) {
         return;
     }
     widget->SetFont(controlFont_);
+    // Sizes are ours to set; the toolkit's best size is then what the text needs, not the size
+    // given at creation.
+    widget->SetMinSize(wxDefaultSize);
     widgets_.emplace_back(control.id, widget);
+    placements_.push_back(Placement{widget, control.rect});
     if (control.id != kNoControlId) {
         entries_[control.id] = Entry{control.id, widget, {}};
     }
@@ -143,6 +169,50 @@ wxWindow* FormPanel::MakeWidget(const Control& control, const wxPoint& position,
             return nullptr;
     }
     return nullptr;
+}
+
+void FormPanel::Place() {
+    placed_ = true;
+    std::vector<WidthNeed> needs;
+    for (Placement& placement : placements_) {
+        placement.neededPixels = std::max(placement.neededPixels, NeededWidth(placement.widget));
+        needs.push_back({placement.rect.x, placement.rect.width, placement.neededPixels});
+    }
+    const WidenedColumns columns(
+        [this](int units) { return ConvertDialogToPixels(wxPoint(units, 0)).x; }, std::move(needs));
+    for (const Placement& placement : placements_) {
+        const DialogRect& rect = placement.rect;
+        const wxPoint position = ConvertDialogToPixels(wxPoint(rect.x, rect.y));
+        wxSize size = ConvertDialogToPixels(wxSize(rect.width, rect.height));
+        size.x = columns.Width(rect.x, rect.width);
+        if (wxDynamicCast(placement.widget, wxChoice) != nullptr) {
+            // The template's height is the dropped list's; the closed box keeps its own.
+            size.y = placement.widget->GetSize().y;
+        }
+        placement.widget->SetSize(wxRect(wxPoint(columns.Left(rect.x), position.y), size));
+    }
+    wxSize pixels = ConvertDialogToPixels(wxSize(form_.Width(), form_.Height()));
+    pixels.x += columns.ExtraUpTo(form_.Width());
+    const bool grown = pixelSize_.x > 0 && pixels != pixelSize_;
+    pixelSize_ = pixels;
+    SetClientSize(pixelSize_);
+    if (grown && grown_) {
+        grown_(pixelSize_);
+    }
+}
+
+void FormPanel::PlaceLater() {
+    if (!placed_ || placeLater_) {
+        return;
+    }
+    // A list is filled an entry at a time: measure once it is complete.
+    placeLater_ = true;
+    CallAfter([this] {
+        placeLater_ = false;
+        if (subscription_ != 0) {
+            Place();
+        }
+    });
 }
 
 void FormPanel::BindActions(const Control& control, wxWindow* widget) {
@@ -229,6 +299,11 @@ void FormPanel::Apply(const Control& control, FormChange what) {
     switch (what) {
         case FormChange::Text:
             ApplyText(control, widget);
+            // Status texts change with every poll; they are measured when the panel is placed
+            // for another reason, and their templates leave them room.
+            if (ToolkitSizesText(widget)) {
+                PlaceLater();
+            }
             break;
         case FormChange::Enabled:
             widget->Enable(control.enabled);
@@ -247,6 +322,9 @@ void FormPanel::Apply(const Control& control, FormChange what) {
         case FormChange::Items:
             ApplyItems(control, entry);
             ApplySelection(control, widget);
+            if (ToolkitSizesText(widget)) {
+                PlaceLater();
+            }
             break;
         case FormChange::Selection:
             ApplySelection(control, widget);

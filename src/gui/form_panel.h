@@ -28,14 +28,22 @@ using CommandHandler = std::function<void(uint16_t id, int notification)>;
 // the user's change into the Form (selection, check, slider position) and then issues the
 // control's command through the gate. Controls that lie outside the Form's area are not created:
 // the user could never see or reach them.
+//
+// The toolkit pads its widgets more than the templates allow for, so a control whose whole text
+// (its label, or the longest entry of its list) does not fit its dialog-unit width is widened to
+// the width the toolkit asks for, and what lies right of it moves along (WidenedColumns). The
+// panel only ever grows: a list refilled with longer entries widens it again, shorter ones leave
+// it as it is.
 class FormPanel : public wxPanel {
   public:
     FormPanel(wxWindow* parent, Form& form, InputGate& gate, const PictureStore& pictures,
               const wxFont& font, CommandHandler command, StaticColourTable colours);
     ~FormPanel() override;
 
-    // The Form's size in pixels.
-    wxSize FormPixelSize() const;
+    // The Form's size in pixels, grown by what the controls' texts need.
+    wxSize FormPixelSize() const { return pixelSize_; }
+    // Called with the new size when a change of a text makes the panel grow.
+    void OnGrown(std::function<void(const wxSize&)> grown) { grown_ = std::move(grown); }
     // The widget of a control, or nullptr when none was created for it.
     wxWindow* Widget(uint16_t id) const;
     // Every created widget with its control id (kNoControlId for plain labels), in template order.
@@ -53,8 +61,18 @@ class FormPanel : public wxPanel {
         wxWindow* widget;
         std::vector<std::string> items;  // the item texts the widget shows
     };
+    // Where a widget goes, and the widest its text has needed so far.
+    struct Placement {
+        wxWindow* widget;
+        DialogRect rect;
+        int neededPixels = 0;
+    };
 
     void Create(const Control& control);
+    // Widens what its text needs and moves the widgets to their places.
+    void Place();
+    // Places again once the current command and its changes are over.
+    void PlaceLater();
     wxWindow* MakeWidget(const Control& control, const wxPoint& position, const wxSize& size);
     void BindActions(const Control& control, wxWindow* widget);
     void Apply(const Control& control, FormChange what);
@@ -75,6 +93,11 @@ class FormPanel : public wxPanel {
     StaticColourTable colours_;
     std::vector<std::pair<uint16_t, wxWindow*>> widgets_;
     std::unordered_map<uint16_t, Entry> entries_;
+    std::vector<Placement> placements_;
+    wxSize pixelSize_;
+    bool placed_ = false;
+    bool placeLater_ = false;
+    std::function<void(const wxSize&)> grown_;
     int subscription_ = 0;
     int resyncToken_ = 0;
 };

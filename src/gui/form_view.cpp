@@ -64,10 +64,8 @@ FormView::FormView(Form& form, InputGate& gate, const Resources& resources, Call
     BuildMenu();
     panel_ = new FormPanel(this, form_, gate_, pictures_, FontOf(form_), callbacks_.command,
                            std::move(colours));
-    const wxSize size = panel_->FormPixelSize();
-    SetClientSize(size);
-    const wxSize outer = GetSize();
-    SetSizeHints(outer, outer);
+    FitToPanel(panel_->FormPixelSize());
+    panel_->OnGrown([this](const wxSize& size) { FitToPanel(size); });
     const wxIconBundle icons = pictures_.Icons(kIconId);
     if (!icons.IsEmpty()) {
         SetIcons(icons);
@@ -105,6 +103,14 @@ void FormView::Detach() {
         subscription_ = 0;
     }
     gate_.ForwardKeyReleases(nullptr, nullptr);
+}
+
+void FormView::FitToPanel(const wxSize& panelSize) {
+    // The window has a fixed size: the panel's and the menu bar's.
+    SetSizeHints(wxDefaultSize, wxDefaultSize);
+    SetClientSize(panelSize);
+    const wxSize outer = GetSize();
+    SetSizeHints(outer, outer);
 }
 
 void FormView::BuildMenu() {

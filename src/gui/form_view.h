@@ -52,6 +52,7 @@ class FormView : public wxFrame {
   private:
     // Stops following the Form and hands the key releases back; once only.
     void Detach();
+    void FitToPanel(const wxSize& panelSize);
     void BuildMenu();
     void ApplyMenuState();
     void OnFormEvent(const FormEvent& event);

@@ -22,8 +22,10 @@ namespace {
 
 constexpr const char* kMainWindowTitle = "Zelvo Parachute";
 
-// Where the "Quit" button lies in the main window, from the top-left corner of its X window:
-// the same window built here on the same display and fonts puts it there too.
+// A point on the "Quit" button of the main window, from the top-left corner of its X window: the
+// same window built here on the same display and fonts puts the button there too. Near its left
+// edge, which only the fixed texts left of it decide: the lists of the program's window, filled
+// from its board, may widen the button.
 wxPoint QuitButtonOffset() {
     InputGate gate;
     EmbeddedResources resources;
@@ -31,7 +33,8 @@ wxPoint QuitButtonOffset() {
     auto* view = new FormView(form, gate, resources, FormView::Callbacks{});
     EXPECT_TRUE(RunUntil([view] { return view->IsShownOnScreen(); }));
     const wxRect button = view->Widget(kMenuExitId)->GetScreenRect();
-    const wxPoint offset = button.GetPosition() + button.GetSize() / 2 - view->GetScreenPosition();
+    const wxPoint offset =
+        button.GetPosition() + wxPoint(10, button.height / 2) - view->GetScreenPosition();
     view->Destroy();
     RunFor(20);
     return offset;
