@@ -9,7 +9,7 @@ PACKAGES=(
   libwxgtk3.2-dev
   libusb-1.0-0-dev libudev-dev
   libcli11-dev nlohmann-json3-dev
-  xvfb xauth xdotool imagemagick libjpeg-turbo-progs
+  xvfb xauth xdotool libx11-dev imagemagick libjpeg-turbo-progs
   clang-format ccache
 )
 
