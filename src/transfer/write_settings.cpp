@@ -95,16 +95,20 @@ StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
     DeviceLink& link = context.link;
     Clock& clock = link.GetClock();
     const BoardIdentity& board = link.Identity();
+    // A board that missed the switch into its writing mode, or an erase, ignores or garbles what
+    // follows without a word: the write then counts as failed, though every step still runs.
+    bool prepared = false;
     if (IsTypeUBI(board)) {
         if (IsTypeBIW(board)) {
             link.USBFlashCommand(MEM_RESTART, {}, 0, 0);
             clock.SleepMs(kAfterRestartIntoUpdateMs);
-            link.USBUpdateMode(true);
+            prepared = link.USBUpdateMode(true);
             clock.SleepMs(kAfterUpdateModeMs);
         }
-        link.USBUpdateMode(true);
+        // Either switch puts the board into its update mode.
+        prepared = link.USBUpdateMode(true) || prepared;
     } else {
-        link.USBFlashCommand(MEM_CONTROL, {}, kControlProgramming, 0);
+        prepared = link.USBFlashCommand(MEM_CONTROL, {}, kControlProgramming, 0);
     }
     clock.SleepMs(kBeforeEraseMs);
     if (image[0] == 0xFF) {
@@ -113,12 +117,14 @@ StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
         link.USBFlashRead(area.address, discarded);
         std::fill(image.begin(), image.end(), 0xFF);
     }
+    bool erased = true;
     for (uint32_t page = 0; page < area.erasePages; ++page) {
-        link.USBFlashCommand(MEM_ERASE, {}, area.address + page * kErasePageBytes, 0);
+        erased &= link.USBFlashCommand(MEM_ERASE, {}, area.address + page * kErasePageBytes, 0);
     }
     clock.SleepMs(kAfterEraseMs);
     const bool written =
-        link.USBFlashWrite(area.address, std::span<const uint8_t>(image).first(area.size));
+        link.USBFlashWrite(area.address, std::span<const uint8_t>(image).first(area.size)) &&
+        prepared && erased;
     clock.SleepMs(kAfterWriteMs);
     if (!written) {
         context.prompts.Notify(kWriteFailedText, kWriteFailedCaption);
