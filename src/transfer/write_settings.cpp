@@ -28,7 +28,7 @@ constexpr uint32_t kErasePageBytes = 0x200;
 // The end mark and the 208-byte board block behind the records: its head, data and end mark.
 constexpr size_t kBoardBlockWithEndBytes = ProfileImage::kBoardBlockLength + 4;
 
-enum class Placement { Placed, NoHead, NoChainEnd, DoesNotFit };
+enum class Placement { Placed, NoHead, NoChainEnd, DoesNotFit, BoardBlockInFront };
 
 // Puts the packed sets (and on 'R', 'C'..'F' boards the board block) into the image read from the
 // board, keeping the blocks in front of the records block.
@@ -56,6 +56,15 @@ Placement PlaceProfiles(std::vector<uint8_t>& image, const SettingsArea& area, P
             return Placement::NoChainEnd;
         }
         start = *end;
+    }
+    if (area.hasBoardBlock) {
+        // The next read takes the first board block of the chain: one kept in front of the records
+        // would hide the one written behind them.
+        const SettingsBlockSearch board =
+            FindSettingsBlock(image, ProfileImage::kTagBoardBlock, kSettingsAreaBytes);
+        if (board.data && *board.data < start) {
+            return Placement::BoardBlockInFront;
+        }
     }
     const size_t needed =
         area.recordsBlockLength + (area.hasBoardBlock ? kBoardBlockWithEndBytes : 0);

@@ -467,6 +467,23 @@ TEST(WriteSettingsToBoard, ImagesTheSetsCannotBePlacedInAreRefused) {
         image.Block(3, 508, 0x11);
         cases.push_back({"B chain runs past 512", "B", image.Bytes()});
     }
+    {
+        // A board block in front of the records: the next read would take it, not the one the
+        // write puts behind them.
+        ProfileImageBuilder image;
+        image.Block(ProfileImage::kTagHead, 6, 0x01);
+        image.Block(ProfileImage::kTagBoardBlock, 212, 0x33);
+        image.Block(ProfileImage::kTagProfiles, 644);
+        image.End();
+        cases.push_back({"R board block in front of the records", "R", image.Bytes()});
+    }
+    {
+        ProfileImageBuilder image;
+        image.Block(ProfileImage::kTagHead, 6, 0x01);
+        image.Block(ProfileImage::kTagBoardBlock, 212, 0x33);
+        image.End();
+        cases.push_back({"C board block but no records", "C", image.Bytes()});
+    }
     cases.push_back({"R without head", "R", std::vector<uint8_t>(2048, 0xFF)});
     cases.push_back({"C without head", "C", std::vector<uint8_t>(2048, 0x00)});
     for (const Case& c : cases) {
