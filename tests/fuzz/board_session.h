@@ -7,30 +7,39 @@
 
 #include "devicelink/device_link.h"
 #include "form/form.h"
-#include "form/set_pages.h"
+#include "form/templates.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
 #include "platform/event_loop.h"
 #include "platform/prompts.h"
 #include "platform/resources.h"
-#include "settings/form_setting_controls.h"
 #include "settings/profile_bank.h"
-#include "settings/settings_forms.h"
+#include "settings/setting_controls.h"
 #include "simboard/sim_hid_backend.h"
 #include "simboard/sim_presets.h"
 #include "transfer/settings_transfer.h"
 
 namespace zelvo::fuzz {
 
-// One simulated board with the main window, the bank and the real settings controls, found by
-// discovery once. Building the set pages and the board costs milliseconds, so a target keeps one
-// session per board type for the whole run and puts it back to a known state for every input.
+// Settings controls that take every refresh and show nothing. How a record reaches the real
+// controls is the profile-file target's part; loading one costs a millisecond under the
+// sanitizers, so the board targets keep to the bank.
+class QuietControls : public SettingControls {
+  public:
+    void PrepareSetPage(int) override {}
+    void FillDeviceChoices(int, size_t) override {}
+    void FillFixedChoices(int) override {}
+    void RefreshSetting(int, SettingSlots&, uint8_t, unsigned) override {}
+};
+
+// One simulated board with the main window and the bank, found by discovery once. Making a board
+// costs more than a transfer, so a target keeps one session per board type for the whole run and
+// puts it back to a known state for every input.
 struct BoardSession {
     explicit BoardSession(const std::string& preset)
         : board(hid.AddBoard(*sim::FindBoardPreset(preset))) {
         prompts.SetDefaultAnswer(true);
-        Check(InitSettingsForms(controls), "the set pages are made");
         Check(link.USBDeviceDetect_Win32(), "the simulated board is found");
     }
 
@@ -58,8 +67,8 @@ struct BoardSession {
     uint32_t AreaSize() const { return board.GetMemory().Map().settingsSize; }
 
     TransferContext Context() {
-        return TransferContext{link,   pages.MainWindow(), bank,        controls, prompts,
-                               events, resources,          diagnostics, nullptr};
+        return TransferContext{link,   window,    bank,        controls, prompts,
+                               events, resources, diagnostics, nullptr};
     }
 
     // Longer than any restart keeps a board off the bus.
@@ -71,9 +80,9 @@ struct BoardSession {
     Diagnostics diagnostics{nullptr};
     RecordingEventLoop events;
     DeviceLink link{hid, clock, diagnostics, &events};
-    SetPages pages;
+    Form window = BuildMainWindowForm();
     ProfileBank bank;
-    FormSettingControls controls{pages, bank, link.Identity()};
+    QuietControls controls;
     ScriptedPrompts prompts;
     // No firmware images: the read's version comparison finds nothing to compare with.
     MemoryResources resources;

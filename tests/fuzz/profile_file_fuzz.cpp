@@ -16,6 +16,8 @@
 namespace zelvo {
 namespace {
 
+using fuzz::Check;
+
 // The seven set pages are built once per process; building them is most of a window's start-up.
 struct Session {
     Session() { InitSettingsForms(controls); }
@@ -24,7 +26,6 @@ struct Session {
     ProfileBank bank;
     BoardIdentity board;
     FormSettingControls controls{pages, bank, board};
-    const std::vector<uint8_t> defaults = DefaultProfileRecords();
 };
 
 Session& Shared() {
@@ -32,29 +33,31 @@ Session& Shared() {
     return session;
 }
 
-// Every set is prepared again, from the file or from the defaults, so no state of an earlier
-// input is left in the bank or on the pages.
-void LoadEverySet(Session& s, const ParsedProfileFile& file, int oneSetTarget) {
-    s.bank = ProfileBank{};
-    for (int set = 0; set < kProfileSetCount; ++set) {
-        std::span<const uint8_t> record =
-            std::span(s.defaults).subspan(set * ProfileSet::kSize, ProfileSet::kSize);
-        if (file.kind == ProfileFileKind::AllSets &&
-            static_cast<size_t>(set) < file.records.size()) {
-            record = file.records[set].bytes;
-        } else if (set == oneSetTarget && !file.records.empty()) {
-            record = file.records.front().bytes;
-        }
-        fuzz::Check(LoadProfileSet(s.bank, record, set, s.controls), "a whole record loads");
+// Loads one record of the file the way "&Open" does: record k of an all-sets file into set k, the
+// record of a one-set file into the set shown. Which record, and which set is shown, the input's
+// reserved header byte says; a load costs about a millisecond here, so one per input.
+std::optional<int> LoadOneRecord(Session& s, const ParsedProfileFile& file) {
+    if (file.records.empty()) {
+        return std::nullopt;
     }
+    const uint8_t choice = file.header.reserved;
+    size_t record = 0;
+    int set = choice % kProfileSetCount;
+    if (file.kind == ProfileFileKind::AllSets) {
+        record = choice % file.records.size();
+        set = static_cast<int>(record);
+    }
+    s.bank = ProfileBank{};
+    Check(LoadProfileSet(s.bank, file.records[record].bytes, set, s.controls),
+          "a whole record loads");
+    return set;
 }
 
 std::vector<uint8_t> SaveAllSets(Session& s) {
     const std::vector<uint8_t> file = BuildAllSetsProfileFile(s.bank, s.board, std::nullopt);
     const std::optional<ParsedProfileFile> parsed = ParseProfileFile(file);
-    fuzz::Check(
-        parsed.has_value() && parsed->kind == ProfileFileKind::AllSets && parsed->Complete(),
-        "a written all-sets file reads back complete");
+    Check(parsed.has_value() && parsed->kind == ProfileFileKind::AllSets && parsed->Complete(),
+          "a written all-sets file reads back complete");
     return file;
 }
 
@@ -63,29 +66,35 @@ std::vector<uint8_t> SaveAllSets(Session& s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zelvo;
+    using fuzz::Check;
     const std::span<const uint8_t> input = fuzz::Bytes(data, size);
     const std::optional<ParsedProfileFile> file = ParseProfileFile(input);
     if (!file) {
-        fuzz::Check(size < ProfileFileHeader::kSize || input[0] != 'V' || input[1] != 'X',
-                    "a file with the magic is taken");
+        Check(size < ProfileFileHeader::kSize || input[0] != 'V' || input[1] != 'X',
+              "a file with the magic is taken");
         return 0;
     }
-    fuzz::Check(file->records.size() <= file->ExpectedRecords(), "no record beyond the type's");
-    fuzz::Check((size - ProfileFileHeader::kSize) / ProfileSet::kSize >= file->records.size(),
-                "records only from bytes that are there");
+    Check(file->records.size() <= file->ExpectedRecords(), "no record beyond the type's");
+    Check((size - ProfileFileHeader::kSize) / ProfileSet::kSize >= file->records.size(),
+          "records only from bytes that are there");
     const auto head = file->header.ToBytes();
-    fuzz::Check(std::equal(head.begin(), head.end(), input.begin()), "the header round-trips");
+    Check(std::equal(head.begin(), head.end(), input.begin()), "the header round-trips");
     static_cast<void>(file->header.SerialText());
     static_cast<void>(file->header.VersionText());
 
-    // A one-set file goes into the set shown; which one is up to the input.
     Session& s = Shared();
-    LoadEverySet(s, *file, file->header.reserved % kProfileSetCount);
+    const std::optional<int> set = LoadOneRecord(s, *file);
+    if (!set) {
+        return 0;
+    }
     const std::vector<uint8_t> saved = SaveAllSets(s);
 
-    // What the controls made of the file is what they make of it again.
-    const std::optional<ParsedProfileFile> again = ParseProfileFile(saved);
-    LoadEverySet(s, *again, -1);
-    fuzz::Check(SaveAllSets(s) == saved, "a saved file loads to the same sets");
+    // What the controls made of the record is what they make of it again.
+    const std::span<const uint8_t> stored = std::span(saved).subspan(
+        ProfileFileHeader::kSize + *set * ProfileSet::kSize, ProfileSet::kSize);
+    const std::vector<uint8_t> storedCopy(stored.begin(), stored.end());
+    s.bank = ProfileBank{};
+    Check(LoadProfileSet(s.bank, storedCopy, *set, s.controls), "a saved record loads");
+    Check(SaveAllSets(s) == saved, "a saved record loads to the same set");
     return 0;
 }

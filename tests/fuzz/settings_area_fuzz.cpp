@@ -69,9 +69,8 @@ void CheckStored(BoardSession& s, const std::vector<uint8_t>& before, uint16_t t
 
 void StoreChecksums(BoardSession& s, uint16_t checksum) {
     DelayedRestart delayedRestart;
-    UpgradeContext context{
-        s.link,         s.prompts,        s.events, s.diagnostics, s.pages.MainWindow(),
-        delayedRestart, FirmwareImages{}, "",       nullptr,       nullptr};
+    UpgradeContext context{s.link,         s.prompts,        s.events, s.diagnostics, s.window,
+                           delayedRestart, FirmwareImages{}, "",       nullptr,       nullptr};
     const BoardIdentity& board = s.link.Identity();
     // The upload stores the checksums while the board is in its update mode.
     s.board.SetUpdateMode(true);
@@ -121,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (SettingsAreaOf(s.link.Identity())) {
         TransferContext context = s.Context();
         Check(ReadSettingsFromBoard(context, false), "a present board's settings are read");
-        Check(s.pages.MainWindow().GetText(kStatusLineId) == StatusText(StatusCode::Ok),
+        Check(s.window.GetText(kStatusLineId) == StatusText(StatusCode::Ok),
               "the read ends with OK");
     }
     StoreChecksums(s, static_cast<uint16_t>(0x5A00 | data[0]));

@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TransferContext context = s.Context();
     Check(WriteSettingsToBoard(context, mode), "a write the user agreed to runs");
 
-    const std::string status = s.pages.MainWindow().GetText(kStatusLineId);
+    const std::string status = s.window.GetText(kStatusLineId);
     if (status == StatusText(StatusCode::Failed)) {
         Check(mode == WriteMode::Write && s.Area() == before,
               "a write refused before the erase leaves the board alone");
