@@ -51,7 +51,10 @@ if [ -n "${FUZZ_RUNS:-}" ]; then
 fi
 
 failed=()
-printf '%-18s %12s %10s  %s\n' target executions exec/s result
+# exec/s is over the wall-clock time; with other work on the machine the executions per second
+# of processor time (cpu exec/s) tell the target's own speed.
+TIMEFORMAT='%U %S'
+printf '%-18s %12s %10s %14s  %s\n' target executions exec/s "cpu exec/s" result
 for target in "${targets[@]}"; do
     corpus="$work/corpus/$target"
     artifacts="$BUILD_DIR/crashes/$target/"
@@ -59,16 +62,21 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus" "$artifacts"
     cp -r "tests/fuzz/corpus/$target/." "$corpus/"
     result=ok
-    if ! "$BUILD_DIR/bin/fuzz_$target" "$corpus" -max_total_time="$seconds" \
+    status=0
+    { time "$BUILD_DIR/bin/fuzz_$target" "$corpus" -max_total_time="$seconds" \
             -max_len="$(max_len "$target")" -timeout=10 -print_final_stats=1 \
-            -artifact_prefix="$artifacts" "${extra[@]}" >"$log" 2>&1; then
+            -artifact_prefix="$artifacts" "${extra[@]}" >"$log" 2>&1 || status=$?; } 2>"$work/time"
+    if [ "$status" -ne 0 ]; then
         result="CRASH (input and log in $artifacts)"
         cp "$log" "$artifacts/fuzz.log"
         failed+=("$target")
     fi
     executions=$(awk '/stat::number_of_executed_units/ {print $2}' "$log")
     rate=$(awk '/stat::average_exec_per_sec/ {print $2}' "$log")
-    printf '%-18s %12s %10s  %s\n' "$target" "${executions:-?}" "${rate:-?}" "$result"
+    cpu_rate=$(awk -v n="${executions:-0}" '{ t = $1 + $2; print (t > 0 ? int(n / t) : "?") }' \
+                   "$work/time")
+    printf '%-18s %12s %10s %14s  %s\n' "$target" "${executions:-?}" "${rate:-?}" "$cpu_rate" \
+           "$result"
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

@@ -249,13 +249,16 @@ std::vector<std::pair<std::string, Bytes>> Areas() {
 }
 
 void SettingsAreas() {
-    // The selector picks the board: 0 family R, 1 family U, 2 family L.
+    // The selector picks the board (0 family R, 1 family U, 2 family L) and, with its high bits,
+    // both checksum stores.
     const auto areas = Areas();
     for (const auto& [name, area] : areas) {
         for (uint8_t selector = 0; selector < 3; ++selector) {
             Write("settings_area", name + "_" + std::to_string(selector),
                   WithSelector(selector, area));
         }
+        Write("settings_area", name + "_stores_0", WithSelector(0xF0, area));
+        Write("settings_area", name + "_stores_2", WithSelector(0xF2, area));
     }
 }
 

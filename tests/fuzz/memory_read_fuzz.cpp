@@ -20,8 +20,9 @@ namespace {
 
 using fuzz::Check;
 
-// One board whose reports always go out and whose read-backs come from the input. It records
-// what each read-back handed over, as the reader should have seen it.
+// One board whose sends and read-backs come out of the input: a send now and then does not go
+// out, a read-back succeeds or fails and carries any number of bytes. It records each send's
+// outcome and what each read-back handed over, as the reader should have seen it.
 class AnsweringBackend : public HidBackend {
   public:
     struct Answer {
@@ -36,6 +37,7 @@ class AnsweringBackend : public HidBackend {
         version_ = version;
         outputLength_ = outputLength;
         answers.clear();
+        sends.clear();
     }
 
     bool Bind() override { return true; }
@@ -61,7 +63,9 @@ class AnsweringBackend : public HidBackend {
         return true;
     }
     int WriteOutputReport(Handle, std::span<const uint8_t>, uint32_t) override {
-        return kWaitCompleted;
+        const bool sent = input_ == nullptr || (input_->ConsumeIntegral<uint8_t>() & 0x0F) != 0x0F;
+        sends.push_back(sent);
+        return sent ? kWaitCompleted : kWaitTimeout;
     }
     int ReadInputReport(Handle, std::span<uint8_t>, uint32_t) override { return kWaitFailed; }
     bool GetIndexedString(Handle, uint32_t index, std::span<uint8_t> buffer) override {
@@ -80,6 +84,7 @@ class AnsweringBackend : public HidBackend {
     }
 
     std::vector<Answer> answers;
+    std::vector<bool> sends;
 
   private:
     FuzzedDataProvider* input_ = nullptr;
@@ -88,26 +93,30 @@ class AnsweringBackend : public HidBackend {
     uint16_t outputLength_ = 0;
 };
 
-// What a read of `count` bytes must give for the answers the board gave: each answer read back
-// twice on a board that sends everything twice, the last one counting, `chunk` bytes of it kept.
-void CheckRead(const std::vector<AnsweringBackend::Answer>& answers, bool doubleSend, bool ok,
+// What a read must give for the sends and answers there were: per chunk one request and one
+// read-back, both twice on a board that sends everything twice, the last of each counting;
+// `chunk` bytes of the read-back kept. A request the link could not even hand to the backend
+// (a report longer than its buffer) does not go out either.
+void CheckRead(const AnsweringBackend& backend, bool doubleSend, bool ok,
                std::span<const uint8_t> destination) {
     const size_t perChunk = doubleSend ? 2 : 1;
     std::vector<uint8_t> expected(destination.size(), 0);
     size_t done = 0;
     bool allOk = true;
-    for (size_t i = 0; i + perChunk <= answers.size() && done < destination.size(); i += perChunk) {
-        const auto& answer = answers[i + perChunk - 1];
+    for (size_t i = 0; i + perChunk <= backend.answers.size() && done < destination.size();
+         i += perChunk) {
+        const auto& answer = backend.answers[i + perChunk - 1];
+        const bool sent = i + perChunk <= backend.sends.size() && backend.sends[i + perChunk - 1];
         const size_t chunk = std::min<size_t>(destination.size() - done, kMemReadChunkBytes);
         std::copy_n(answer.bytes.begin(), chunk, expected.begin() + done);
         done += chunk;
-        if (!answer.ok) {
+        if (!answer.ok || !sent) {
             allOk = false;
             break;
         }
     }
     Check(ok == (allOk && done == destination.size()),
-          "a read succeeds exactly when all answers did");
+          "a read succeeds exactly when every request went out and every answer came");
     if (ok) {
         Check(std::equal(expected.begin(), expected.end(), destination.begin()),
               "a read gives the bytes the answers carried");
@@ -137,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(link.USBDeviceDetect_Win32(), "the board is found");
     std::vector<uint8_t> destination(count, 0xEE);
     const bool ok = link.USBFlashRead(address, destination);
-    CheckRead(backend.answers, link.Identity().DoubleSend, ok, destination);
+    CheckRead(backend, link.Identity().DoubleSend, ok, destination);
 
     static_cast<void>(ReadBoardVersion(link));
     return 0;

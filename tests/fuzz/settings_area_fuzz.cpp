@@ -67,7 +67,15 @@ void CheckStored(BoardSession& s, const std::vector<uint8_t>& before, uint16_t t
     Check(BlockValue(after, tag) == checksum, "a stored checksum is in its block");
 }
 
-void StoreChecksums(BoardSession& s, uint16_t checksum) {
+// The first byte of an input: the board in its low four bits (their value mod 3), and which
+// checksums the upgrade stores into the area in its high ones. A store writes the whole area
+// back in hundreds of reports, many times the cost of the read, so each needs two bits set: a
+// quarter of the inputs store each.
+constexpr uint8_t kBoardBits = 0x0F;
+constexpr uint8_t kStoreApplication = 0x30;
+constexpr uint8_t kStoreBootloader = 0xC0;
+
+void StoreChecksums(BoardSession& s, uint8_t selector, uint16_t checksum) {
     DelayedRestart delayedRestart;
     UpgradeContext context{s.link,         s.prompts,        s.events, s.diagnostics, s.window,
                            delayedRestart, FirmwareImages{}, "",       nullptr,       nullptr};
@@ -75,13 +83,14 @@ void StoreChecksums(BoardSession& s, uint16_t checksum) {
     // The upload stores the checksums while the board is in its update mode.
     s.board.SetUpdateMode(true);
     const ApplicationLayout application = ApplicationLayoutFor(board);
-    if (application.checksumArea) {
+    if ((selector & kStoreApplication) == kStoreApplication && application.checksumArea) {
         const std::vector<uint8_t> before = s.Area();
         const bool stored = StoreApplicationChecksum(context, application.kind,
                                                      *application.checksumArea, checksum);
         CheckStored(s, before, kApplicationChecksumTag, checksum, stored);
     }
-    if (BoardFamilyOf(board) != BoardFamily::U) {
+    if ((selector & kStoreBootloader) == kStoreBootloader &&
+        BoardFamilyOf(board) != BoardFamily::U) {
         const std::vector<uint8_t> before = s.Area();
         const uint16_t bootloaderChecksum = static_cast<uint16_t>(checksum + 1);
         const bool stored =
@@ -95,7 +104,7 @@ BoardSession& Session(uint8_t selector) {
     static BoardSession r("R");
     static BoardSession u("U");
     static BoardSession l("V");
-    switch (selector % 3) {
+    switch ((selector & kBoardBits) % 3) {
         case 0:
             return r;
         case 1:
@@ -123,6 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(s.window.GetText(kStatusLineId) == StatusText(StatusCode::Ok),
               "the read ends with OK");
     }
-    StoreChecksums(s, static_cast<uint16_t>(0x5A00 | data[0]));
+    StoreChecksums(s, data[0], static_cast<uint16_t>(0x5A00 | data[0]));
     return 0;
 }
