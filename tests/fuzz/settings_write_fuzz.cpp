@@ -49,6 +49,13 @@ void ArmFaults(FuzzedDataProvider& input, sim::Faults& faults) {
     if (which & 0x08) {
         faults.unplugAfterReports = input.ConsumeIntegralInRange<int32_t>(1, 400);
     }
+    if (which & 0x10) {
+        // One open refused, counted from here: any single step of the write can be the one.
+        const uint32_t refused = input.ConsumeIntegralInRange<uint32_t>(1, 40);
+        faults.refuseOpen = [refused, opens = uint32_t{0}](uint32_t) mutable {
+            return ++opens == refused;
+        };
+    }
 }
 
 // The user's edits: every slot of every set and the board block, from what is left of the input.
@@ -124,6 +131,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (status == StatusText(StatusCode::Failed)) {
         Check(mode == WriteMode::Write && s.Area() == before,
               "a write refused before the erase leaves the board alone");
+    }
+    // Every failure after the erase is told in a message box; without one, the first read failed.
+    const auto& asked = s.prompts.History();
+    const bool told = std::any_of(asked.begin(), asked.end(), [](const ScriptedPrompts::Asked& a) {
+        return a.kind == ScriptedPrompts::Kind::Notice;
+    });
+    if (status == StatusText(StatusCode::UsbIoError) && !told) {
+        Check(mode == WriteMode::Write && s.Area() == before,
+              "a write whose first read failed leaves the board alone");
     }
     if (status != StatusText(StatusCode::Ok)) {
         return 0;
