@@ -11,6 +11,7 @@ PACKAGES=(
   libcli11-dev nlohmann-json3-dev
   xvfb xauth xdotool libx11-dev imagemagick libjpeg-turbo-progs
   clang-format ccache
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -93,15 +93,18 @@ bool DeviceLink::USBFlashRead(uint32_t address, std::span<uint8_t> destination) 
         request[kMemCode] = MEM_READ;
         PutLe32(request, kMemAddress, address);
         PutLe32(request, kMemData, chunk);
-        // The board answers the latest request; a lost request shows as a failed read-back.
-        SetReport(request);
+        // The board answers the latest request it received: after a request that did not go out
+        // the read-back hands over the answer to an earlier one, so that read fails. As with
+        // every report, the second send counts on a board that sends twice.
+        int sent = SetReport(request);
         if (identity_.DoubleSend) {
-            SetReport(request);
+            sent = SetReport(request);
         }
         ok = ReadBack(buffer);
         if (identity_.DoubleSend) {
             ok = ReadBack(buffer);
         }
+        ok = ok && sent == HidBackend::kWaitCompleted;
         std::copy_n(buffer.begin(), chunk, destination.begin() + done);
         if (!ok) {
             break;

@@ -28,15 +28,22 @@ std::vector<uint8_t> Memory::Read(const std::vector<MemoryRegion>& regions,
                                   const std::vector<std::vector<uint8_t>>& bytes, uint32_t address,
                                   uint32_t count, uint8_t unmapped) {
     std::vector<uint8_t> out(count, unmapped);
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint64_t at = static_cast<uint64_t>(address) + i;
-        if (at > UINT32_MAX) {
-            break;
-        }
+    // Region by region: the transfers read hundreds of bytes at a time.
+    uint64_t at = address;
+    for (size_t i = 0; i < count && at <= UINT32_MAX;) {
         const int region = FindRegion(regions, static_cast<uint32_t>(at), 1);
-        if (region >= 0) {
-            out[i] = bytes[region][at - regions[region].base];
+        if (region < 0) {
+            ++i;
+            ++at;
+            continue;
         }
+        const MemoryRegion& r = regions[region];
+        const size_t n = static_cast<size_t>(
+            std::min<uint64_t>(count - i, static_cast<uint64_t>(r.base) + r.size - at));
+        std::copy_n(bytes[region].begin() + static_cast<ptrdiff_t>(at - r.base), n,
+                    out.begin() + static_cast<ptrdiff_t>(i));
+        i += n;
+        at += n;
     }
     return out;
 }

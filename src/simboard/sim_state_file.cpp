@@ -46,13 +46,13 @@ void PutRegion(std::vector<uint8_t>& out, const MemoryRegion& region,
 // Reads with every bound checked; once a read fails every later one fails too.
 class Reader {
   public:
-    explicit Reader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
     bool Take(size_t count, std::span<const uint8_t>* out) {
         if (!ok_ || bytes_.size() - position_ < count) {
             ok_ = false;
             return false;
         }
-        *out = std::span<const uint8_t>(bytes_).subspan(position_, count);
+        *out = bytes_.subspan(position_, count);
         position_ += count;
         return true;
     }
@@ -71,7 +71,7 @@ class Reader {
     bool AtEnd() const { return ok_ && position_ == bytes_.size(); }
 
   private:
-    const std::vector<uint8_t>& bytes_;
+    std::span<const uint8_t> bytes_;
     size_t position_ = 0;
     bool ok_ = true;
 };
@@ -126,7 +126,11 @@ bool LoadBoardState(Board& board, const std::filesystem::path& file, std::string
     if (!read) {
         return Fail(error, read.message);
     }
-    const std::vector<uint8_t>& bytes = read.bytes;
+    return LoadBoardState(board, read.bytes, file.string(), error);
+}
+
+bool LoadBoardState(Board& board, std::span<const uint8_t> bytes, const std::string& source,
+                    std::string* error) {
     Reader reader(bytes);
     std::span<const uint8_t> magic;
     uint16_t format = 0;
@@ -135,11 +139,11 @@ bool LoadBoardState(Board& board, const std::filesystem::path& file, std::string
     if (!reader.Take(4, &magic) || !std::equal(magic.begin(), magic.end(), kMagic) ||
         !reader.U16(&format) || (format != kFormat && format != kFormatWithoutVerdict) ||
         !reader.U8(&nameLength) || !reader.Take(nameLength, &name)) {
-        return Fail(error, file.string() + " is not a simulated board's state");
+        return Fail(error, source + " is not a simulated board's state");
     }
     if (std::string(name.begin(), name.end()) != board.Preset().name) {
-        return Fail(error, file.string() + " holds a board of preset " +
-                               std::string(name.begin(), name.end()));
+        return Fail(error,
+                    source + " holds a board of preset " + std::string(name.begin(), name.end()));
     }
     uint8_t updateMode = 0;
     std::span<const uint8_t> pins;
@@ -161,7 +165,7 @@ bool LoadBoardState(Board& board, const std::filesystem::path& file, std::string
         ok = reader.U8(&verdictBits);
     }
     if (!ok || !reader.AtEnd()) {
-        return Fail(error, file.string() + " is damaged");
+        return Fail(error, source + " is damaged");
     }
     board.SetUpdateMode(updateMode != 0);
     board.GetBootloader().RestoreVerdict(

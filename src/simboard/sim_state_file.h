@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "simboard/sim_board.h"
@@ -15,5 +17,8 @@ bool SaveBoardState(const Board& board, const std::filesystem::path& file, std::
 // The file must come from a board of the same preset; on failure the board is unchanged. A file
 // that cannot be read gives "Cannot read <path>: <reason>".
 bool LoadBoardState(Board& board, const std::filesystem::path& file, std::string* error);
+// The same from the file's bytes; `source` names them in the error text.
+bool LoadBoardState(Board& board, std::span<const uint8_t> bytes, const std::string& source,
+                    std::string* error);
 
 }  // namespace zelvo::sim

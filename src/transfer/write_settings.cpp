@@ -28,7 +28,7 @@ constexpr uint32_t kErasePageBytes = 0x200;
 // The end mark and the 208-byte board block behind the records: its head, data and end mark.
 constexpr size_t kBoardBlockWithEndBytes = ProfileImage::kBoardBlockLength + 4;
 
-enum class Placement { Placed, NoHead, NoChainEnd, DoesNotFit };
+enum class Placement { Placed, NoHead, NoChainEnd, DoesNotFit, BoardBlockInFront };
 
 // Puts the packed sets (and on 'R', 'C'..'F' boards the board block) into the image read from the
 // board, keeping the blocks in front of the records block.
@@ -56,6 +56,15 @@ Placement PlaceProfiles(std::vector<uint8_t>& image, const SettingsArea& area, P
             return Placement::NoChainEnd;
         }
         start = *end;
+    }
+    if (area.hasBoardBlock) {
+        // The next read takes the first board block of the chain: one kept in front of the records
+        // would hide the one written behind them.
+        const SettingsBlockSearch board =
+            FindSettingsBlock(image, ProfileImage::kTagBoardBlock, kSettingsAreaBytes);
+        if (board.data && *board.data < start) {
+            return Placement::BoardBlockInFront;
+        }
     }
     const size_t needed =
         area.recordsBlockLength + (area.hasBoardBlock ? kBoardBlockWithEndBytes : 0);
@@ -95,16 +104,20 @@ StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
     DeviceLink& link = context.link;
     Clock& clock = link.GetClock();
     const BoardIdentity& board = link.Identity();
+    // A board that missed the switch into its writing mode, or an erase, ignores or garbles what
+    // follows without a word: the write then counts as failed, though every step still runs.
+    bool prepared = false;
     if (IsTypeUBI(board)) {
         if (IsTypeBIW(board)) {
             link.USBFlashCommand(MEM_RESTART, {}, 0, 0);
             clock.SleepMs(kAfterRestartIntoUpdateMs);
-            link.USBUpdateMode(true);
+            prepared = link.USBUpdateMode(true);
             clock.SleepMs(kAfterUpdateModeMs);
         }
-        link.USBUpdateMode(true);
+        // Either switch puts the board into its update mode.
+        prepared = link.USBUpdateMode(true) || prepared;
     } else {
-        link.USBFlashCommand(MEM_CONTROL, {}, kControlProgramming, 0);
+        prepared = link.USBFlashCommand(MEM_CONTROL, {}, kControlProgramming, 0);
     }
     clock.SleepMs(kBeforeEraseMs);
     if (image[0] == 0xFF) {
@@ -113,12 +126,14 @@ StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
         link.USBFlashRead(area.address, discarded);
         std::fill(image.begin(), image.end(), 0xFF);
     }
+    bool erased = true;
     for (uint32_t page = 0; page < area.erasePages; ++page) {
-        link.USBFlashCommand(MEM_ERASE, {}, area.address + page * kErasePageBytes, 0);
+        erased &= link.USBFlashCommand(MEM_ERASE, {}, area.address + page * kErasePageBytes, 0);
     }
     clock.SleepMs(kAfterEraseMs);
     const bool written =
-        link.USBFlashWrite(area.address, std::span<const uint8_t>(image).first(area.size));
+        link.USBFlashWrite(area.address, std::span<const uint8_t>(image).first(area.size)) &&
+        prepared && erased;
     clock.SleepMs(kAfterWriteMs);
     if (!written) {
         context.prompts.Notify(kWriteFailedText, kWriteFailedCaption);

@@ -70,6 +70,34 @@ TEST(USBFlashRead, StopsAtTheFirstFailedReadBack) {
     EXPECT_EQ(s.hid.OpenHandleCount(), 0u);
 }
 
+// A request that does not reach the board leaves the read-back holding the answer to an earlier
+// request: those bytes must not count as the memory asked for.
+TEST(USBFlashRead, RequestThatDidNotGoOutFailsTheRead) {
+    SimLink s;
+    sim::Board& board = s.Attach("R");
+    const std::vector<uint8_t> earlier = Pattern(120, 0x40);
+    const std::vector<uint8_t> content = Pattern(240, 1);
+    ASSERT_TRUE(board.GetMemory().PokeFlash(0x80007000, earlier));
+    ASSERT_TRUE(board.GetMemory().PokeFlash(0x8003F000, content));
+    std::vector<uint8_t> read(120);
+    ASSERT_TRUE(s.link.USBFlashRead(0x80007000, read));
+
+    board.GetFaults().writeTimeouts = 1;
+    read.assign(240, 0xAA);
+    EXPECT_FALSE(s.link.USBFlashRead(0x8003F000, read));
+    EXPECT_EQ(board.StringReads().back().index, kMemReadString);
+    EXPECT_EQ(read[120], 0xAA);  // nothing after the failed chunk
+
+    // A board that sends twice counts the second send, as for every other report.
+    SimLink w;
+    sim::Board& twice = w.Attach("W");
+    ASSERT_TRUE(twice.GetMemory().PokeFlash(0xE0000, content));
+    twice.GetFaults().writeTimeouts = 1;
+    read.assign(240, 0);
+    EXPECT_TRUE(w.link.USBFlashRead(0xE0000, read));
+    EXPECT_EQ(read, content);
+}
+
 TEST(USBFlashRead, ZeroBytesGivesTheOpenResult) {
     SimLink s;
     sim::Board& board = s.Add("U");

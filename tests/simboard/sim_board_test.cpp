@@ -212,5 +212,22 @@ TEST(SimBoardState, RefusesOtherPresetsAndDamagedFiles) {
     EXPECT_FALSE(LoadBoardState(g.board, dir / "missing.sim", &error));
 }
 
+TEST(SimBoardState, LoadsFromBytesAndNamesTheirSource) {
+    test::TempDir dir;
+    BoardFixture f("U4");
+    f.board.FeedMessage("hi");
+    std::string error;
+    ASSERT_TRUE(SaveBoardState(f.board, dir / "board.sim", &error));
+    std::vector<uint8_t> bytes = test::ReadFileBytes(dir / "board.sim");
+
+    BoardFixture g("U4");
+    EXPECT_TRUE(LoadBoardState(g.board, bytes, "saved state", &error)) << error;
+    EXPECT_EQ(g.board.PendingMessageBytes(), 2u);
+
+    bytes.push_back(0);  // one byte more than the regions hold
+    EXPECT_FALSE(LoadBoardState(g.board, bytes, "saved state", &error));
+    EXPECT_EQ(error, "saved state is damaged");
+}
+
 }  // namespace
 }  // namespace zelvo::sim

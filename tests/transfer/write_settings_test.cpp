@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "devicelink/protocol.h"
 #include "firmware/settings_block.h"
 #include "platform/byte_order.h"
@@ -225,6 +228,55 @@ TEST(WriteSettingsToBoard, FailureHalfWayTellsTheUserAndShowsTheError) {
     }
 }
 
+// A board that misses the switch into its writing mode, or an erase, ignores or garbles the
+// write without a word: the write must not end with "OK".
+TEST(WriteSettingsToBoard, MissedPreparationOrEraseFailsTheWrite) {
+    struct Case {
+        const char* preset;
+        WriteMode mode;
+        std::set<uint32_t> refusedOpens;  // counted from the write's first open
+        bool fails;
+    };
+    // Opens of a write: the area read, the preparation ('B': a restart and two switches into
+    // update mode), one per erased page. A total clear reads once before its erase instead.
+    const Case cases[] = {
+        {"R", WriteMode::Write, {2}, true},       // programming mode
+        {"R", WriteMode::Write, {5}, true},       // the third erase
+        {"U", WriteMode::Write, {2}, true},       // update mode
+        {"U", WriteMode::Write, {3}, true},       // the erase
+        {"B", WriteMode::Write, {3, 4}, true},    // both switches
+        {"B", WriteMode::Write, {4}, false},      // the first switch did it
+        {"R", WriteMode::TotalClear, {1}, true},  // programming mode
+        {"U", WriteMode::TotalClear, {3}, true},  // the erase, behind the read before it
+    };
+    for (const Case& c : cases) {
+        TransferFixture f(c.preset);
+        ASSERT_TRUE(f.Read());
+        f.s.clock.Advance(1000);
+        EditSets(f.bank);
+        const std::vector<uint8_t> before = f.Area();
+        uint32_t opens = 0;
+        f.board.GetFaults().refuseOpen = [&opens, &c](uint32_t) {
+            return c.refusedOpens.count(++opens) != 0;
+        };
+        f.statusTexts.clear();
+        f.prompts.ClearHistory();
+        EXPECT_TRUE(f.Write(c.mode));
+        const std::string where =
+            std::string(c.preset) + " open " + std::to_string(*c.refusedOpens.rbegin());
+        if (!c.fails) {
+            EXPECT_EQ(f.statusTexts.back(), "OK") << where;
+            EXPECT_NE(f.Area(), before) << where;
+            continue;
+        }
+        EXPECT_EQ(f.statusTexts.back(), "USB I/O Error") << where;
+        ASSERT_FALSE(f.prompts.History().empty()) << where;
+        EXPECT_EQ(f.prompts.History().back().text,
+                  "Write to Device failed\nTry to re-plug a device")
+            << where;
+    }
+}
+
 TEST(WriteSettingsToBoard, FailedFirstReadErasesNothing) {
     TransferFixture f("C");
     ASSERT_TRUE(f.Read());
@@ -414,6 +466,23 @@ TEST(WriteSettingsToBoard, ImagesTheSetsCannotBePlacedInAreRefused) {
         image.Block(ProfileImage::kTagHead, 4);
         image.Block(3, 508, 0x11);
         cases.push_back({"B chain runs past 512", "B", image.Bytes()});
+    }
+    {
+        // A board block in front of the records: the next read would take it, not the one the
+        // write puts behind them.
+        ProfileImageBuilder image;
+        image.Block(ProfileImage::kTagHead, 6, 0x01);
+        image.Block(ProfileImage::kTagBoardBlock, 212, 0x33);
+        image.Block(ProfileImage::kTagProfiles, 644);
+        image.End();
+        cases.push_back({"R board block in front of the records", "R", image.Bytes()});
+    }
+    {
+        ProfileImageBuilder image;
+        image.Block(ProfileImage::kTagHead, 6, 0x01);
+        image.Block(ProfileImage::kTagBoardBlock, 212, 0x33);
+        image.End();
+        cases.push_back({"C board block but no records", "C", image.Bytes()});
     }
     cases.push_back({"R without head", "R", std::vector<uint8_t>(2048, 0xFF)});
     cases.push_back({"C without head", "C", std::vector<uint8_t>(2048, 0x00)});
