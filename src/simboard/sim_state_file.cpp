@@ -162,7 +162,8 @@ bool LoadBoardState(Board& board, std::span<const uint8_t> bytes, const std::str
     }
     uint8_t verdictBits = kVerdictRuns;
     if (ok && format != kFormatWithoutVerdict) {
-        ok = reader.U8(&verdictBits);
+        // Bits this program does not know are a damaged file, not a verdict to guess at.
+        ok = reader.U8(&verdictBits) && (verdictBits & ~(kVerdictRuns | kVerdictChanged)) == 0;
     }
     if (!ok || !reader.AtEnd()) {
         return Fail(error, source + " is damaged");

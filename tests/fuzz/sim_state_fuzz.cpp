@@ -20,8 +20,15 @@ namespace {
 
 using fuzz::Check;
 
-// Offset of the preset name's length in the file, and of the update-mode byte behind the name.
+// Offset of the format word and of the preset name's length in the file, and of the update-mode
+// byte behind the name.
+constexpr size_t kFormatOffset = 4;
 constexpr size_t kNameLengthOffset = 6;
+// A file of the first format has no loader's verdict at its end; it is saved in the second, with
+// the verdict of a board whose application runs.
+constexpr uint8_t kFormatWithoutVerdict = 1;
+constexpr uint8_t kFormatWithVerdict = 2;
+constexpr uint8_t kVerdictRuns = 0x01;
 
 struct Session {
     fuzz::ScratchDir dir;
@@ -42,13 +49,19 @@ sim::Board& BoardFor(const sim::BoardPreset& preset, Session& s) {
 // cost more than the load.
 struct Snapshot {
     bool updateMode = false;
+    bool runs = true;
+    bool changed = false;
     std::array<uint8_t, 256> pins{};
     std::deque<uint8_t> messages;
     std::vector<std::vector<uint8_t>> flash;
     std::vector<std::vector<uint8_t>> ram;
 
     explicit Snapshot(const sim::Board& board)
-        : updateMode(board.UpdateMode()), pins(board.PinMemory()), messages(board.Messages()) {
+        : updateMode(board.UpdateMode()),
+          runs(board.GetBootloader().GetVerdict().runs),
+          changed(board.GetBootloader().GetVerdict().changed),
+          pins(board.PinMemory()),
+          messages(board.Messages()) {
         const sim::Memory& memory = board.GetMemory();
         for (size_t i = 0; i < memory.Map().flash.size(); ++i) {
             flash.push_back(memory.FlashBytes(i));
@@ -97,6 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Any non-zero update-mode byte loads as "on" and is saved as 1.
     const size_t updateMode = kNameLengthOffset + 1 + data[kNameLengthOffset];
     expected[updateMode] = expected[updateMode] != 0 ? 1 : 0;
+    if (expected[kFormatOffset] == kFormatWithoutVerdict) {
+        expected[kFormatOffset] = kFormatWithVerdict;
+        expected.push_back(kVerdictRuns);
+    }
     Check(Saved(board, s.dir.Path() / "after") == expected, "a loaded file saves as it was");
     return 0;
 }

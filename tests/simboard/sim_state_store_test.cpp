@@ -173,6 +173,14 @@ TEST(BoardStateStore, TheLoadersVerdictOutlivesTheRun) {
     h.board.GetBootloader().RestoreVerdict({false, false});
     ASSERT_TRUE(LoadBoardState(h.board, dir / "old.sim", &error)) << error;
     EXPECT_TRUE(h.board.GetBootloader().ApplicationRuns());
+
+    // A verdict with bits this program does not know is damage, not a verdict.
+    bytes = test::ReadFileBytes(dir / "board.sim");
+    bytes.back() |= 0x80;
+    test::WriteFileBytes(dir / "odd.sim", bytes);
+    EXPECT_FALSE(LoadBoardState(h.board, dir / "odd.sim", &error));
+    EXPECT_NE(error.find("is damaged"), std::string::npos) << error;
+    EXPECT_TRUE(h.board.GetBootloader().ApplicationRuns());
 }
 
 }  // namespace
