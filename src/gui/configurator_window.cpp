@@ -10,7 +10,7 @@
 namespace zelvo {
 
 void ProgressWindowHost::Opened(ProgressDialog& dialog) {
-    window_ = OpenProgressWindow(dialog.GetForm(), gate_, resources_);
+    window_ = OpenProgressWindow(owner_, dialog.GetForm(), gate_, resources_);
 }
 
 void ProgressWindowHost::Closed(ProgressDialog&) {
@@ -20,6 +20,12 @@ void ProgressWindowHost::Closed(ProgressDialog&) {
 ConfiguratorWindow::ConfiguratorWindow(InputGate& gate, const ConfiguratorSetup& setup,
                                        std::function<void(int exitCode)> quit)
     : gate_(gate), progress_(gate, resources_), quit_(std::move(quit)) {
+    // A box answered during a command leaves the screen before the command goes on working.
+    prompts_.AfterDialogs([this] {
+        if (gate_.Busy()) {
+            gate_.PumpPaintOnly();
+        }
+    });
     // The loop's ticks and posted commands reach the logic, which does not exist yet when the
     // loop is made; neither can arrive before the main loop runs.
     loop_ = std::make_unique<WxEventLoop>(
@@ -62,19 +68,23 @@ ConfiguratorWindow::ConfiguratorWindow(InputGate& gate, const ConfiguratorSetup&
     callbacks.closeRequested = [this] { logic_->OnClose(); };
     view_ = new FormView(logic_->MainWindow(), gate_, resources_, callbacks);
     prompts_.SetFileOwner(view_);
+    progress_.SetOwner(view_);
 }
 
 ConfiguratorWindow::~ConfiguratorWindow() {
+    // The progress window belongs to the main window and goes first.
+    progress_.CloseWindow();
+    progress_.SetOwner(nullptr);
     if (view_ != nullptr) {
         view_->Destroy();
         view_ = nullptr;
     }
-    progress_.CloseWindow();
 }
 
 void ConfiguratorWindow::Quit(int exitCode) {
     if (view_ != nullptr) {
         prompts_.SetFileOwner(nullptr);
+        progress_.SetOwner(nullptr);
         view_->Destroy();
         view_ = nullptr;
     }

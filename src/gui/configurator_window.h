@@ -34,6 +34,8 @@ class ProgressWindowHost : public ProgressHost {
   public:
     ProgressWindowHost(InputGate& gate, const Resources& resources)
         : gate_(gate), resources_(resources) {}
+    // The window the progress window stays above; none before the main window exists.
+    void SetOwner(wxWindow* owner) { owner_ = owner; }
     void Opened(ProgressDialog& dialog) override;
     void Closed(ProgressDialog& dialog) override;
     void CloseWindow() { window_.reset(); }
@@ -42,6 +44,7 @@ class ProgressWindowHost : public ProgressHost {
   private:
     InputGate& gate_;
     const Resources& resources_;
+    wxWindow* owner_ = nullptr;
     ModelessFormDialog window_;
 };
 

@@ -78,6 +78,11 @@ void FormDialog::OnFormEvent(const FormEvent& event) {
     if (event.what == FormChange::Caption) {
         SetTitle(ToWx(form_.Caption()));
     }
+    // A window left open while an operation works (the progress window) is painted on every
+    // change: the operation may not look at the events until it ends.
+    if (IsShown() && !IsModal()) {
+        Update();
+    }
 }
 
 void FormDialogCloser::operator()(FormDialog* dialog) const {
@@ -86,11 +91,12 @@ void FormDialogCloser::operator()(FormDialog* dialog) const {
     }
 }
 
-ModelessFormDialog OpenProgressWindow(Form& progress, InputGate& gate, const Resources& resources) {
-    ModelessFormDialog dialog(new FormDialog(nullptr, progress, gate, resources));
+ModelessFormDialog OpenProgressWindow(wxWindow* owner, Form& progress, InputGate& gate,
+                                      const Resources& resources) {
+    ModelessFormDialog dialog(new FormDialog(owner, progress, gate, resources));
     dialog->Show();
-    // Shown before the first chunk goes out, not at the operation's first pump.
-    dialog->Update();
+    // Shown, and the question that led here gone, before the first chunk goes out.
+    gate.PumpPaintOnly();
     return dialog;
 }
 

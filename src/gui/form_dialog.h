@@ -48,7 +48,9 @@ struct FormDialogCloser {
     void operator()(FormDialog* dialog) const;
 };
 using ModelessFormDialog = std::unique_ptr<FormDialog, FormDialogCloser>;
-ModelessFormDialog OpenProgressWindow(Form& progress, InputGate& gate, const Resources& resources);
+// The progress window of an upload, kept above `owner` (the main window, when there is one).
+ModelessFormDialog OpenProgressWindow(wxWindow* owner, Form& progress, InputGate& gate,
+                                      const Resources& resources);
 
 // The About box, modal over `owner`: the "Ok" button (command 1) or Enter closes it with 1; no
 // other command closes it, and Escape does nothing.

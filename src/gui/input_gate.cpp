@@ -5,6 +5,8 @@
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 namespace zelvo {
@@ -33,6 +35,18 @@ wxEventLoopBase* ActiveLoop() {
     return wxEventLoopBase::GetActive();
 }
 
+// Paints now what the shown windows have waiting to be painted, rather than at the toolkit's
+// next frame. On the way it hands the display server what the program asked of it so far (a
+// closed dialog's unmapping among it), so that the server's answers are queued for the next
+// look at the events.
+void UpdateShownWindows() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (window->IsShown()) {
+            window->Update();
+        }
+    }
+}
+
 }  // namespace
 
 InputGate::InputGate() {
@@ -55,6 +69,10 @@ void InputGate::Run(const std::function<void()>& work) {
     }
     --depth_;
     if (depth_ == 0) {
+        if (busyCursor_) {
+            busyCursor_ = false;
+            wxEndBusyCursor();
+        }
         std::vector<std::function<void()>> actions;
         actions.swap(whenFree_);
         for (auto& action : actions) {
@@ -77,6 +95,14 @@ void InputGate::PumpPaintOnly() {
     }
     pumpedInCommand_ = true;
     pumping_ = true;
+    // A command that pumps takes its time: the pointer says so until it ends.
+    if (Busy() && !busyCursor_) {
+        busyCursor_ = true;
+        wxBeginBusyCursor();
+    }
+    // Closed windows leave the screen and the areas they uncover come back as exposures, which
+    // the yield below reads; the windows are then painted at once.
+    UpdateShownWindows();
     // Input is let through to the toolkit here so that it is consumed now, by the filter below,
     // rather than kept back and delivered once the operation is over.
     const long categories = wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT;
@@ -87,6 +113,7 @@ void InputGate::PumpPaintOnly() {
         wxEventLoopActivator activate(temporary.get());
         temporary->YieldFor(categories);
     }
+    UpdateShownWindows();
     pumping_ = false;
     if (!Busy()) {
         std::vector<std::function<void()>> actions;

@@ -32,7 +32,9 @@ class InputGate : public wxEventFilter {
     // Busy, or pumping paint on behalf of an operation: no command may start now.
     bool Closed() const { return depth_ > 0 || pumping_; }
 
-    // Processes what the windows need to repaint; input arriving meanwhile is swallowed.
+    // Brings the screen up to date: windows closed meanwhile disappear and what the shown ones
+    // need to repaint is painted before this returns; input arriving meanwhile is swallowed.
+    // Within a command the busy cursor shows from the first pump until the command ends.
     void PumpPaintOnly();
 
     // Called once each time the gate opens again after a command.
@@ -59,6 +61,7 @@ class InputGate : public wxEventFilter {
     int depth_ = 0;
     bool pumping_ = false;
     bool pumpedInCommand_ = false;
+    bool busyCursor_ = false;
     wxEventLoopBase* loopAtStart_ = nullptr;
     uint32_t swallowed_ = 0;
     std::vector<std::function<void()>> whenFree_;

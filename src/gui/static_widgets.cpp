@@ -27,6 +27,9 @@ void StatusTextWidget::SetText(const wxString& text) {
     if (text_ != text) {
         text_ = text;
         Refresh();
+        // An operation sets its text and goes on working without looking at the events: the
+        // text is painted now, or not before the operation ends.
+        Update();
     }
 }
 
@@ -44,6 +47,10 @@ wxColour StatusTextWidget::FillColour() const {
 
 void StatusTextWidget::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
+    Draw(dc, text_);
+}
+
+void StatusTextWidget::Draw(wxDC& dc, const wxString& text) const {
     const wxSize size = GetClientSize();
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(FillColour()));
@@ -63,7 +70,7 @@ void StatusTextWidget::OnPaint(wxPaintEvent&) {
                              : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
     const wxRect inside(2, 1, std::max(0, size.x - 4), std::max(0, size.y - 2));
     wxDCClipper clip(dc, inside);
-    dc.DrawLabel(text_, inside,
+    dc.DrawLabel(text, inside,
                  (centred_ ? wxALIGN_CENTRE_HORIZONTAL : wxALIGN_LEFT) | wxALIGN_CENTRE_VERTICAL);
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <wx/bmpbndl.h>
+#include <wx/dc.h>
 #include <wx/window.h>
 
 #include "gui/static_colours.h"
@@ -21,6 +22,8 @@ class StatusTextWidget : public wxWindow {
     void SetColours(const std::optional<StaticColours>& colours);
     // The colour the field is filled with now.
     wxColour FillColour() const;
+    // Draws the field as it shows `text`, in the widget's size, font and colours.
+    void Draw(wxDC& dc, const wxString& text) const;
 
   private:
     void OnPaint(wxPaintEvent& event);

@@ -2,6 +2,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 // After the base message dialog it derives from.
 #include <wx/generic/msgdlgg.h>
 
@@ -14,6 +15,8 @@ namespace {
 // The message box is the toolkit's own generic one: a dialog of ours, so its buttons are
 // ordinary widgets and it needs no owner.
 int ShowMessageBox(const std::string& text, const std::string& caption, long buttons) {
+    // The user's turn: the pointer is an arrow over the box even while a command runs.
+    wxBusyCursorSuspender userTurn;
     wxGenericMessageDialog box(nullptr, ToWx(text), ToWx(caption),
                                buttons | wxCENTRE | wxDIALOG_NO_PARENT);
     if ((buttons & wxYES_NO) != 0) {
@@ -27,6 +30,7 @@ std::optional<std::string> ChooseFile(wxWindow* owner, const FileDialogSpec& spe
     wxFileDialog dialog(owner, ToWx(spec.title), wxString(), ToWx(spec.initialName),
                         ToWx(FileDialogWildcard(spec)), style);
     dialog.SetFilterIndex(0);
+    wxBusyCursorSuspender userTurn;
     if (dialog.ShowModal() != wxID_OK) {
         return std::nullopt;
     }
@@ -38,22 +42,35 @@ std::optional<std::string> ChooseFile(wxWindow* owner, const FileDialogSpec& spe
 bool WxPrompts::AskYesNo(const std::string& text, const std::string& caption,
                          QuestionDefault defaultAnswer) {
     const long noDefault = defaultAnswer == QuestionDefault::No ? wxNO_DEFAULT : 0;
-    return ShowMessageBox(text, caption, wxYES_NO | noDefault) == wxID_YES;
+    const bool yes = ShowMessageBox(text, caption, wxYES_NO | noDefault) == wxID_YES;
+    DialogClosed();
+    return yes;
 }
 
 void WxPrompts::Notify(const std::string& text, const std::string& caption) {
     ShowMessageBox(text, caption, wxOK);
+    DialogClosed();
 }
 
 std::optional<std::string> WxPrompts::ChooseOpenFile(const FileDialogSpec& spec) {
     // No existence check here: a name typed without an extension may stand for a file with one,
     // which the caller works out before it looks for the file (and names a missing one).
-    return ChooseFile(fileOwner_, spec, wxFD_OPEN);
+    std::optional<std::string> chosen = ChooseFile(fileOwner_, spec, wxFD_OPEN);
+    DialogClosed();
+    return chosen;
 }
 
 std::optional<std::string> WxPrompts::ChooseSaveFile(const FileDialogSpec& spec) {
     // No overwrite question here: the program asks its own.
-    return ChooseFile(fileOwner_, spec, wxFD_SAVE);
+    std::optional<std::string> chosen = ChooseFile(fileOwner_, spec, wxFD_SAVE);
+    DialogClosed();
+    return chosen;
+}
+
+void WxPrompts::DialogClosed() const {
+    if (afterDialog_) {
+        afterDialog_();
+    }
 }
 
 std::string FileDialogWildcard(const FileDialogSpec& spec) {

@@ -18,6 +18,9 @@ class WxPrompts : public Prompts {
     explicit WxPrompts(wxWindow* fileOwner = nullptr) : fileOwner_(fileOwner) {}
 
     void SetFileOwner(wxWindow* owner) { fileOwner_ = owner; }
+    // Called each time a message box or file dialog has closed, before the caller goes on: the
+    // window uses it to take the closed box off the screen before the work it answered starts.
+    void AfterDialogs(std::function<void()> closed) { afterDialog_ = std::move(closed); }
 
     bool AskYesNo(const std::string& text, const std::string& caption,
                   QuestionDefault defaultAnswer) override;
@@ -26,7 +29,10 @@ class WxPrompts : public Prompts {
     std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;
 
   private:
+    void DialogClosed() const;
+
     wxWindow* fileOwner_;
+    std::function<void()> afterDialog_;
 };
 
 // "Profile (*.dat)|*.dat" from the dialog's one filter.

@@ -1,6 +1,8 @@
 // The whole window against a simulated board, in real time, answered through the toolkit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,12 +10,15 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/gauge.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 // After wx/msgdlg.h, which it builds on.
 #include <wx/generic/msgdlgg.h>
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include "devicelink/device_link.h"
 #include "devicelink/protocol.h"
@@ -21,6 +26,7 @@
 #include "gui/configurator_window.h"
 #include "gui/gui_support.h"
 #include "gui/input_gate.h"
+#include "gui/other_windows.h"
 #include "gui/static_widgets.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
@@ -68,12 +74,14 @@ struct AnswerYes {
               }
               answered = box;
               texts.push_back(box->GetMessage().ToStdString());
+              captions.push_back(box->GetTitle().ToStdString());
               ClickOn(yes);
               return true;
           }) {}
 
     wxTopLevelWindow* answered = nullptr;
     std::vector<std::string> texts;
+    std::vector<std::string> captions;
     DialogAnswerer answerer;
 };
 
@@ -94,6 +102,47 @@ struct PressEnter {
     std::string text;
     DialogAnswerer answerer;
 };
+
+// Pixels whose colours differ by more than anti-aliasing does between two drawings of one text.
+int DifferentPixels(const wxImage& a, const wxImage& b) {
+    if (!a.IsOk() || !b.IsOk() || a.GetSize() != b.GetSize()) {
+        return a.GetWidth() * a.GetHeight() + 1;
+    }
+    constexpr int kTolerance = 48;
+    int count = 0;
+    for (int y = 0; y < a.GetHeight(); ++y) {
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            const int red = std::abs(a.GetRed(x, y) - b.GetRed(x, y));
+            const int green = std::abs(a.GetGreen(x, y) - b.GetGreen(x, y));
+            const int blue = std::abs(a.GetBlue(x, y) - b.GetBlue(x, y));
+            count += std::max({red, green, blue}) > kTolerance ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The status field drawn off the screen as it shows `text`.
+wxImage StatusDrawing(const StatusTextWidget& status, const wxString& text) {
+    wxBitmap bitmap(status.GetClientSize(), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        status.Draw(dc, text);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// The average colour of a column of `image`, as one number per channel summed.
+int ColumnShade(const wxImage& image, int x) {
+    int sum = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        sum += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
+    }
+    return image.GetHeight() > 0 ? sum / image.GetHeight() : 0;
+}
+
+bool Contains(const std::vector<std::string>& titles, const std::string& title) {
+    return std::find(titles.begin(), titles.end(), title) != titles.end();
+}
 
 // The program's window over a simulated bus with the board of `preset` (none: no board). The
 // upgrade that a 'U' board is offered at start is declined unless the test answers it.
@@ -127,6 +176,7 @@ class ConfiguratorWindowTest : public ::testing::Test {
     }
     void TearDown() override { Close(); }
     void Close() {
+        watch = nullptr;
         window.reset();
         declineUpgrade.reset();
         RunFor(20);
@@ -158,6 +208,20 @@ class ConfiguratorWindowTest : public ::testing::Test {
         list->ProcessWindowEvent(chosen);
     }
 
+    // Looks at the screen before each report the board receives until it answers true: the
+    // program is then inside its operation, where no event of the toolkit runs.
+    void WatchReports(std::function<bool()> look) {
+        watch = std::move(look);
+        ArmWatch();
+    }
+    void ArmWatch() {
+        board->HoldBeforeReport(board->ReportsReceived() + 1, [this] {
+            if (watch && !watch()) {
+                ArmWatch();
+            }
+        });
+    }
+
     RealClock clock;
     Diagnostics diagnostics;
     std::unique_ptr<sim::SimHidBackend> hid;
@@ -167,6 +231,7 @@ class ConfiguratorWindowTest : public ::testing::Test {
     std::unique_ptr<DialogAnswerer> declineUpgrade;
     std::unique_ptr<ConfiguratorWindow> window;
     int exitCode = -1;
+    std::function<bool()> watch;
 };
 
 TEST_F(ConfiguratorWindowTest, EachBoardOpensInItsLayout) {
@@ -261,6 +326,133 @@ TEST_F(ConfiguratorWindowTest, EnterInEveryQuestionBeforeBoardWorkAnswersNo) {
             EXPECT_TRUE(board->MemoryReports(command | 1).empty()) << int(command);
         }
     }
+}
+
+TEST_F(ConfiguratorWindowTest, WhileSettingsAreWrittenTheScreenShowsTheirStatusAndNoQuestion) {
+    Open("U");
+    ASSERT_TRUE(StatusReads("OK")) << Status();
+    const std::string mainTitle = View().GetTitle().ToStdString();
+
+    bool held = false;
+    bool busyCursor = false;
+    std::vector<std::string> shownTitles;
+    bool questionObject = true;
+    wxImage statusShown;
+    std::string screenshot;
+    WatchReports([&] {
+        if (Status() != kWritingProfilesText) {
+            return false;
+        }
+        held = true;
+        busyCursor = wxIsBusy();
+        shownTitles = ShownWindowTitles();
+        questionObject = false;
+        for (wxWindow* top : wxTopLevelWindows) {
+            questionObject |=
+                dynamic_cast<wxGenericMessageDialog*>(top) != nullptr && top->IsShown();
+        }
+        statusShown = ScreenPixels(StatusLine().GetScreenRect());
+        screenshot =
+            SaveScreenshotImage(ScreenPixels(View().GetScreenRect()), "held-settings-write");
+        return true;
+    });
+    AnswerYes yes;
+    ClickOn(View().Widget(kSaveSettingsButtonId));
+    ASSERT_TRUE(RunUntil([&] { return held && !gate.Busy(); }, 20000));
+    ASSERT_EQ(yes.texts.size(), 1u);
+    EXPECT_EQ(yes.texts[0], kWriteQuestionText);
+
+    // The question is off the screen, not only out of the toolkit's list.
+    EXPECT_FALSE(questionObject);
+    EXPECT_TRUE(Contains(shownTitles, mainTitle));
+    EXPECT_FALSE(Contains(shownTitles, yes.captions[0])) << yes.captions[0];
+    // The status line on the screen is the field drawn with the operation's text, not with the
+    // text it had before.
+    const wxImage writing = StatusDrawing(StatusLine(), kWritingProfilesText);
+    const wxImage before = StatusDrawing(StatusLine(), "OK");
+    const int fromBefore = DifferentPixels(writing, before);
+    ASSERT_GT(fromBefore, 20);
+    EXPECT_LT(DifferentPixels(statusShown, writing) * 4, fromBefore);
+    EXPECT_TRUE(busyCursor);
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_FALSE(screenshot.empty());
+}
+
+TEST_F(ConfiguratorWindowTest, WhileFirmwareIsUploadedTheProgressWindowShowsTextAndBar) {
+    Open("U");
+    ASSERT_TRUE(StatusReads("OK")) << Status();
+    // This time the upgrade question is answered Yes, and every later question No.
+    declineUpgrade.reset();
+    std::vector<std::string> captions;
+    wxTopLevelWindow* answered = nullptr;
+    DialogAnswerer answerer([&](wxTopLevelWindow* window) {
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+        if (box == nullptr || box == answered) {
+            return false;
+        }
+        const char* choice = captions.empty() ? "Yes" : "No";
+        wxButton* button = ButtonLabelled(box, choice);
+        if (button == nullptr) {
+            button = ButtonLabelled(box, "OK");
+        }
+        if (button == nullptr) {
+            return false;
+        }
+        answered = box;
+        captions.push_back(box->GetTitle().ToStdString());
+        ClickOn(button);
+        return true;
+    });
+
+    bool held = false;
+    std::string text;
+    std::vector<std::string> shownTitles;
+    wxImage barShown;
+    wxImage textShown;
+    wxColour windowColour;
+    std::string screenshot;
+    std::string progressTitle;
+    WatchReports([&] {
+        FormDialog* progress = window->Progress().Window();
+        if (progress == nullptr) {
+            return false;
+        }
+        auto* bar = static_cast<wxGauge*>(progress->Widget(kProgressBarId));
+        if (bar->GetRange() < 4 || bar->GetValue() * 2 < bar->GetRange()) {
+            return false;
+        }
+        held = true;
+        progressTitle = progress->GetTitle().ToStdString();
+        text = progress->Widget(kProgressTextId)->GetLabel().ToStdString();
+        shownTitles = ShownWindowTitles();
+        barShown = ScreenPixels(bar->GetScreenRect());
+        textShown = ScreenPixels(progress->Widget(kProgressTextId)->GetScreenRect());
+        windowColour = progress->GetBackgroundColour();
+        screenshot =
+            SaveScreenshotImage(ScreenPixels(progress->GetScreenRect()), "held-firmware-update");
+        SaveScreenshotImage(ScreenPixels(View().GetScreenRect().Union(progress->GetScreenRect())),
+                            "held-firmware-update-over-main-window");
+        return true;
+    });
+    ChooseMenuItem(kMenuUpdateFirmwareId);
+    ASSERT_TRUE(RunUntil([&] { return held && !gate.Busy(); }, 60000));
+    ASSERT_FALSE(captions.empty());
+
+    EXPECT_TRUE(text.starts_with("Updating ") && text.ends_with(" bytes")) << text;
+    EXPECT_TRUE(Contains(shownTitles, progressTitle));
+    EXPECT_FALSE(Contains(shownTitles, captions[0])) << captions[0];
+    // Half the bar is filled: its first quarter looks unlike its last tenth.
+    ASSERT_TRUE(barShown.IsOk());
+    EXPECT_GT(std::abs(ColumnShade(barShown, barShown.GetWidth() / 4) -
+                       ColumnShade(barShown, barShown.GetWidth() * 9 / 10)),
+              30);
+    // The text is drawn: the field holds more than the window's plain background.
+    ASSERT_TRUE(textShown.IsOk());
+    wxImage plain(textShown.GetSize());
+    plain.SetRGB(wxRect(textShown.GetSize()), windowColour.Red(), windowColour.Green(),
+                 windowColour.Blue());
+    EXPECT_GT(DifferentPixels(textShown, plain), 20);
+    EXPECT_FALSE(screenshot.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
@@ -161,10 +162,13 @@ TEST(FormDialog, ProgressWindowFollowsItsForm) {
     InputGate gate;
     EmbeddedResources resources;
     auto progress = std::make_unique<Form>(BuildForm(ProgressDialogTemplate()));
-    ModelessFormDialog window = OpenProgressWindow(*progress, gate, resources);
+    // Kept above the main window by belonging to it.
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+    owner->Show();
+    ModelessFormDialog window = OpenProgressWindow(owner, *progress, gate, resources);
     EXPECT_EQ(window->GetTitle(), "USB Flash Upgrade");
     EXPECT_TRUE(window->HasFlag(wxSTAY_ON_TOP));
-    EXPECT_EQ(window->GetParent(), nullptr);
+    EXPECT_EQ(window->GetParent(), owner);
     EXPECT_EQ(window->Widget(kProgressTextId)->GetLabel(), "0");
 
     progress->SetText(kProgressTextId, "Upgrading firmware...");
@@ -181,6 +185,7 @@ TEST(FormDialog, ProgressWindowFollowsItsForm) {
     // The window goes first; the Form may go before the toolkit deletes the window.
     window.reset();
     progress.reset();
+    owner->Destroy();
     RunFor(50);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <wx/event.h>
+#include <wx/utils.h>
 
 #include "gui/gui_support.h"
 #include "gui/input_gate.h"
@@ -74,6 +75,48 @@ TEST(WxEventLoop, TicksDuringACommandAreDroppedAndPostedCommandsWait) {
     f.loop.StopTimer(504);
 }
 
+TEST(InputGate, TheBusyCursorShowsFromACommandsFirstPumpUntilItEnds) {
+    InputGate gate;
+    const struct {
+        const char* what;
+        int pumps;
+        bool nested;
+    } cases[] = {{"no pump", 0, false},
+                 {"one pump", 1, false},
+                 {"pumps", 3, false},
+                 {"pump in a nested command", 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool busyBefore = true;
+        bool busyAfterPumps = false;
+        bool busyAfterNested = false;
+        const auto command = [&] {
+            busyBefore = wxIsBusy();
+            for (int i = 0; i < c.pumps; ++i) {
+                gate.PumpPaintOnly();
+            }
+            busyAfterPumps = wxIsBusy();
+        };
+        gate.Run([&] {
+            if (c.nested) {
+                gate.Run(command);
+                busyAfterNested = wxIsBusy();
+            } else {
+                command();
+                busyAfterNested = busyAfterPumps;
+            }
+        });
+        EXPECT_FALSE(busyBefore);
+        EXPECT_EQ(busyAfterPumps, c.pumps > 0);
+        // Only the outermost command ends it.
+        EXPECT_EQ(busyAfterNested, c.pumps > 0);
+        EXPECT_FALSE(wxIsBusy());
+    }
+    // Outside a command a pump only paints.
+    gate.PumpPaintOnly();
+    EXPECT_FALSE(wxIsBusy());
+}
+
 TEST(InputGate, VirtualKeyCodes) {
     const struct {
         int key;
@@ -98,8 +141,7 @@ TEST(StaticColoursOf, TheMainWindowsTableAsTheViewPaintsIt) {
     }
     EXPECT_EQ(StaticColoursOf(53, false), (StaticColours{std::nullopt, Rgb{150, 195, 155}}));
     for (uint16_t id : {101, 254, 6398, 10494, 14590}) {
-        EXPECT_EQ(StaticColoursOf(id, false), (StaticColours{Rgb{10, 0, 200}, std::nullopt}))
-            << id;
+        EXPECT_EQ(StaticColoursOf(id, false), (StaticColours{Rgb{10, 0, 200}, std::nullopt})) << id;
     }
     for (uint16_t id : {55, 2098, 2113, 9103, 1816}) {
         EXPECT_EQ(StaticColoursOf(id, false), std::nullopt) << id;

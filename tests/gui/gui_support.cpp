@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/image.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -74,6 +75,13 @@ std::string SaveScreenshot(wxTopLevelWindow* window, const std::string& name) {
                                 std::to_string(rect.GetTop()) + " '" + path + "'";
     std::filesystem::remove(path);
     return std::system(command.c_str()) == 0 ? path : std::string();
+}
+
+std::string SaveScreenshotImage(const wxImage& image, const std::string& name) {
+    const std::filesystem::path folder = ZELVO_SCREENSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / (name + ".png")).string();
+    return image.IsOk() && image.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : std::string();
 }
 
 // Looks for new dialogs on every tick: a modal dialog's own loop runs the timers too.

@@ -5,6 +5,7 @@
 
 #include <wx/gdicmn.h>
 
+class wxImage;
 class wxWindow;
 class wxTopLevelWindow;
 
@@ -27,6 +28,10 @@ bool PressKeyWhenFocused(wxTopLevelWindow* window, int key);
 // Saves what the screen shows of a top-level window as a PNG in the build's screenshot folder;
 // answers the file's path.
 std::string SaveScreenshot(wxTopLevelWindow* window, const std::string& name);
+
+// Saves `image` as a PNG in the build's screenshot folder; answers the file's path, empty when it
+// could not be written.
+std::string SaveScreenshotImage(const wxImage& image, const std::string& name);
 
 // Calls `answer` with each top-level dialog when it shows, from the event loop.
 class DialogAnswerer {

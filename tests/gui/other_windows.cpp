@@ -87,7 +87,75 @@ std::optional<XWindowId> FindWindowOf(long pid, const std::string& title) {
     return found;
 }
 
+// Calls `visit` with every shown child of the root window.
+template <typename Visit>
+void ForEachShownTopLevel(Display* display, Visit visit) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+        return;
+    }
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable) {
+            visit(children[i]);
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+}
+
 }  // namespace
+
+std::vector<std::string> ShownWindowTitles() {
+    std::vector<std::string> titles;
+    DisplayPtr display = OpenDisplay();
+    if (display) {
+        ForEachShownTopLevel(display.get(), [&](Window window) {
+            titles.push_back(WindowTitle(display.get(), window));
+        });
+    }
+    return titles;
+}
+
+wxImage ScreenPixels(const wxRect& area) {
+    DisplayPtr display = OpenDisplay();
+    if (!display || area.IsEmpty()) {
+        return wxImage();
+    }
+    XImage* shot = XGetImage(display.get(), DefaultRootWindow(display.get()), area.x, area.y,
+                             static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
+                             AllPlanes, ZPixmap);
+    if (shot == nullptr) {
+        return wxImage();
+    }
+    // Each channel's mask as a shift and a width, for any visual of 8 bits or fewer a channel.
+    auto channel = [](unsigned long mask, unsigned long pixel) {
+        if (mask == 0) {
+            return static_cast<unsigned char>(0);
+        }
+        int shift = 0;
+        while (((mask >> shift) & 1) == 0) {
+            ++shift;
+        }
+        const unsigned long top = mask >> shift;
+        return static_cast<unsigned char>(((pixel & mask) >> shift) * 255 / top);
+    };
+    wxImage image(area.width, area.height);
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.SetRGB(x, y, channel(shot->red_mask, pixel), channel(shot->green_mask, pixel),
+                         channel(shot->blue_mask, pixel));
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
 
 std::optional<XWindowId> WaitForWindowOf(ChildProgram& child, const std::string& title,
                                          int timeoutMs) {

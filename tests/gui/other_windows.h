@@ -2,6 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <wx/gdicmn.h>
+#include <wx/image.h>
 
 namespace zelvo::test {
 
@@ -21,6 +25,14 @@ bool ShowsWindow(ChildProgram& child, const std::string& title);
 
 // Asks the window to close, as the window manager does for its close box (WM_DELETE_WINDOW).
 bool AskToClose(XWindowId window);
+
+// The titles of all shown top-level windows on the display, as the X server has them now: a
+// window that the toolkit closed but never told the server about is still among them.
+std::vector<std::string> ShownWindowTitles();
+
+// What the X server shows in `area` of the screen now, read over a connection of the test's
+// own, so that nothing of the program's toolkit runs meanwhile.
+wxImage ScreenPixels(const wxRect& area);
 
 // Runs xdotool (keys and pointer through the X server) with `arguments`; true on success.
 bool Xdotool(const std::string& arguments);
