@@ -21,8 +21,9 @@ constexpr uint8_t kSlotControlMode = 5;
 constexpr uint16_t kTimestampControlMode = 87;
 // A list entry: a line of at most 82 characters, and the stamp "hh:mm:ss: " in front.
 constexpr size_t kLongestEntry = 82 + 10;
-// Entries the list can hold before it starts again empty.
-constexpr int32_t kMostEntries = 514;
+// Entries the list can hold: it starts again empty when a line completes behind entry 512, so
+// the last completed line can be entry 513, with an incomplete line shown behind it.
+constexpr int32_t kMostEntries = 515;
 // A span length byte of this value stands for a Clear instead.
 constexpr uint8_t kClear = 0xFF;
 
