@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   g++ make cmake pkg-config git
   libgtest-dev libgmock-dev
-  libwxgtk3.2-dev
+  libwxgtk3.2-dev libgtk-3-dev
   libusb-1.0-0-dev libudev-dev
   libcli11-dev nlohmann-json3-dev
   xvfb xauth xdotool libx11-dev imagemagick libjpeg-turbo-progs

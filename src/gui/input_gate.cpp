@@ -9,6 +9,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "gui/pending_layout.h"
+
 namespace zelvo {
 
 namespace {
@@ -42,6 +44,7 @@ wxEventLoopBase* ActiveLoop() {
 void UpdateShownWindows() {
     for (wxWindow* window : wxTopLevelWindows) {
         if (window->IsShown()) {
+            LayOutPending(*window);
             window->Update();
         }
     }

@@ -140,6 +140,17 @@ int ColumnShade(const wxImage& image, int x) {
     return image.GetHeight() > 0 ? sum / image.GetHeight() : 0;
 }
 
+// Where a horizontal bar's fill ends: the first column that looks like its empty far end.
+int FillEnd(const wxImage& bar) {
+    const int empty = ColumnShade(bar, bar.GetWidth() - 3);
+    for (int x = 2; x < bar.GetWidth() - 2; ++x) {
+        if (std::abs(ColumnShade(bar, x) - empty) < 5) {
+            return x;
+        }
+    }
+    return bar.GetWidth();
+}
+
 bool Contains(const std::vector<std::string>& titles, const std::string& title) {
     return std::find(titles.begin(), titles.end(), title) != titles.end();
 }
@@ -408,6 +419,7 @@ TEST_F(ConfiguratorWindowTest, WhileFirmwareIsUploadedTheProgressWindowShowsText
     std::string text;
     std::vector<std::string> shownTitles;
     wxImage barShown;
+    double barFraction = 0;
     wxImage textShown;
     wxColour windowColour;
     std::string screenshot;
@@ -426,6 +438,7 @@ TEST_F(ConfiguratorWindowTest, WhileFirmwareIsUploadedTheProgressWindowShowsText
         text = progress->Widget(kProgressTextId)->GetLabel().ToStdString();
         shownTitles = ShownWindowTitles();
         barShown = ScreenPixels(bar->GetScreenRect());
+        barFraction = static_cast<double>(bar->GetValue()) / bar->GetRange();
         textShown = ScreenPixels(progress->Widget(kProgressTextId)->GetScreenRect());
         windowColour = progress->GetBackgroundColour();
         screenshot =
@@ -441,11 +454,13 @@ TEST_F(ConfiguratorWindowTest, WhileFirmwareIsUploadedTheProgressWindowShowsText
     EXPECT_TRUE(text.starts_with("Updating ") && text.ends_with(" bytes")) << text;
     EXPECT_TRUE(Contains(shownTitles, progressTitle));
     EXPECT_FALSE(Contains(shownTitles, captions[0])) << captions[0];
-    // Half the bar is filled: its first quarter looks unlike its last tenth.
+    // The bar is drawn with the value it holds now, not the one of an earlier frame: half of it
+    // is filled, and its fill ends where that value puts it.
     ASSERT_TRUE(barShown.IsOk());
     EXPECT_GT(std::abs(ColumnShade(barShown, barShown.GetWidth() / 4) -
                        ColumnShade(barShown, barShown.GetWidth() * 9 / 10)),
               30);
+    EXPECT_NEAR(FillEnd(barShown), barFraction * barShown.GetWidth(), barShown.GetWidth() * 0.05);
     // The text is drawn: the field holds more than the window's plain background.
     ASSERT_TRUE(textShown.IsOk());
     wxImage plain(textShown.GetSize());
