@@ -97,7 +97,14 @@ namespace {
 
 class ConfiguratorApp : public wxApp {
   public:
-    bool OnInit() override { return true; }
+    bool OnInit() override {
+        // The board poll wakes the toolkit every few milliseconds, and after each wake-up it
+        // sends idle and update-UI events to every window. No window here handles them, so
+        // they go only to windows that ask for them.
+        wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+        wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+        return true;
+    }
     // A closed window is only queued for deletion, to be deleted when the toolkit is idle or
     // cleaned up; this deletes the queued ones now.
     void DeleteClosedWindows() { DeletePendingObjects(); }
