@@ -1,13 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace zelvo {
 
-// An exclusive advisory lock on a file (flock), held while the object holds it. Programs that
-// agree to take it before they touch a shared resource work on it one at a time; the system
-// drops the lock when its holder ends, however it ends.
+// An exclusive lock on a file (flock; LockFileEx on Windows), held while the object holds it.
+// Programs that agree to take it before they touch a shared resource work on it one at a time; the
+// system drops the lock when its holder ends, however it ends.
 class FileLock {
   public:
     enum class Attempt {
@@ -26,11 +27,12 @@ class FileLock {
     // One attempt, without waiting, on `path` (created when missing). Locks of the same file
     // through two FileLock objects exclude each other also within one process.
     Attempt TryLock(const std::filesystem::path& path, std::string* error);
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return handle_ != -1; }
     void Unlock();
 
   private:
-    int fd_ = -1;
+    // The open file that holds the lock: a descriptor, or a Windows handle.
+    std::intptr_t handle_ = -1;
 };
 
 }  // namespace zelvo

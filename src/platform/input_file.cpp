@@ -1,12 +1,9 @@
 #include "platform/input_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+
+#include "platform/file_names.h"
+#include "platform/native_input.h"
 
 namespace zelvo {
 namespace {
@@ -15,71 +12,27 @@ FileReadResult Problem(const std::filesystem::path& path, FileProblem problem,
                        const std::string& reason) {
     FileReadResult result;
     result.problem = problem;
-    result.message = "Cannot read " + path.string() + ": " + reason;
+    result.message = "Cannot read " + Utf8FromPath(path) + ": " + reason;
     return result;
 }
-
-FileReadResult SystemProblem(const std::filesystem::path& path, int error) {
-    FileProblem problem = FileProblem::ReadFailed;
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-            problem = FileProblem::Missing;
-            break;
-        case EACCES:
-        case EPERM:
-            problem = FileProblem::NoPermission;
-            break;
-        case EISDIR:
-            problem = FileProblem::NotAFile;
-            break;
-        default:
-            break;
-    }
-    return Problem(path, problem, std::strerror(error));
-}
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 }  // namespace
 
 FileReadResult ReadInputFile(const std::filesystem::path& path, size_t maxBytes,
                              LongFile longFile) {
-    // Non-blocking only for the open itself: opening a FIFO for reading would otherwise wait for
-    // a writer.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        return SystemProblem(path, errno);
+    NativeInput file;
+    FileProblem problem = FileProblem::None;
+    std::string reason;
+    if (!file.Open(path, &problem, &reason)) {
+        return Problem(path, problem, reason);
     }
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0) {
-        return SystemProblem(path, errno);
+    if (file.FileKind() == NativeInput::Kind::Directory) {
+        return Problem(path, problem, reason);
     }
-    if (S_ISDIR(info.st_mode)) {
-        return SystemProblem(path, EISDIR);
-    }
-    if (!S_ISREG(info.st_mode)) {
+    if (file.FileKind() != NativeInput::Kind::Regular) {
         return Problem(path, FileProblem::NotAFile, "not a regular file");
     }
-    const int flags = ::fcntl(fd.Get(), F_GETFL);
-    if (flags >= 0) {
-        ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
-    }
-    const auto size = static_cast<uintmax_t>(info.st_size);
+    const uint64_t size = file.Size();
     if (size > maxBytes && longFile == LongFile::Refuse) {
         return Problem(path, FileProblem::TooLarge,
                        "the file is too large (" + std::to_string(size) + " bytes, at most " +
@@ -92,13 +45,11 @@ FileReadResult ReadInputFile(const std::filesystem::path& path, size_t maxBytes,
     size_t got = 0;
     while (got < wanted) {
         result.bytes.resize(std::min(wanted, std::max<size_t>(got * 2, 4096)));
-        const ssize_t n = ::read(fd.Get(), result.bytes.data() + got,
-                                 std::min(result.bytes.size(), wanted) - got);
+        const long long n =
+            file.Read(result.bytes.data() + got, std::min(result.bytes.size(), wanted) - got,
+                      &problem, &reason);
         if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return SystemProblem(path, errno);
+            return Problem(path, problem, reason);
         }
         if (n == 0) {
             break;

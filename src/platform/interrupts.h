@@ -15,8 +15,9 @@ class InterruptSource {
     virtual uint32_t Take() = 0;
 };
 
-// SIGINT (the interrupt key) and SIGTERM. While caught, the handler only counts them; Release
-// puts back the handlers that were there before. One object catches at a time.
+// SIGINT (the interrupt key) and SIGTERM; on Windows the console's Ctrl+C and Ctrl+Break. While
+// caught, the handler only counts them; Release puts back the handlers that were there before.
+// One object catches at a time.
 class SignalInterrupts : public InterruptSource {
   public:
     SignalInterrupts() = default;
@@ -30,6 +31,9 @@ class SignalInterrupts : public InterruptSource {
     bool Catching() const { return catching_; }
 
   private:
+    // Requests seen by the handler since the program started.
+    static uint32_t RequestsSoFar();
+
     bool catching_ = false;
     uint32_t taken_ = 0;
 };

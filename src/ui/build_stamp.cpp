@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/byte_order.h"
+#include "platform/file_names.h"
 
 namespace zelvo {
 namespace {
@@ -32,7 +33,7 @@ void RefreshBuildStamp(const std::filesystem::path& directory,
                        const std::filesystem::path& programFile) {
     const std::filesystem::path stampPath = directory / kBuildStampFile;
     // "r+b" never creates the file.
-    std::FILE* file = std::fopen(stampPath.c_str(), "r+b");
+    std::FILE* file = OpenFile(stampPath, "r+b");
     if (file == nullptr) {
         return;
     }

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/file_names.h"
+
 namespace zelvo {
 
 void StartDiagnostics(Diagnostics& diagnostics, bool force,
@@ -22,7 +24,7 @@ void StartDiagnostics(Diagnostics& diagnostics, bool force,
     diagnostics.CloseOutput();
     std::error_code ignored;
     std::filesystem::remove(logPath, ignored);
-    std::FILE* log = std::fopen(logPath.c_str(), "w");
+    std::FILE* log = OpenFile(logPath, "w");
     if (log == nullptr) {
         diagnostics.SetDebugLevel(0);
         return;

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/file_names.h"
 #include "ui/jpeg_prefix.h"
 
 namespace zelvo {
@@ -15,7 +16,7 @@ bool PictureFile::Start() {
     Close();
     std::error_code ignored;
     std::filesystem::remove(path_, ignored);
-    file_ = std::fopen(path_.c_str(), "w+b");
+    file_ = OpenFile(path_, "w+b");
     if (file_ == nullptr) {
         return false;
     }

@@ -2,12 +2,14 @@
 
 #include <ctime>
 
+#include "platform/local_time.h"
+
 namespace zelvo {
 
 LocalTimeOfDay CurrentLocalTime() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) {
+    if (!ToLocalTime(now, &local)) {
         return {};
     }
     return {local.tm_hour, local.tm_min, local.tm_sec};

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "devicelink/hid/linux_hid_backend.h"
+#include "devicelink/hid/system_hid_backend.h"
 #include "simboard/sim_presets.h"
 
 namespace zelvo::cli {
@@ -37,7 +37,7 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
     std::unique_ptr<CliSession> session(new CliSession());
     if (globals.simulatePreset.empty()) {
         session->clock_ = std::make_unique<RealClock>();
-        session->baseBackend_ = MakeLinuxHidBackend();
+        session->baseBackend_ = MakeSystemHidBackend();
     } else {
         const sim::BoardPreset* preset = sim::FindBoardPreset(globals.simulatePreset);
         if (preset == nullptr) {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "devicelink/hid/linux_hid_backend.h"
+#include "devicelink/hid/system_hid_backend.h"
 #include "platform/input_file.h"
 #include "simboard/sim_hid_backend.h"
 #include "simboard/sim_presets.h"
@@ -38,7 +38,7 @@ std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& 
                                        std::string* error) {
     ConfigHid hid;
     if (options.preset.empty()) {
-        hid.backend = MakeLinuxHidBackend();
+        hid.backend = MakeSystemHidBackend();
         return hid;
     }
     const sim::BoardPreset* preset = sim::FindBoardPreset(options.preset);

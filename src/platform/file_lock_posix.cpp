@@ -7,13 +7,15 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_names.h"
+
 namespace zelvo {
 
 FileLock::Attempt FileLock::TryLock(const std::filesystem::path& path, std::string* error) {
     Unlock();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
-        *error = "Cannot lock " + path.string() + ": " + std::strerror(errno);
+        *error = "Cannot lock " + Utf8FromPath(path) + ": " + std::strerror(errno);
         return Attempt::Failed;
     }
     int result = 0;
@@ -26,18 +28,18 @@ FileLock::Attempt FileLock::TryLock(const std::filesystem::path& path, std::stri
         if (code == EWOULDBLOCK) {
             return Attempt::Busy;
         }
-        *error = "Cannot lock " + path.string() + ": " + std::strerror(code);
+        *error = "Cannot lock " + Utf8FromPath(path) + ": " + std::strerror(code);
         return Attempt::Failed;
     }
-    fd_ = fd;
+    handle_ = fd;
     return Attempt::Taken;
 }
 
 void FileLock::Unlock() {
-    if (fd_ >= 0) {
+    if (handle_ != -1) {
         // Closing the only descriptor of the open file releases its lock.
-        ::close(fd_);
-        fd_ = -1;
+        ::close(static_cast<int>(handle_));
+        handle_ = -1;
     }
 }
 

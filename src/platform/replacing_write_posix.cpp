@@ -11,6 +11,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/file_names.h"
+
 namespace zelvo {
 namespace {
 
@@ -32,7 +34,7 @@ struct Target {
 
 bool Fail(std::string* error, const std::filesystem::path& path, const std::string& reason) {
     if (error != nullptr) {
-        *error = "Cannot write " + path.string() + ": " + reason;
+        *error = "Cannot write " + Utf8FromPath(path) + ": " + reason;
     }
     return false;
 }
