@@ -780,5 +780,20 @@ TEST(WindowsHidBackend, AttributesAndReportLengthsComeFromTheHidServices) {
     }
 }
 
+// The fakes above are found by the names the backend asks for; the system's own modules must
+// answer to the same names.
+TEST(WindowsHidBackend, TheSystemsModulesBindByName) {
+    const std::unique_ptr<HidBackend> backend = MakeWindowsHidBackend();
+    ASSERT_TRUE(backend->Bind());
+    EXPECT_TRUE(backend->IsBound());
+    for (const std::string& path : backend->EnumerateInterfaces()) {
+        EXPECT_FALSE(path.empty());
+    }
+    EXPECT_EQ(backend->Open("\\\\?\\hid#no_such_device"), HidBackend::kInvalidHandle);
+    EXPECT_FALSE(backend->LastOpenError().empty());
+    backend->Release();
+    EXPECT_FALSE(backend->IsBound());
+}
+
 }  // namespace
 }  // namespace zelvo
