@@ -1,6 +1,7 @@
 #include "firmware/encoder_mode.h"
 
 #include "firmware/image_coding.h"
+#include "platform/file_names.h"
 #include "platform/input_file.h"
 #include "platform/replacing_write.h"
 
@@ -12,12 +13,13 @@ EncodeOutcome EncodeFirmwareImage(const std::string& arguments) {
     if (fileName.empty() || fileName.front() == ' ') {
         return {EncodeResult::NoFileName, "-c needs the name of a plain image file: -c FILE"};
     }
-    const FileReadResult plain = ReadInputFile(fileName, kFirmwareFileMaxBytes);
+    const FileReadResult plain = ReadInputFile(PathFromUtf8(fileName), kFirmwareFileMaxBytes);
     if (!plain) {
         return {EncodeResult::Failed, plain.message};
     }
     std::string error;
-    if (!WriteFileReplacing(fileName + ".vx", EncodeFirmwareWords(plain.bytes), &error)) {
+    if (!WriteFileReplacing(PathFromUtf8(fileName + ".vx"), EncodeFirmwareWords(plain.bytes),
+                            &error)) {
         return {EncodeResult::Failed, error};
     }
     return {EncodeResult::Written, ""};

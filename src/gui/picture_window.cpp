@@ -5,6 +5,7 @@
 #include <wx/statbmp.h>
 
 #include "gui/wx_text.h"
+#include "platform/file_names.h"
 
 namespace zelvo {
 
@@ -25,12 +26,12 @@ void PictureWindow::ShowPicture(const std::filesystem::path& file) {
     {
         // A broken picture from the board is not worth an error box.
         wxLogNull quiet;
-        if (!image.LoadFile(wxString(file.string()), wxBITMAP_TYPE_JPEG) || !image.IsOk()) {
+        if (!image.LoadFile(ToWx(Utf8FromPath(file)), wxBITMAP_TYPE_JPEG) || !image.IsOk()) {
             return;
         }
     }
     const wxBitmap bitmap(image);
-    const wxString title = ToWx(file.filename().string());
+    const wxString title = ToWx(Utf8FromPath(file.filename()));
     if (!frame_) {
         frame_ = new wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
                              wxDEFAULT_FRAME_STYLE & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX));

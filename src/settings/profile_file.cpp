@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/file_names.h"
 #include "platform/replacing_write.h"
 #include "settings/profile_file_format.h"
 #include "settings/profile_file_io.h"
@@ -66,8 +67,8 @@ ProfileFileOutcome OpenProfileFile(ProfileBank& bank, SettingControls& controls,
     if (!chosen) {
         return ProfileFileOutcome::Cancelled;
     }
-    return OpenProfileFileAt(ChosenProfilePath(*chosen, ProfileFileUse::Open), bank, controls,
-                             prompts);
+    return OpenProfileFileAt(ChosenProfilePath(PathFromUtf8(*chosen), ProfileFileUse::Open), bank,
+                             controls, prompts);
 }
 
 ProfileFileOutcome OpenProfileFileAt(const std::filesystem::path& path, ProfileBank& bank,
@@ -112,7 +113,8 @@ ProfileFileOutcome SaveProfileFile(ProfileBank& bank, const BoardIdentity& board
     if (!chosen) {
         return ProfileFileOutcome::Cancelled;
     }
-    const std::filesystem::path path = ChosenProfilePath(*chosen, ProfileFileUse::Save);
+    const std::filesystem::path path =
+        ChosenProfilePath(PathFromUtf8(*chosen), ProfileFileUse::Save);
     // Asking to overwrite what cannot be replaced would be a question without a choice.
     std::string error;
     bool exists = false;

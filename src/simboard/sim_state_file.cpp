@@ -4,6 +4,7 @@
 // u8 with bit 0 "the application runs" and bit 1 "the flash changed since the last check".
 // Format 1 files end after the regions and load as a board that runs its application.
 #include "simboard/sim_state_file.h"
+#include "platform/file_names.h"
 
 #include <algorithm>
 #include <iterator>
@@ -126,7 +127,7 @@ bool LoadBoardState(Board& board, const std::filesystem::path& file, std::string
     if (!read) {
         return Fail(error, read.message);
     }
-    return LoadBoardState(board, read.bytes, file.string(), error);
+    return LoadBoardState(board, read.bytes, Utf8FromPath(file), error);
 }
 
 bool LoadBoardState(Board& board, std::span<const uint8_t> bytes, const std::string& source,

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/file_names.h"
 #include "simboard/sim_state_file.h"
 
 namespace zelvo::sim {
@@ -27,7 +28,8 @@ std::unique_ptr<BoardStateStore> BoardStateStore::Open(Board& board,
             return nullptr;
         }
         if (clock.NowMs() - startMs >= kBoardBusyWaitMs) {
-            *error = std::string(kBoardBusyText) + ": another program is using " + file.string();
+            *error =
+                std::string(kBoardBusyText) + ": another program is using " + Utf8FromPath(file);
             return nullptr;
         }
         clock.SleepMs(kBoardBusyPollMs);

@@ -61,10 +61,4 @@ void RefreshBuildStamp(const std::filesystem::path& directory,
     std::fclose(file);
 }
 
-std::filesystem::path RunningProgramFile() {
-    std::error_code error;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path{} : path;
-}
-
 }  // namespace zelvo

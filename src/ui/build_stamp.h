@@ -20,7 +20,4 @@ std::optional<uint64_t> FileTimeOf(const std::filesystem::path& file);
 void RefreshBuildStamp(const std::filesystem::path& directory,
                        const std::filesystem::path& programFile);
 
-// The running executable.
-std::filesystem::path RunningProgramFile();
-
 }  // namespace zelvo

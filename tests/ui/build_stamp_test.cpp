@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/running_program.h"
 #include "support/temp_dir.h"
 
 namespace zelvo {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "devicelink/hid/system_hid_backend.h"
+#include "platform/file_names.h"
 #include "simboard/sim_presets.h"
 
 namespace zelvo::cli {
@@ -62,7 +63,7 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
             RealClock lockClock;
             std::string error;
             session->stateStore_ = sim::BoardStateStore::Open(
-                *session->simBoard_, globals.simStateFile, lockClock, &error);
+                *session->simBoard_, PathFromUtf8(globals.simStateFile), lockClock, &error);
             if (!session->stateStore_) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 return nullptr;

@@ -2,11 +2,13 @@
 // plain text or JSON, and every failure exits non-zero.
 #include <CLI/CLI.hpp>
 
+#include "platform/running_program.h"
 #include "shell/cli/cli_globals.h"
 #include "shell/cli/commands.h"
 
 int main(int argc, char** argv) {
     using namespace zelvo::cli;
+    zelvo::ProgramArguments arguments(argc, argv);
     CLI::App app{"zelvo-cli: configure Zelvo parachute-release boards from scripts"};
     app.require_subcommand(1);
     CliGlobals globals;
@@ -23,6 +25,6 @@ int main(int argc, char** argv) {
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     AddCommands(app, globals);
-    CLI11_PARSE(app, argc, argv);
+    CLI11_PARSE(app, arguments.Count(), arguments.Values());
     return globals.exitCode;
 }

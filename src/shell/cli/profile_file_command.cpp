@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file_names.h"
 #include "settings/option_tables.h"
 #include "settings/profile_bank.h"
 #include "settings/profile_file.h"
@@ -326,7 +327,7 @@ void PrintJson(const ParsedProfileFile& file, std::ostream& out) {
 }  // namespace
 
 int RunShowCommand(const std::string& path, bool json, std::ostream& out, std::ostream& err) {
-    const FileReadResult read = ReadProfileFileBytes(path);
+    const FileReadResult read = ReadProfileFileBytes(PathFromUtf8(path));
     if (!read) {
         err << read.message << '\n';
         return 1;

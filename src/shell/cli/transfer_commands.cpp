@@ -12,6 +12,7 @@
 #include "firmware/image_version.h"
 #include "form/templates.h"
 #include "platform/embedded_resources.h"
+#include "platform/file_names.h"
 #include "platform/replacing_write.h"
 #include "settings/profile_file.h"
 #include "settings/profile_file_format.h"
@@ -78,7 +79,8 @@ bool ToStandardOutput(const TransferOptions& options) {
 // Refuses an output file that cannot be replaced before the board is read at all.
 bool OutputAccepted(const TransferOptions& options) {
     std::string error;
-    if (options.file.empty() || ToStandardOutput(options) || CanReplaceFile(options.file, &error)) {
+    if (options.file.empty() || ToStandardOutput(options) ||
+        CanReplaceFile(PathFromUtf8(options.file), &error)) {
         return true;
     }
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -108,7 +110,7 @@ int SaveReadProfiles(CliSession& session, CliWindow& window, const TransferOptio
         return WriteStandardOutput(file) ? 0 : 1;
     }
     std::string error;
-    if (!WriteFileReplacing(options.file, file, &error)) {
+    if (!WriteFileReplacing(PathFromUtf8(options.file), file, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -143,8 +145,8 @@ int RunWrite(CliSession& session, const TransferOptions& options) {
         std::fprintf(stderr, "%s\n", error ? error->c_str() : window.StatusText().c_str());
         return 1;
     }
-    const ProfileFileOutcome loaded =
-        OpenProfileFileAt(options.file, window.Bank(), window.Controls(), window.GetPrompts());
+    const ProfileFileOutcome loaded = OpenProfileFileAt(PathFromUtf8(options.file), window.Bank(),
+                                                        window.Controls(), window.GetPrompts());
     switch (loaded) {
         case ProfileFileOutcome::Loaded:
             break;

@@ -14,6 +14,7 @@
 #include "form/templates.h"
 #include "platform/embedded_resources.h"
 #include "platform/event_loop.h"
+#include "platform/file_names.h"
 #include "platform/input_file.h"
 #include "platform/interrupts.h"
 #include "shell/cli/cli_session.h"
@@ -78,7 +79,7 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
     EmbeddedResources resources;
     FirmwareImages images = EmbeddedFirmwareImages(resources);
     if (!options.imageFile.empty()) {
-        FileReadResult file = ReadInputFile(options.imageFile, kFirmwareFileMaxBytes);
+        FileReadResult file = ReadInputFile(PathFromUtf8(options.imageFile), kFirmwareFileMaxBytes);
         if (!file) {
             std::fprintf(stderr, "%s\n", file.message.c_str());
             return 1;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "devicelink/hid/system_hid_backend.h"
+#include "platform/file_names.h"
 #include "platform/input_file.h"
 #include "simboard/sim_hid_backend.h"
 #include "simboard/sim_presets.h"
@@ -17,7 +18,7 @@ constexpr size_t kMessageBytesPerPoll = 60;
 constexpr size_t kMessagesFileMaxBytes = 16 * 1024 * 1024;
 
 bool FeedMessagesFile(sim::Board& board, const std::string& path, std::string* error) {
-    const FileReadResult read = ReadInputFile(path, kMessagesFileMaxBytes);
+    const FileReadResult read = ReadInputFile(PathFromUtf8(path), kMessagesFileMaxBytes);
     if (!read) {
         *error = read.message;
         return false;
@@ -52,7 +53,8 @@ std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& 
     backend->AddKeyboard();
     hid.simBoard = &backend->AddBoard(*preset);
     if (!options.stateFile.empty()) {
-        hid.stateStore = sim::BoardStateStore::Open(*hid.simBoard, options.stateFile, clock, error);
+        hid.stateStore = sim::BoardStateStore::Open(*hid.simBoard, PathFromUtf8(options.stateFile),
+                                                    clock, error);
         if (!hid.stateStore) {
             return std::nullopt;
         }

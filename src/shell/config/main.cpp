@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
 #include "platform/prompts.h"
+#include "platform/running_program.h"
 #include "shell/config/config_hid.h"
 #include "ui/build_stamp.h"
 #include "ui/interactive_startup.h"
@@ -45,8 +46,11 @@ class TerminalPrompts : public zelvo::Prompts {
 }  // namespace
 #endif
 
-int main(int argc, char** argv) {
+int main(int systemArgc, char** systemArgv) {
     using namespace zelvo;
+    ProgramArguments programArguments(systemArgc, systemArgv);
+    int argc = programArguments.Count();
+    char** argv = programArguments.Values();
     const std::string arguments = JoinArguments(argc, argv);
     if (IsEncoderMode(argc, argv)) {
         return RunEncoderMode(arguments);

@@ -1,0 +1,44 @@
+#include "platform/running_program.h"
+
+#include <shellapi.h>
+#include <windows.h>
+
+#include "platform/file_names.h"
+
+namespace zelvo {
+
+ProgramArguments::ProgramArguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        strings_.assign(argv, argv + argc);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            strings_.push_back(Utf8FromPath(std::filesystem::path(wide[i])));
+        }
+        ::LocalFree(wide);
+    }
+    for (std::string& argument : strings_) {
+        pointers_.push_back(argument.data());
+    }
+    pointers_.push_back(nullptr);
+}
+
+std::filesystem::path RunningProgramFile() {
+    // The module file name; a long path needs a larger buffer than MAX_PATH.
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < name.size()) {
+            name.resize(length);
+            return std::filesystem::path(name);
+        }
+        name.resize(name.size() * 2);
+    }
+}
+
+}  // namespace zelvo
