@@ -36,7 +36,12 @@ bool FindTarget(const std::filesystem::path& path, std::filesystem::path* file, 
     if (code && status.type() != std::filesystem::file_type::not_found) {
         return Fail(error, path, code.message());
     }
-    *file = path;
+    // Whole paths from here on: the replace call is not given a name relative to the working
+    // folder (Wine refuses those).
+    *file = std::filesystem::absolute(path, code);
+    if (code) {
+        return Fail(error, path, code.message());
+    }
     if (status.type() == std::filesystem::file_type::symlink) {
         *file = std::filesystem::weakly_canonical(path, code);
         if (code) {

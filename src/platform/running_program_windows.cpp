@@ -1,7 +1,8 @@
 #include "platform/running_program.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
 #include "platform/file_names.h"
 
