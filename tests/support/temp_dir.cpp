@@ -1,22 +1,32 @@
 #include "support/temp_dir.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <system_error>
 
 namespace zelvo::test {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zelvo-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot create a temporary directory");
+    // A name nobody holds: create_directory answers false when the folder was already there.
+    std::random_device random;
+    std::uniform_int_distribution<uint32_t> pick;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() / ("zelvo-test-" + std::to_string(pick(random)));
+        if (std::filesystem::create_directory(candidate)) {
+            path_ = candidate;
+            return;
+        }
     }
-    path_ = pattern;
+    throw std::runtime_error("cannot create a temporary directory");
 }
 
 TempDir::~TempDir() {
@@ -50,9 +60,16 @@ std::vector<std::string> ListTree(const std::filesystem::path& dir) {
 }
 
 int RunIn(const std::filesystem::path& directory, const std::string& command) {
+#ifdef _WIN32
+    // The commands are POSIX shell lines; there is no such shell here.
+    static_cast<void>(directory);
+    static_cast<void>(command);
+    return -1;
+#else
     const std::string full = "cd '" + directory.string() + "' && " + command;
     const int status = std::system(full.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 }  // namespace zelvo::test

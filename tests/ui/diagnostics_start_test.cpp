@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/file_names.h"
 #include "support/temp_dir.h"
 
 namespace zelvo {
@@ -51,7 +52,7 @@ TEST(Diagnostics, ForcedStartLaterInARunBeginsAnEmptyLog) {
 
 TEST(Diagnostics, TracesOnlyWhileOnButWritesAlways) {
     TempDir dir;
-    std::FILE* file = std::fopen((dir / "out").c_str(), "w");
+    std::FILE* file = OpenFile(dir / "out", "w");
     ASSERT_NE(file, nullptr);
     {
         Diagnostics diagnostics(file);

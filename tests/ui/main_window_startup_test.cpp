@@ -3,6 +3,7 @@
 #include <string>
 
 #include "form/templates.h"
+#include "platform/file_names.h"
 #include "transfer/settings_transfer.h"
 #include "ui/board_poll.h"
 #include "ui/interactive_startup.h"
@@ -186,7 +187,7 @@ TEST(MainWindowStartUp, PictureViewerLookupIsTracedOnlyWithDiagnosticsAndAViewer
         ports.pictureViewer = c.viewer ? &viewer : nullptr;
         bench.window.SetPorts(ports);
         bench.diagnostics.SetDebugLevel(c.diagnosticsOn ? 1 : 0);
-        bench.diagnostics.AdoptOutput(std::fopen((bench.dir / "trace.txt").c_str(), "w"));
+        bench.diagnostics.AdoptOutput(OpenFile(bench.dir / "trace.txt", "w"));
         bench.window.InitDialog();
         bench.diagnostics.CloseOutput();
         const std::string trace = ReadFileText(bench.dir / "trace.txt");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "form/templates.h"
+#include "platform/file_names.h"
 #include "support/temp_dir.h"
 #include "ui/message_log.h"
 
@@ -23,7 +24,7 @@ class RecordingPictureViewer : public PictureViewer {
 // it also writes its pictures; the clock stands at 07:05:09.
 struct MessageLogBench {
     MessageLogBench() {
-        diagnostics.AdoptOutput(std::fopen((dir / "debug.log").c_str(), "w"));
+        diagnostics.AdoptOutput(OpenFile(dir / "debug.log", "w"));
         log.SetPictureViewer(&viewer);
     }
 
