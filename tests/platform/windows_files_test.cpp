@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "devicelink/board_identity.h"
 #include "platform/file_lock.h"
 #include "platform/file_names.h"
 #include "platform/input_file.h"
