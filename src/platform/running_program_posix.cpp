@@ -11,6 +11,8 @@ ProgramArguments::ProgramArguments(int argc, char** argv) : strings_(argv, argv 
     pointers_.push_back(nullptr);
 }
 
+void UseParentConsole() {}
+
 std::filesystem::path RunningProgramFile() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);

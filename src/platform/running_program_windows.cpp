@@ -4,6 +4,8 @@
 // After windows.h, which it builds on.
 #include <shellapi.h>
 
+#include <cstdio>
+
 #include "platform/file_names.h"
 
 namespace zelvo {
@@ -23,6 +25,16 @@ ProgramArguments::ProgramArguments(int argc, char** argv) {
         pointers_.push_back(argument.data());
     }
     pointers_.push_back(nullptr);
+}
+
+void UseParentConsole() {
+    // A stream that already goes somewhere (a pipe, a file) is left alone.
+    if (::GetStdHandle(STD_OUTPUT_HANDLE) != nullptr ||
+        ::AttachConsole(ATTACH_PARENT_PROCESS) == 0) {
+        return;
+    }
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
 }
 
 std::filesystem::path RunningProgramFile() {

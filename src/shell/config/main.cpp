@@ -48,6 +48,7 @@ class TerminalPrompts : public zelvo::Prompts {
 
 int main(int systemArgc, char** systemArgv) {
     using namespace zelvo;
+    UseParentConsole();
     ProgramArguments programArguments(systemArgc, systemArgv);
     int argc = programArguments.Count();
     char** argv = programArguments.Values();

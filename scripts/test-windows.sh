@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The Windows side: installs what the cross build needs, builds the Windows libraries once (cached
+# outside the tree), cross-builds both programs and the core tests for 64-bit Windows into
+# build-windows/, and runs the tests and the programs under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/compiler-cache.sh
+bash scripts/setup.sh --windows
+deps=$(bash scripts/windows-deps.sh | tail -n 1)
+source scripts/wine-env.sh
+jobs=$(nproc)
+BUILD_DIR=${WINDOWS_BUILD_DIR:-build-windows}
+
+started=$SECONDS
+cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+      -DZELVO_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=Release -DZELVO_WERROR=ON \
+      -DZELVO_BUILD_GUI=OFF $ZELVO_CACHE_ARGS >/dev/null
+cmake --build "$BUILD_DIR" -j "$jobs"
+echo "windows build: $((SECONDS - started)) s" >&2
+
+started=$SECONDS
+# Verbose, so the suite's own closing lines are in the log.
+(cd "$BUILD_DIR" && ctest --output-on-failure -V)
+
+# The command-line program against a simulated board: a profile read into a file and shown.
+smoke=$(mktemp -d)
+trap 'rm -rf "$smoke"' EXIT
+program=$(realpath "$BUILD_DIR/bin/zelvo-cli.exe")
+(cd "$smoke" && wine "$program" --simulate R read -o x.dat && wine "$program" show x.dat | head -n 4)
+echo "windows tests: $((SECONDS - started)) s" >&2
