@@ -31,5 +31,6 @@ endif()
 # them, only Windows' own.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Test programs run through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Test programs run through Wine, in the project's own Wine prefix (made on first use).
+get_filename_component(_zelvoScripts "${CMAKE_CURRENT_LIST_DIR}/../scripts" ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${_zelvoScripts}/wine-env.sh")
