@@ -9,6 +9,9 @@ set(CMAKE_C_COMPILER ${ZELVO_MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${ZELVO_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${ZELVO_MINGW_TRIPLET}-windres)
 
+# try_compile projects read this file again without the cache, so the folder is handed on.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZELVO_WINDOWS_DEPS)
+
 # Libraries and headers come from the MinGW tree and from the cached Windows dependencies only,
 # never from the build machine's own folders.
 set(CMAKE_FIND_ROOT_PATH /usr/${ZELVO_MINGW_TRIPLET} ${ZELVO_WINDOWS_DEPS})
@@ -17,5 +20,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Test programs run through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Programs are searched on the build machine, where /usr/bin/wx-config describes the GTK port;
+# the Windows one sits in the dependency folder and only has the static libraries.
+if(ZELVO_WINDOWS_DEPS AND EXISTS "${ZELVO_WINDOWS_DEPS}/bin/wx-config")
+  set(wxWidgets_CONFIG_EXECUTABLE "${ZELVO_WINDOWS_DEPS}/bin/wx-config" CACHE FILEPATH "")
+  set(wxWidgets_USE_STATIC ON CACHE BOOL "")
+endif()
+
+# Everything is linked in, so the programs (and the tests Wine runs) need no MinGW DLLs beside
+# them, only Windows' own.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Test programs run through Wine, in the project's own Wine prefix (made on first use).
+get_filename_component(_zelvoScripts "${CMAKE_CURRENT_LIST_DIR}/../scripts" ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${_zelvoScripts}/wine-env.sh")
