@@ -12,11 +12,33 @@ namespace zelvo {
 
 namespace {
 
+// The user's turn: the pointer is an arrow over a box or a file dialog even while a command runs,
+// and busy again after. (The toolkit's own wxBusyCursorSuspender is not built into its Windows
+// port.)
+class UsersTurn {
+  public:
+    UsersTurn() {
+        while (wxIsBusy()) {
+            wxEndBusyCursor();
+            ++suspended_;
+        }
+    }
+    ~UsersTurn() {
+        for (int i = 0; i < suspended_; ++i) {
+            wxBeginBusyCursor();
+        }
+    }
+    UsersTurn(const UsersTurn&) = delete;
+    UsersTurn& operator=(const UsersTurn&) = delete;
+
+  private:
+    int suspended_ = 0;
+};
+
 // The message box is the toolkit's own generic one: a dialog of ours, so its buttons are
 // ordinary widgets and it needs no owner.
 int ShowMessageBox(const std::string& text, const std::string& caption, long buttons) {
-    // The user's turn: the pointer is an arrow over the box even while a command runs.
-    wxBusyCursorSuspender userTurn;
+    const UsersTurn userTurn;
     wxGenericMessageDialog box(nullptr, ToWx(text), ToWx(caption),
                                buttons | wxCENTRE | wxDIALOG_NO_PARENT);
     if ((buttons & wxYES_NO) != 0) {
@@ -30,7 +52,7 @@ std::optional<std::string> ChooseFile(wxWindow* owner, const FileDialogSpec& spe
     wxFileDialog dialog(owner, ToWx(spec.title), wxString(), ToWx(spec.initialName),
                         ToWx(FileDialogWildcard(spec)), style);
     dialog.SetFilterIndex(0);
-    wxBusyCursorSuspender userTurn;
+    const UsersTurn userTurn;
     if (dialog.ShowModal() != wxID_OK) {
         return std::nullopt;
     }

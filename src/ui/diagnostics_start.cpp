@@ -24,7 +24,8 @@ void StartDiagnostics(Diagnostics& diagnostics, bool force,
     diagnostics.CloseOutput();
     std::error_code ignored;
     std::filesystem::remove(logPath, ignored);
-    std::FILE* log = OpenFile(logPath, "w");
+    // Binary: the log holds the same bytes on every system, so scripts read it the same way.
+    std::FILE* log = OpenFile(logPath, "wb");
     if (log == nullptr) {
         diagnostics.SetDebugLevel(0);
         return;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace zelvo {
@@ -9,14 +11,15 @@ namespace {
 
 // tag 1 (6), tag 4 (6), tag 11 (8), tag 16 (6), end; the rest erased.
 std::vector<uint8_t> Chain() {
-    std::vector<uint8_t> image = {
+    const uint8_t chain[] = {
         0x01, 0x00, 0x06, 0x00, 0x01, 0x00,              // 0
         0x04, 0x00, 0x06, 0x00, 0x00, 0x04,              // 6
         0x0B, 0x00, 0x08, 0x00, 0xA1, 0xA2, 0xA3, 0xA4,  // 12
         0x10, 0x00, 0x06, 0x00, 0xB1, 0xB2,              // 20
         0xFF, 0xFF, 0xFF, 0xFF,                          // 26
     };
-    image.resize(2048, 0xFF);
+    std::vector<uint8_t> image(2048, 0xFF);
+    std::copy(std::begin(chain), std::end(chain), image.begin());
     return image;
 }
 

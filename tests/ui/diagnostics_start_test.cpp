@@ -52,7 +52,7 @@ TEST(Diagnostics, ForcedStartLaterInARunBeginsAnEmptyLog) {
 
 TEST(Diagnostics, TracesOnlyWhileOnButWritesAlways) {
     TempDir dir;
-    std::FILE* file = OpenFile(dir / "out", "w");
+    std::FILE* file = OpenFile(dir / "out", "wb");
     ASSERT_NE(file, nullptr);
     {
         Diagnostics diagnostics(file);

@@ -183,7 +183,11 @@ TEST(MainWindowCommands, FileMenuNamesTheFileAndTheReason) {
         std::string file;
         std::string notice;
     } cases[] = {
+#ifdef _WIN32
+        {kMenuOpenId, "missing.dat", "Cannot read %s: File not found"},
+#else
         {kMenuOpenId, "missing.dat", "Cannot read %s: No such file or directory"},
+#endif
         {kMenuSaveSetId, "folder.dat", "Cannot write %s: Is a directory"},
     };
     for (const auto& c : cases) {

@@ -187,7 +187,7 @@ TEST(MainWindowStartUp, PictureViewerLookupIsTracedOnlyWithDiagnosticsAndAViewer
         ports.pictureViewer = c.viewer ? &viewer : nullptr;
         bench.window.SetPorts(ports);
         bench.diagnostics.SetDebugLevel(c.diagnosticsOn ? 1 : 0);
-        bench.diagnostics.AdoptOutput(OpenFile(bench.dir / "trace.txt", "w"));
+        bench.diagnostics.AdoptOutput(OpenFile(bench.dir / "trace.txt", "wb"));
         bench.window.InitDialog();
         bench.diagnostics.CloseOutput();
         const std::string trace = ReadFileText(bench.dir / "trace.txt");

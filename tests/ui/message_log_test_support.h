@@ -24,7 +24,7 @@ class RecordingPictureViewer : public PictureViewer {
 // it also writes its pictures; the clock stands at 07:05:09.
 struct MessageLogBench {
     MessageLogBench() {
-        diagnostics.AdoptOutput(OpenFile(dir / "debug.log", "w"));
+        diagnostics.AdoptOutput(OpenFile(dir / "debug.log", "wb"));
         log.SetPictureViewer(&viewer);
     }
 
