@@ -14,7 +14,7 @@ BUILD_DIR=${WINDOWS_BUILD_DIR:-build-windows}
 started=$SECONDS
 cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
       -DZELVO_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=Release -DZELVO_WERROR=ON \
-      -DZELVO_BUILD_GUI=OFF $ZELVO_CACHE_ARGS >/dev/null
+      $ZELVO_CACHE_ARGS >/dev/null
 cmake --build "$BUILD_DIR" -j "$jobs"
 echo "windows build: $((SECONDS - started)) s" >&2
 
@@ -27,4 +27,10 @@ smoke=$(mktemp -d)
 trap 'rm -rf "$smoke"' EXIT
 program=$(realpath "$BUILD_DIR/bin/zelvo-cli.exe")
 (cd "$smoke" && wine "$program" --simulate R read -o x.dat && wine "$program" show x.dat | head -n 4)
+
+# The window program on a simulated board, in a virtual X server: its main window must come up,
+# found by its caption; the screenshot is kept for a look.
+mkdir -p "$BUILD_DIR/screenshots"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/windows-window-smoke.sh \
+    "$(realpath "$BUILD_DIR/bin/zelvo-config.exe")" "$(realpath "$BUILD_DIR/screenshots")"
 echo "windows tests: $((SECONDS - started)) s" >&2

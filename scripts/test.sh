@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: first the normal build with
 # warnings as errors, then the core and its tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then every fuzz target for 20 seconds.
+# UndefinedBehaviorSanitizer, then every fuzz target for 20 seconds, then the Windows build with
+# its tests under Wine (scripts/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/compiler-cache.sh
@@ -18,3 +19,5 @@ cmake --build build-asan -j "$jobs"
    ctest --output-on-failure -j "$jobs")
 
 bash scripts/fuzz.sh 20
+
+bash scripts/test-windows.sh
