@@ -6,6 +6,9 @@ set -euo pipefail
 program=$1
 shots=$2
 source "$(dirname "$0")/wine-env.sh"
+# A Wine server left from programs run without a display would keep this one's windows off the
+# screen: wait until it is gone, so this program starts one that knows the display.
+wineserver -w
 
 wine "$program" --simulate U &
 pid=$!
