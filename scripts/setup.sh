@@ -28,12 +28,14 @@ PACKAGES=(
 )
 
 # googletest ships the GoogleTest sources the Windows build compiles; dpkg-dev unpacks source
-# packages; nasm assembles libjpeg-turbo's SIMD code; wine runs the Windows tests.
+# packages; nasm assembles libjpeg-turbo's SIMD code; wine runs the Windows tests; zip packs the
+# Windows programs, and the -dev packages hold the licence texts that go with them.
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   libz-mingw-w64-dev
   wine wine64
   googletest dpkg-dev nasm
+  zip libjpeg62-turbo-dev
 )
 
 # Source entries for the Windows libraries, with the same mirrors and keys as the binary ones.
