@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/compiler-cache.sh
 bash scripts/setup.sh --windows
+started=$SECONDS
 deps=$(bash scripts/windows-deps.sh | tail -n 1)
+echo "windows libraries: $((SECONDS - started)) s" >&2
 source scripts/wine-env.sh
 jobs=$(nproc)
 BUILD_DIR=${WINDOWS_BUILD_DIR:-build-windows}

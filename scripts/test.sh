@@ -2,22 +2,39 @@
 # Installs what is missing, builds everything and runs every test: first the normal build with
 # warnings as errors, then the core and its tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then every fuzz target for 20 seconds, then the Windows build with
-# its tests under Wine (scripts/test-windows.sh).
+# its tests under Wine (scripts/test-windows.sh). Each stage's time is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/compiler-cache.sh
-bash scripts/setup.sh
 jobs=$(nproc)
 
-ZELVO_CMAKE_ARGS="-DZELVO_WERROR=ON" BUILD_DIR=build bash scripts/build.sh
-(cd build && ctest --output-on-failure -j "$jobs")
+timings=()
+# Runs one stage of the test command and notes how long it took.
+Stage() {
+    local name=$1 started=$SECONDS
+    shift
+    "$@"
+    timings+=("$(printf '%-28s %5d s' "$name" $((SECONDS - started)))")
+}
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZELVO_WERROR=ON -DZELVO_SANITIZE=ON \
-      -DZELVO_BUILD_GUI=OFF $ZELVO_CACHE_ARGS >/dev/null
-cmake --build build-asan -j "$jobs"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -j "$jobs")
+LinuxBuildAndTests() {
+    ZELVO_CMAKE_ARGS="-DZELVO_WERROR=ON" BUILD_DIR=build bash scripts/build.sh
+    (cd build && ctest --output-on-failure -j "$jobs")
+}
 
-bash scripts/fuzz.sh 20
+SanitizerBuildAndTests() {
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZELVO_WERROR=ON -DZELVO_SANITIZE=ON \
+          -DZELVO_BUILD_GUI=OFF $ZELVO_CACHE_ARGS >/dev/null
+    cmake --build build-asan -j "$jobs"
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+       ctest --output-on-failure -j "$jobs")
+}
 
-bash scripts/test-windows.sh
+Stage "setup" bash scripts/setup.sh
+Stage "linux build and tests" LinuxBuildAndTests
+Stage "sanitizer build and tests" SanitizerBuildAndTests
+Stage "fuzzing" bash scripts/fuzz.sh 20
+Stage "windows" bash scripts/test-windows.sh
+
+echo "stage times:"
+printf '  %s\n' "${timings[@]}"
