@@ -22,7 +22,7 @@ std::string SystemErrorText(uint32_t code) {
                                result.back() == ' ' || result.back() == '.')) {
         result.pop_back();
     }
-    return result.empty() ? "error " + std::to_string(code) : result;
+    return result.empty() ? "Windows error " + std::to_string(code) : result;
 }
 
 }  // namespace zelvo

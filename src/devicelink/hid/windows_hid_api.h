@@ -41,7 +41,6 @@ struct Kernel32Functions {
     decltype(&::CancelIo) CancelIo = &::CancelIo;
     decltype(&::GetOverlappedResult) GetOverlappedResult = &::GetOverlappedResult;
     decltype(&::GetLastError) GetLastError = &::GetLastError;
-    decltype(&::FormatMessageA) FormatMessageA = &::FormatMessageA;
 };
 
 // Finds modules and the functions in them; the system's loader, or a test's stand-in.

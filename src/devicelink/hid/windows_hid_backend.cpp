@@ -6,6 +6,7 @@
 #include <map>
 
 #include "devicelink/hid/windows_hid_api.h"
+#include "platform/system_error_text.h"
 
 namespace zelvo {
 namespace {
@@ -68,7 +69,7 @@ class WindowsHidBackend final : public HidBackend {
             &security, OPEN_EXISTING,
             FILE_FLAG_WRITE_THROUGH | FILE_FLAG_OVERLAPPED | FILE_FLAG_NO_BUFFERING, nullptr);
         if (device == INVALID_HANDLE_VALUE) {
-            lastOpenError_ = SystemMessage(kernel_.GetLastError());
+            lastOpenError_ = SystemErrorText(kernel_.GetLastError());
             return kInvalidHandle;
         }
         // A HANDLE is pointer-sized; the callers see small numbers instead.
@@ -235,20 +236,6 @@ class WindowsHidBackend final : public HidBackend {
                 // WAIT_ABANDONED: nonzero, so the caller treats it as the failure it is.
                 return static_cast<int>(wait);
         }
-    }
-
-    std::string SystemMessage(DWORD error) const {
-        char text[512] = {};
-        const DWORD length =
-            kernel_.FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, error, 0, text, sizeof(text), nullptr);
-        std::string message(text, std::min<size_t>(length, sizeof(text)));
-        // The system's messages end in a line break.
-        while (!message.empty() &&
-               (message.back() == '\n' || message.back() == '\r' || message.back() == ' ')) {
-            message.pop_back();
-        }
-        return message.empty() ? "Windows error " + std::to_string(error) : message;
     }
 
     HidDllBinding binding_;

@@ -387,7 +387,6 @@ Kernel32Functions FakeKernel() {
     kernel.CancelIo = &FakeCancelIo;
     kernel.GetOverlappedResult = &FakeGetOverlappedResult;
     kernel.GetLastError = &FakeGetLastError;
-    // FormatMessageA stays the system's: it only looks up text.
     return kernel;
 }
 
