@@ -83,6 +83,13 @@ bool IsDiskFile(const std::filesystem::path& file, std::string* error,
     return true;
 }
 
+// The file a write of `path` lands in, when it may be replaced: absent, or a disk file that is
+// neither read-only nor a folder.
+bool FindReplaceableTarget(const std::filesystem::path& path, std::filesystem::path* file,
+                           bool* exists, std::string* error) {
+    return FindTarget(path, file, exists, error) && (!*exists || IsDiskFile(*file, error, path));
+}
+
 HANDLE CreateTemporary(const std::filesystem::path& file, std::filesystem::path* temporary) {
     std::random_device random;
     std::uniform_int_distribution<size_t> pick(0, kNameCharacters.size() - 1);
@@ -121,7 +128,7 @@ bool WriteAll(HANDLE handle, std::span<const uint8_t> bytes) {
 bool CanReplaceFile(const std::filesystem::path& path, std::string* error, bool* exists) {
     std::filesystem::path file;
     bool there = false;
-    if (!FindTarget(path, &file, &there, error) || (there && !IsDiskFile(file, error, path))) {
+    if (!FindReplaceableTarget(path, &file, &there, error)) {
         return false;
     }
     if (exists != nullptr) {
@@ -134,7 +141,7 @@ bool WriteFileReplacing(const std::filesystem::path& path, std::span<const uint8
                         std::string* error) {
     std::filesystem::path file;
     bool exists = false;
-    if (!FindTarget(path, &file, &exists, error) || (exists && !IsDiskFile(file, error, path))) {
+    if (!FindReplaceableTarget(path, &file, &exists, error)) {
         return false;
     }
     std::filesystem::path temporary;
