@@ -1,5 +1,7 @@
 #include "simboard/sim_presets.h"
 
+#include <algorithm>
+
 namespace zelvo::sim {
 
 namespace {
@@ -127,6 +129,19 @@ std::string BoardPresetNames() {
         names += names.empty() ? preset.name : ", " + preset.name;
     }
     return names;
+}
+
+std::string BoardPresetTable(std::string_view indent) {
+    size_t width = 0;
+    for (const BoardPreset& preset : BoardPresets()) {
+        width = std::max(width, preset.name.size());
+    }
+    std::string table;
+    for (const BoardPreset& preset : BoardPresets()) {
+        table += std::string(indent) + preset.name +
+                 std::string(width - preset.name.size() + 2, ' ') + preset.description + '\n';
+    }
+    return table;
 }
 
 }  // namespace zelvo::sim

@@ -32,5 +32,7 @@ const std::vector<BoardPreset>& BoardPresets();
 const BoardPreset* FindBoardPreset(std::string_view name);
 // "R, C, U, ..." for messages.
 std::string BoardPresetNames();
+// One line per preset, "<indent>name  description", names in a column: for help texts.
+std::string BoardPresetTable(std::string_view indent);
 
 }  // namespace zelvo::sim

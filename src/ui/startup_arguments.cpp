@@ -3,9 +3,12 @@
 #include "firmware/encoder_mode.h"
 #include "firmware/image_coding.h"
 #include "platform/diagnostics.h"
+#include "simboard/sim_presets.h"
+#include "ui/program_version.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace zelvo {
 
@@ -27,6 +30,43 @@ bool IsEncoderMode(int argc, const char* const* argv) {
         }
     }
     return false;
+}
+
+InfoRequest FindInfoRequest(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            return InfoRequest::Help;
+        }
+        if (argument == "--version") {
+            return InfoRequest::Version;
+        }
+    }
+    return InfoRequest::None;
+}
+
+std::string ConfigHelpText() {
+    return ConfigVersionText() +
+           ": configure Zelvo parachute-release boards\n"
+           "Usage: zelvo-config [OPTIONS]\n"
+           "       zelvo-config -c FILE\n"
+           "\n"
+           "Options:\n"
+           "  -c FILE              code the plain firmware image FILE into FILE.vx and end\n"
+           "  -# N                 a firmware update writes serial number N into the board's\n"
+           "                       info block (factory use)\n"
+           "  --simulate PRESET    run against a simulated board instead of the HID devices\n"
+           "  --sim-state FILE     load the simulated board from FILE, save it back at the end\n"
+           "  --sim-messages FILE  the simulated board's message text is FILE's bytes\n"
+           "  -h, --help           print this help and end\n"
+           "  --version            print the program's version and end\n"
+           "\n"
+           "Simulated boards (--simulate PRESET):\n" +
+           sim::BoardPresetTable("  ");
+}
+
+std::string ConfigVersionText() {
+    return "zelvo-config " + ProgramVersion::Text();
 }
 
 int RunEncoderMode(const std::string& arguments) {

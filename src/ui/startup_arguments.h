@@ -12,6 +12,18 @@ std::string JoinArguments(int argc, const char* const* argv);
 // name such as "my-config.bin") does not.
 bool IsEncoderMode(int argc, const char* const* argv);
 
+// What the program is asked for instead of its work.
+enum class InfoRequest { None, Help, Version };
+
+// "--help" (or "-h") or "--version" as an argument of its own; the first of them counts.
+InfoRequest FindInfoRequest(int argc, const char* const* argv);
+
+// What "--help" prints: every argument the program takes, and the simulated boards.
+std::string ConfigHelpText();
+
+// "zelvo-config 1.0.17", what "--version" prints.
+std::string ConfigVersionText();
+
 // Runs the encoder mode: diagnostics on (traces to the inherited standard output), the file
 // coded, nothing else. Answers the process's exit code: 0 when the coded file was written,
 // otherwise non-zero after saying why on standard error.

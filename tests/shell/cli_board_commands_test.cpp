@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/cli_run.h"
@@ -76,7 +77,7 @@ TEST(CliBoardCommands, ABoardThatMayNotBeOpenedIsNamedWithTheReasonAndTheHint) {
     test::TempDir dir;
     for (const char* command : {"list", "info"}) {
         const CliRun run = RunCli(dir, std::string("--simulate U --sim-no-access ") + command);
-        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.status, 3) << command;
         EXPECT_EQ(run.out, "") << command;
         EXPECT_EQ(run.err,
                   "No board found\n"
@@ -87,6 +88,47 @@ TEST(CliBoardCommands, ABoardThatMayNotBeOpenedIsNamedWithTheReasonAndTheHint) {
                   "close it.\n")
             << command;
     }
+}
+
+TEST(CliBoardCommands, ListAndInfoPrintTheSameFactsAsJson) {
+    test::TempDir dir;
+    const CliRun list = RunCli(dir, "--simulate W list --json");
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(nlohmann::json::parse(list.out), nlohmann::json::parse(R"([{
+        "path": "sim/hidraw1", "type": "W", "serial": "WZV000001008", "version": 1281,
+        "inputReportLength": 33, "outputReportLength": 33}])"));
+
+    const CliRun info = RunCli(dir, "--simulate U info --json");
+    ASSERT_EQ(info.status, 0) << info.err;
+    const nlohmann::json parsed = nlohmann::json::parse(info.out);
+    EXPECT_EQ(parsed["path"], "sim/hidraw1");
+    EXPECT_EQ(parsed["type"], "U");
+    EXPECT_EQ(parsed["variant"], "1");
+    EXPECT_EQ(parsed["serial"], "UZV0000010011A");
+    EXPECT_EQ(parsed["version"], 0x0603);
+    EXPECT_EQ(parsed["inputReportLength"], 33);
+    EXPECT_EQ(parsed["outputReportLength"], 33);
+    // Every yes/no line of the text, under its key.
+    const CliRun text = RunCli(dir, "--simulate U info");
+    for (const char* flag : {"TypeR", "TypeCtoF", "TypeUBI", "TypeBIW", "UBIVariant17",
+                             "UBIVariant345", "LegacyBoard"}) {
+        const bool yes = text.out.find(std::string("Is") + flag + ": yes\n") != std::string::npos;
+        EXPECT_EQ(parsed.at(std::string("is") + flag), yes) << flag;
+    }
+    EXPECT_EQ(parsed["isUBIVariant17"], true);
+    EXPECT_EQ(parsed["doubleSend"], false);
+    EXPECT_EQ(parsed["majorVersion"], 6);
+}
+
+TEST(CliBoardCommands, WithoutBoardsTheJsonListIsEmpty) {
+    test::TempDir dir;
+    const CliRun run = RunCli(dir, "list --json");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::array());
+    EXPECT_EQ(run.err, "No board found\n");
+    const CliRun info = RunCli(dir, "info --json");
+    EXPECT_EQ(info.status, 3);
+    EXPECT_EQ(info.out, "");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "firmware/sample_images.h"
 #include "support/cli_run.h"
@@ -50,8 +52,10 @@ TEST_F(CliUpgrade, UpdateFirmwareWritesTheBoardAndShowsProgress) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(Contains(run.out, "status: OK\n")) << run.out;
         EXPECT_TRUE(Contains(run.out, "Firmware version: ")) << run.out;
+        // Standard error is a file here: the progress is a line per tenth, not a redrawn bar.
         EXPECT_TRUE(Contains(run.err, "Updating ")) << run.err;
-        EXPECT_TRUE(Contains(run.err, "] 100%")) << run.err;
+        EXPECT_TRUE(Contains(run.err, ": 100%\n")) << run.err;
+        EXPECT_FALSE(Contains(run.err, "\r")) << run.err;
 
         // The board now runs the image: the versions compare equal, so the question is the
         // careful one.
@@ -85,15 +89,47 @@ TEST_F(CliUpgrade, AnImageFileOfTheFamilyReplacesTheBuiltInOne) {
 TEST(CliBoardMaintenance, RestartAndClearBinding) {
     test::TempDir dir;
     EXPECT_EQ(RunCli(dir, "--simulate U restart").status, 0);
-    EXPECT_EQ(RunCli(dir, "--simulate U --trace clear-binding").status, 0);
-    const CliRun other = RunCli(dir, "--simulate R clear-binding");
-    EXPECT_EQ(other.status, 0);
-    EXPECT_TRUE(Contains(other.err, "Only 'U', 'B' and 'I' boards")) << other.err;
+    const CliRun cleared = RunCli(dir, "--simulate U --trace clear-binding --yes");
+    EXPECT_EQ(cleared.status, 0) << cleared.err;
+    EXPECT_TRUE(Contains(cleared.err, "Clear Binding: Clear stored binding ID? [Yes]"))
+        << cleared.err;
+    const CliRun other = RunCli(dir, "--simulate R clear-binding --yes");
+    EXPECT_EQ(other.status, 1);
+    EXPECT_EQ(other.err, "Board type 'R' keeps no binding; only 'U', 'B' and 'I' boards do\n");
     for (const char* command : {"restart", "clear-binding", "update-firmware --yes"}) {
         const CliRun none = RunCli(dir, command);
-        EXPECT_NE(none.status, 0) << command;
+        EXPECT_EQ(none.status, 3) << command;
         EXPECT_EQ(none.err, "No board found\n") << command;
     }
+}
+
+TEST_F(CliUpgrade, TheProgressIsALinePerTenthIntoAFileAndABarOnATerminal) {
+    const CliRun run = RunCli(dir, "--simulate U update-firmware --yes");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines;
+    for (size_t at = 0; (at = run.err.find("%\n", at)) != std::string::npos; ++at) {
+        const size_t start = run.err.rfind('\n', at);
+        lines.push_back(run.err.substr(start + 1, at + 1 - (start + 1)));
+    }
+    ASSERT_EQ(lines.size(), 10u) << run.err;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string percent = ": " + std::to_string((i + 1) * 10) + "%";
+        EXPECT_EQ(lines[i].rfind("Updating ", 0), 0u) << lines[i];
+        EXPECT_EQ(lines[i].substr(lines[i].size() - percent.size()), percent) << lines[i];
+    }
+    EXPECT_FALSE(Contains(run.err, "\r")) << run.err;
+
+    // On a terminal (script(1) gives the program one) the bar is redrawn in place.
+    if (std::system("script --version >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no script(1) to give the program a terminal";
+    }
+    const int status = test::RunIn(dir.Path(), "script -qec '" + std::string(ZELVO_BIN_DIR) +
+                                                   "/zelvo-cli --simulate U update-firmware "
+                                                   "--yes' /dev/null >tty.txt 2>&1 </dev/null");
+    EXPECT_EQ(status, 0);
+    const std::string tty = test::ReadFileText(dir / "tty.txt");
+    EXPECT_TRUE(Contains(tty, "\rUpdating ")) << tty;
+    EXPECT_TRUE(Contains(tty, "] 100%")) << tty;
 }
 
 }  // namespace

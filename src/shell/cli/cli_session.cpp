@@ -7,6 +7,7 @@
 
 #include "devicelink/hid/system_hid_backend.h"
 #include "platform/file_names.h"
+#include "shell/cli/exit_codes.h"
 #include "simboard/sim_presets.h"
 
 namespace zelvo::cli {
@@ -103,15 +104,32 @@ bool CliSession::Finish() {
     return true;
 }
 
+int ReportNoBoard(const std::vector<BlockedBoard>& blocked) {
+    std::fprintf(stderr, "%s\n", kNoBoardText);
+    if (!blocked.empty()) {
+        std::fprintf(stderr, "%s\n", BlockedBoardsText(blocked).c_str());
+    }
+    return kExitNoBoard;
+}
+
+bool DetectBoard(CliSession& session) {
+    DeviceLink& link = session.Link();
+    if (link.USBDeviceDetect_Win32()) {
+        return true;
+    }
+    ReportNoBoard(link.BlockedBoards());
+    return false;
+}
+
 void RunInSession(CliGlobals& globals, const std::function<int(CliSession&)>& command) {
     std::unique_ptr<CliSession> session = CliSession::Open(globals);
     if (!session) {
-        globals.exitCode = 1;
+        globals.exitCode = kExitFailed;
         return;
     }
     globals.exitCode = command(*session);
-    if (!session->Finish() && globals.exitCode == 0) {
-        globals.exitCode = 1;
+    if (!session->Finish() && globals.exitCode == kExitDone) {
+        globals.exitCode = kExitFailed;
     }
 }
 

@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "devicelink/blocked_board.h"
 #include "devicelink/device_link.h"
 #include "devicelink/hid/tracing_backend.h"
 #include "platform/clock.h"
@@ -52,8 +54,18 @@ class CliSession {
     std::unique_ptr<DeviceLink> link_;
 };
 
-// Runs `command` in a fresh session and leaves its exit code in globals.exitCode (1 when the
-// session cannot be built or its state cannot be saved).
+// What every command says when it finds no board to work on.
+inline constexpr const char* kNoBoardText = "No board found";
+
+// Says on standard error that no board was found, and names the boards that are there but may not
+// be opened, with how to get access. Answers kExitNoBoard.
+int ReportNoBoard(const std::vector<BlockedBoard>& blocked);
+
+// Finds the board a command works on, as discovery does; false after ReportNoBoard.
+bool DetectBoard(CliSession& session);
+
+// Runs `command` in a fresh session and leaves its exit code in globals.exitCode (kExitFailed
+// when the session cannot be built or its state cannot be saved).
 void RunInSession(CliGlobals& globals, const std::function<int(CliSession&)>& command);
 
 }  // namespace zelvo::cli

@@ -1,30 +1,45 @@
 // zelvo-cli: the configurator's core for scripts. Prompts are answered from flags, output is
-// plain text or JSON, and every failure exits non-zero.
+// plain text or JSON, and every failure exits non-zero (exit_codes.h).
 #include <CLI/CLI.hpp>
 
 #include "platform/running_program.h"
 #include "shell/cli/cli_globals.h"
+#include "shell/cli/cli_usage.h"
 #include "shell/cli/commands.h"
 
 int main(int argc, char** argv) {
     using namespace zelvo::cli;
     zelvo::ProgramArguments arguments(argc, argv);
-    CLI::App app{"zelvo-cli: configure Zelvo parachute-release boards from scripts"};
+    CLI::App app{"zelvo-cli: configure Zelvo parachute-release boards from scripts", "zelvo-cli"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", CliVersionText(), "Print the program's version and end");
     CliGlobals globals;
-    app.add_option("--simulate", globals.simulatePreset,
-                   "Run against a simulated board of this preset");
+    CLI::Option* simulate = app.add_option("--simulate", globals.simulatePreset,
+                                           "Run against a simulated board of this preset")
+                                ->type_name("PRESET")
+                                ->check(SimulatedBoardName());
     app.add_option("--sim-state", globals.simStateFile,
-                   "Load the simulated board from FILE and save it back afterwards");
+                   "Load the simulated board from FILE and save it back afterwards")
+        ->type_name("FILE")
+        ->needs(simulate);
     app.add_flag("--trace", globals.trace, "Print every HID operation on standard error");
     app.add_flag("--sim-no-access", globals.simNoAccess,
-                 "The simulated board is attached but may not be opened (no access rights)");
+                 "The simulated board is attached but may not be opened (no access rights)")
+        ->needs(simulate);
     app.add_option("--sim-hold", globals.simHolds,
                    "The simulated board waits for a line on standard input before it answers its "
                    "Nth report (counted from 1; may be given more than once)")
+        ->type_name("N")
         ->expected(1)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->needs(simulate);
     AddCommands(app, globals);
-    CLI11_PARSE(app, arguments.Count(), arguments.Values());
+    // Set after the commands, so that their own help does not repeat it.
+    app.footer(CliHelpFooter());
+    try {
+        app.parse(arguments.Count(), arguments.Values());
+    } catch (const CLI::ParseError& error) {
+        return ExitForParseError(app, error);
+    }
     return globals.exitCode;
 }

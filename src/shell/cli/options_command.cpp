@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "settings/option_tables.h"
+#include "shell/cli/exit_codes.h"
 
 namespace zelvo::cli {
 namespace {
@@ -47,7 +48,7 @@ int RunOptionsCommand(const std::string& name, std::ostream& out, std::ostream& 
     const OptionList* list = FindOptionList(name);
     if (list == nullptr) {
         err << "Unknown option list: " << name << " (run 'options' for the names)\n";
-        return 1;
+        return kExitUsage;
     }
     for (const OptionEntry& row : *list) {
         out << row.value << '\t' << row.text << '\n';
@@ -62,7 +63,7 @@ void AddOptionsCommand(CLI::App& app, CliGlobals& globals) {
         "Print the names of the option lists, or the rows of one list: value<TAB>text; for "
         "'devices': id<TAB>name<TAB>device code<TAB>letters of its ISO, program, aperture, focus, "
         "zoom, method, mode, white balance, image size and quality lists ('-' for none)");
-    command->add_option("name", *name, "An option list");
+    command->add_option("name", *name, "An option list")->type_name("NAME");
     command->callback([name, &globals] {
         globals.exitCode = RunOptionsCommand(*name, std::cout, std::cerr);
         std::cout.flush();

@@ -359,7 +359,7 @@ void AddProfileFileCommand(CLI::App& app, CliGlobals& globals) {
     auto json = std::make_shared<bool>(false);
     CLI::App* command = app.add_subcommand(
         "show", "Print a profile file: its header and every set, values with their option texts");
-    command->add_option("file", *path, "The profile file (.dat)")->required();
+    command->add_option("file", *path, "The profile file (.dat)")->type_name("FILE")->required();
     command->add_flag("--json", *json, "Print JSON instead of text");
     command->callback([path, json, &globals] {
         globals.exitCode = RunShowCommand(*path, *json, std::cout, std::cerr);

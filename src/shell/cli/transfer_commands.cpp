@@ -18,12 +18,12 @@
 #include "settings/profile_file_format.h"
 #include "shell/cli/cli_session.h"
 #include "shell/cli/cli_window.h"
+#include "shell/cli/exit_codes.h"
 #include "transfer/settings_area.h"
 
 namespace zelvo::cli {
 namespace {
 
-constexpr const char* kNoBoardText = "No board found";
 constexpr const char* kDeclinedText = "Not confirmed; the board is unchanged";
 // The output name that stands for standard output.
 constexpr const char* kStandardOutputName = "-";
@@ -36,18 +36,18 @@ struct TransferOptions {
 };
 
 // Finds the board and makes sure the settings transfer serves it; says why not on standard error.
-bool FindServedBoard(CliSession& session) {
-    DeviceLink& link = session.Link();
-    if (!link.USBDeviceDetect_Win32()) {
-        std::fprintf(stderr, "%s\n", kNoBoardText);
-        return false;
+// Answers the exit code: kExitDone when the command may go on.
+int FindServedBoard(CliSession& session) {
+    if (!DetectBoard(session)) {
+        return kExitNoBoard;
     }
+    DeviceLink& link = session.Link();
     if (!SettingsAreaOf(link.Identity())) {
         std::fprintf(stderr, "Board type '%c' keeps no settings this tool reads or writes\n",
                      link.Identity().BoardType());
-        return false;
+        return kExitFailed;
     }
-    return true;
+    return kExitDone;
 }
 
 // The exit code of a transfer: 1 with the status text on standard error when the status line
@@ -55,9 +55,9 @@ bool FindServedBoard(CliSession& session) {
 int Outcome(CliWindow& window) {
     if (const std::optional<std::string> error = window.FirstError()) {
         std::fprintf(stderr, "%s\n", error->c_str());
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return kExitDone;
 }
 
 void PrintBoardState(CliWindow& window, std::FILE* out = stdout) {
@@ -118,8 +118,11 @@ int SaveReadProfiles(CliSession& session, CliWindow& window, const TransferOptio
 }
 
 int RunRead(CliSession& session, const TransferOptions& options) {
-    if (!OutputAccepted(options) || !FindServedBoard(session)) {
-        return 1;
+    if (!OutputAccepted(options)) {
+        return kExitFailed;
+    }
+    if (const int found = FindServedBoard(session); found != kExitDone) {
+        return found;
     }
     CliWindow window(session, false);
     const bool read = window.StartUpRead();
@@ -136,8 +139,8 @@ int RunRead(CliSession& session, const TransferOptions& options) {
 // the board as "Save settings to Device" does. The board's settings are read first, as the window
 // reads them at its start, so the blocks the board keeps beside the profiles stay as they are.
 int RunWrite(CliSession& session, const TransferOptions& options) {
-    if (!FindServedBoard(session)) {
-        return 1;
+    if (const int found = FindServedBoard(session); found != kExitDone) {
+        return found;
     }
     CliWindow window(session, options.yes);
     if (!window.StartUpRead()) {
@@ -152,7 +155,7 @@ int RunWrite(CliSession& session, const TransferOptions& options) {
             break;
         case ProfileFileOutcome::Declined:
             std::fprintf(stderr, "%s\n", kDeclinedText);
-            return 1;
+            return kExitDeclined;
         case ProfileFileOutcome::Unreadable:
         case ProfileFileOutcome::NotProfileFile:
             // The notice has already said why.
@@ -161,9 +164,10 @@ int RunWrite(CliSession& session, const TransferOptions& options) {
             std::fprintf(stderr, "%s holds no complete profile to write\n", options.file.c_str());
             return 1;
     }
+    // The board's type was checked above: false is a question answered No.
     if (!WriteSettingsToBoard(window.Context(), WriteMode::Write)) {
         std::fprintf(stderr, "%s\n", kDeclinedText);
-        return 1;
+        return kExitDeclined;
     }
     const int code = Outcome(window);
     if (code == 0) {
@@ -173,13 +177,14 @@ int RunWrite(CliSession& session, const TransferOptions& options) {
 }
 
 int RunTotalClear(CliSession& session, const TransferOptions& options) {
-    if (!FindServedBoard(session)) {
-        return 1;
+    if (const int found = FindServedBoard(session); found != kExitDone) {
+        return found;
     }
     CliWindow window(session, options.yes);
+    // The board's type was checked above: false is a question answered No.
     if (!TotalClearAndReread(window.Context())) {
         std::fprintf(stderr, "%s\n", kDeclinedText);
-        return 1;
+        return kExitDeclined;
     }
     const int code = Outcome(window);
     if (code == 0) {
@@ -209,11 +214,10 @@ std::string VersionLine(const char* name, const std::optional<FirmwareVersion>& 
 }
 
 int RunVersion(CliSession& session, const TransferOptions& options) {
-    DeviceLink& link = session.Link();
-    if (!link.USBDeviceDetect_Win32()) {
-        std::fprintf(stderr, "%s\n", kNoBoardText);
-        return 1;
+    if (!DetectBoard(session)) {
+        return kExitNoBoard;
     }
+    DeviceLink& link = session.Link();
     // The board first, then the image, as the comparison does.
     const std::optional<FirmwareVersion> board = ReadBoardVersion(link);
     const std::optional<FirmwareVersion> image =

@@ -17,14 +17,18 @@
 #include "platform/file_names.h"
 #include "platform/input_file.h"
 #include "platform/interrupts.h"
+#include "shell/cli/cli_prompts.h"
 #include "shell/cli/cli_session.h"
+#include "shell/cli/exit_codes.h"
 #include "shell/cli/terminal_progress.h"
+#include "ui/main_window_logic.h"
 
 namespace zelvo::cli {
 
 namespace {
 
-constexpr const char* kNoBoardText = "No board found";
+constexpr const char* kUpdateDeclinedText = "Not confirmed; the firmware is unchanged";
+constexpr const char* kBindingDeclinedText = "Not confirmed; the binding is kept";
 
 // Message boxes on standard error, each answered as the --yes flag says.
 class FlagPrompts : public Prompts {
@@ -82,15 +86,14 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
         FileReadResult file = ReadInputFile(PathFromUtf8(options.imageFile), kFirmwareFileMaxBytes);
         if (!file) {
             std::fprintf(stderr, "%s\n", file.message.c_str());
-            return 1;
+            return kExitFailed;
         }
         images = FirmwareImageFile(std::move(file.bytes));
     }
-    DeviceLink& link = session.Link();
-    if (!link.USBDeviceDetect_Win32()) {
-        std::fprintf(stderr, "%s\n", kNoBoardText);
-        return 1;
+    if (!DetectBoard(session)) {
+        return kExitNoBoard;
     }
+    DeviceLink& link = session.Link();
     FlagPrompts prompts(options.yes);
     RecordingEventLoop events;
     Form mainWindow = BuildMainWindowForm();
@@ -110,8 +113,8 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
     // behave as usual before the first chunk and after the board has left programming.
     SignalInterrupts signals;
     // Each message on a line of its own, below the progress bar it interrupts.
-    UploadInterrupts interrupts(signals, link.GetClock(), [](const std::string& line) {
-        std::fprintf(stderr, "\n%s\n", line.c_str());
+    UploadInterrupts interrupts(signals, link.GetClock(), [&progress](const std::string& line) {
+        std::fprintf(stderr, "%s%s\n", progress.DrawsBar() ? "\n" : "", line.c_str());
     });
     context.uploadGuard = &interrupts;
 
@@ -122,30 +125,61 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
     }
     if (interrupts.Stopped()) {
         std::fprintf(stderr, "%s\n", kUploadStoppedText);
-        return 1;
+        return kExitFailed;
     }
-    return outcome == FirmwareUpdateOutcome::Succeeded ? 0 : 1;
+    switch (outcome) {
+        case FirmwareUpdateOutcome::Succeeded:
+            return kExitDone;
+        case FirmwareUpdateOutcome::Declined:
+            std::fprintf(stderr, "%s\n", kUpdateDeclinedText);
+            return kExitDeclined;
+        case FirmwareUpdateOutcome::Failed:
+            std::fprintf(stderr, "The firmware update failed\n");
+            return kExitFailed;
+        case FirmwareUpdateOutcome::RefusedSampleImages:
+        case FirmwareUpdateOutcome::NotSupported:
+            // The notice above has said why.
+            break;
+    }
+    return kExitFailed;
 }
 
 int RunRestart(CliSession& session) {
-    DeviceLink& link = session.Link();
-    if (!link.USBDeviceDetect_Win32()) {
-        std::fprintf(stderr, "%s\n", kNoBoardText);
-        return 1;
+    if (!DetectBoard(session)) {
+        return kExitNoBoard;
     }
-    return RestartBoard(link) ? 0 : 1;
+    DeviceLink& link = session.Link();
+    if (!RestartBoard(link)) {
+        // A board that takes every report twice restarts on the first copy and is gone when the
+        // second one goes out: the restart has most likely happened, but the board never said so.
+        std::fprintf(stderr, "%s\n",
+                     link.Identity().DoubleSend
+                         ? "The board did not take the second copy of the restart command (it gets "
+                           "every report twice and may have restarted on the first)"
+                         : "The board did not take the restart command");
+        return kExitFailed;
+    }
+    return kExitDone;
 }
 
-int RunClearBinding(CliSession& session) {
+int RunClearBinding(CliSession& session, bool yes) {
+    if (!DetectBoard(session)) {
+        return kExitNoBoard;
+    }
     DeviceLink& link = session.Link();
-    if (!link.USBDeviceDetect_Win32()) {
-        std::fprintf(stderr, "%s\n", kNoBoardText);
-        return 1;
-    }
     if (!IsTypeUBI(link.Identity())) {
-        std::fprintf(stderr, "Only 'U', 'B' and 'I' boards keep a binding to clear\n");
+        std::fprintf(stderr, "Board type '%c' keeps no binding; only 'U', 'B' and 'I' boards do\n",
+                     link.Identity().BoardType());
+        return kExitFailed;
     }
-    return ClearBinding(link);
+    // The window's question, asked the same way.
+    CliPrompts prompts(yes);
+    if (!prompts.AskYesNo(kClearBindingQuestion, kClearBindingCaption, QuestionDefault::No)) {
+        std::fprintf(stderr, "%s\n", kBindingDeclinedText);
+        return kExitDeclined;
+    }
+    ClearBinding(link);
+    return kExitDone;
 }
 
 }  // namespace
@@ -154,8 +188,10 @@ void AddUpgradeCommands(CLI::App& app, CliGlobals& globals) {
     auto options = std::make_shared<UpdateOptions>();
     CLI::App* update = app.add_subcommand(
         "update-firmware", "Update the board's firmware from the built-in image of its family");
-    update->add_option("--image", options->imageFile,
-                       "A plain firmware image file of the board's family instead");
+    update
+        ->add_option("--image", options->imageFile,
+                     "A plain firmware image file of the board's family instead")
+        ->type_name("FILE");
     update->add_flag("--yes", options->yes, "Answer Yes to every question");
     update->callback([&globals, options] {
         RunInSession(globals,
@@ -164,8 +200,15 @@ void AddUpgradeCommands(CLI::App& app, CliGlobals& globals) {
     app.add_subcommand("restart", "Restart the board")->callback([&globals] {
         RunInSession(globals, RunRestart);
     });
-    app.add_subcommand("clear-binding", "Clear the radio binding of a 'U', 'B' or 'I' board")
-        ->callback([&globals] { RunInSession(globals, RunClearBinding); });
+    auto clearYes = std::make_shared<bool>(false);
+    CLI::App* clear =
+        app.add_subcommand("clear-binding", "Clear the radio binding of a 'U', 'B' or 'I' board");
+    clear->add_flag("--yes", *clearYes, "Answer the confirmation with Yes");
+    clear->callback([&globals, clearYes] {
+        RunInSession(globals, [clearYes](CliSession& session) {
+            return RunClearBinding(session, *clearYes);
+        });
+    });
 }
 
 }  // namespace zelvo::cli

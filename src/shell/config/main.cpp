@@ -15,7 +15,6 @@
 #include "shell/config/config_hid.h"
 #include "ui/build_stamp.h"
 #include "ui/interactive_startup.h"
-#include "ui/program_version.h"
 #include "ui/simulation_options.h"
 #include "ui/startup_arguments.h"
 
@@ -52,6 +51,16 @@ int main(int systemArgc, char** systemArgv) {
     ProgramArguments programArguments(systemArgc, systemArgv);
     int argc = programArguments.Count();
     char** argv = programArguments.Values();
+    switch (FindInfoRequest(argc, argv)) {
+        case InfoRequest::Help:
+            std::fputs(ConfigHelpText().c_str(), stdout);
+            return 0;
+        case InfoRequest::Version:
+            std::printf("%s\n", ConfigVersionText().c_str());
+            return 0;
+        case InfoRequest::None:
+            break;
+    }
     const std::string arguments = JoinArguments(argc, argv);
     if (IsEncoderMode(argc, argv)) {
         return RunEncoderMode(arguments);
@@ -89,11 +98,7 @@ int main(int systemArgc, char** systemArgv) {
 #else
     TerminalPrompts prompts;
     auto runMainWindow = [] {
-        std::printf(
-            "zelvo-config %u.%u.%u\n"
-            "  zelvo-config -c FILE   code a firmware image file into FILE.vx\n"
-            "This build has no configurator window.\n",
-            ProgramVersion::kMajor, ProgramVersion::kMinor, ProgramVersion::kBuild);
+        std::printf("%sThis build has no configurator window.\n", ConfigHelpText().c_str());
         return 0;
     };
 #endif
