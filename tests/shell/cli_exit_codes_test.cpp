@@ -25,7 +25,7 @@ struct ExitCase {
 const ExitCase kCases[] = {
     // The parser's refusals.
     {"", "", kExitUsage, "A subcommand is required"},
-    {"frobnicate", "", kExitUsage, "frobnicate"},
+    {"frobnicate", "", kExitUsage, "Unknown command: frobnicate\n"},
     {"list --bogus", "", kExitUsage, "--bogus"},
     {"write", "", kExitUsage, "FILE is required"},
     {"--simulate R read -o r.dat --set 9", "", kExitUsage, "--set"},

@@ -89,10 +89,11 @@ TEST_F(CliUpgrade, AnImageFileOfTheFamilyReplacesTheBuiltInOne) {
 TEST(CliBoardMaintenance, RestartAndClearBinding) {
     test::TempDir dir;
     EXPECT_EQ(RunCli(dir, "--simulate U restart").status, 0);
-    const CliRun cleared = RunCli(dir, "--simulate U --trace clear-binding --yes");
-    EXPECT_EQ(cleared.status, 0) << cleared.err;
-    EXPECT_TRUE(Contains(cleared.err, "Clear Binding: Clear stored binding ID? [Yes]"))
-        << cleared.err;
+    EXPECT_EQ(RunCli(dir, "--simulate U --trace clear-binding --yes").status, 0);
+    // Without --yes the window's question is asked on the terminal.
+    const CliRun asked = RunCli(dir, "--simulate U clear-binding", "y\n");
+    EXPECT_EQ(asked.status, 0) << asked.err;
+    EXPECT_EQ(asked.err, "Clear Binding: Clear stored binding ID? [y/N] ");
     const CliRun other = RunCli(dir, "--simulate R clear-binding --yes");
     EXPECT_EQ(other.status, 1);
     EXPECT_EQ(other.err, "Board type 'R' keeps no binding; only 'U', 'B' and 'I' boards do\n");

@@ -1,5 +1,8 @@
 #include "shell/cli/cli_usage.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "shell/cli/exit_codes.h"
 #include "simboard/sim_presets.h"
 #include "ui/program_version.h"
@@ -43,6 +46,13 @@ CLI::Validator SimulatedBoardName() {
 }
 
 int ExitForParseError(const CLI::App& app, const CLI::ParseError& error) {
+    if (error.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success)) {
+        // "A subcommand is required" alone would not say which word was taken for none.
+        const std::vector<std::string> left = app.remaining();
+        if (!left.empty() && app.get_subcommands().empty()) {
+            std::fprintf(stderr, "Unknown command: %s\n", left.front().c_str());
+        }
+    }
     return app.exit(error) == static_cast<int>(CLI::ExitCodes::Success) ? kExitDone : kExitUsage;
 }
 

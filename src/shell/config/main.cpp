@@ -1,6 +1,7 @@
 // zelvo-config: the configuration program. With the argument "-c" it codes a firmware image
 // file and ends; otherwise it starts the interactive program, against the HID devices or, with
-// "--simulate PRESET", a simulated board.
+// "--simulate PRESET", a simulated board. "--help" and "--version" print what they name and end
+// before anything else.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
