@@ -39,11 +39,11 @@ int RunOptionsCommand(const std::string& name, std::ostream& out, std::ostream& 
         for (const OptionList* list : AllOptionLists()) {
             out << list->name << '\n';
         }
-        return 0;
+        return kExitDone;
     }
     if (name == kDevicesName) {
         PrintDevices(out);
-        return 0;
+        return kExitDone;
     }
     const OptionList* list = FindOptionList(name);
     if (list == nullptr) {
@@ -53,7 +53,7 @@ int RunOptionsCommand(const std::string& name, std::ostream& out, std::ostream& 
     for (const OptionEntry& row : *list) {
         out << row.value << '\t' << row.text << '\n';
     }
-    return 0;
+    return kExitDone;
 }
 
 void AddOptionsCommand(CLI::App& app, CliGlobals& globals) {

@@ -12,6 +12,7 @@
 #include "settings/profile_file.h"
 #include "settings/profile_file_format.h"
 #include "settings/profile_file_io.h"
+#include "shell/cli/exit_codes.h"
 
 namespace zelvo::cli {
 namespace {
@@ -330,12 +331,12 @@ int RunShowCommand(const std::string& path, bool json, std::ostream& out, std::o
     const FileReadResult read = ReadProfileFileBytes(PathFromUtf8(path));
     if (!read) {
         err << read.message << '\n';
-        return 1;
+        return kExitFailed;
     }
     const std::optional<ParsedProfileFile> file = ParseProfileFile(read.bytes);
     if (!file) {
         err << path << ": " << kNotProfileFileText << '\n';
-        return 1;
+        return kExitFailed;
     }
     if (json) {
         PrintJson(*file, out);
@@ -344,14 +345,14 @@ int RunShowCommand(const std::string& path, bool json, std::ostream& out, std::o
     }
     if (file->kind == ProfileFileKind::Unknown) {
         err << path << ": unknown profile file type; opening it changes nothing\n";
-        return 1;
+        return kExitFailed;
     }
     if (!file->Complete()) {
         err << path << ": the file holds " << file->records.size() << " of "
             << file->ExpectedRecords() << " complete records\n";
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return kExitDone;
 }
 
 void AddProfileFileCommand(CLI::App& app, CliGlobals& globals) {

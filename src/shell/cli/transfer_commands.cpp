@@ -146,7 +146,7 @@ int RunWrite(CliSession& session, const TransferOptions& options) {
     if (!window.StartUpRead()) {
         const std::optional<std::string> error = window.FirstError();
         std::fprintf(stderr, "%s\n", error ? error->c_str() : window.StatusText().c_str());
-        return 1;
+        return kExitFailed;
     }
     const ProfileFileOutcome loaded = OpenProfileFileAt(PathFromUtf8(options.file), window.Bank(),
                                                         window.Controls(), window.GetPrompts());
@@ -159,10 +159,10 @@ int RunWrite(CliSession& session, const TransferOptions& options) {
         case ProfileFileOutcome::Unreadable:
         case ProfileFileOutcome::NotProfileFile:
             // The notice has already said why.
-            return 1;
+            return kExitFailed;
         default:
             std::fprintf(stderr, "%s holds no complete profile to write\n", options.file.c_str());
-            return 1;
+            return kExitFailed;
     }
     // The board's type was checked above: false is a question answered No.
     if (!WriteSettingsToBoard(window.Context(), WriteMode::Write)) {
@@ -231,7 +231,7 @@ int RunVersion(CliSession& session, const TransferOptions& options) {
         std::printf("%s\n%s\ncompare: %d\n", VersionLine("board", board).c_str(),
                     VersionLine("image", image).c_str(), compare);
     }
-    return 0;
+    return kExitDone;
 }
 
 }  // namespace
