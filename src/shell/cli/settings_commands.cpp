@@ -174,6 +174,16 @@ std::optional<std::vector<ShownSetting>> AssignAll(FormSettingControls& controls
 
 // --- The board -----------------------------------------------------------------------------
 
+// A single-set board keeps nothing of the other sets, so nothing there can be shown or changed.
+bool KeepsSet(const BoardIdentity& board, int set) {
+    if (set > 1 && IsSingleSetBoard(board)) {
+        std::fprintf(stderr, "Board type '%c' keeps Set #1 only\n",
+                     static_cast<char>(board.BoardType()));
+        return false;
+    }
+    return true;
+}
+
 // The board found, serving settings, holding the set asked for; the exit code otherwise.
 std::optional<int> BoardRefusal(CliSession& session, int set) {
     DeviceLink& link = session.Link();
@@ -186,8 +196,7 @@ std::optional<int> BoardRefusal(CliSession& session, int set) {
         std::fprintf(stderr, "Board type '%c' keeps no settings this tool reads or writes\n", type);
         return kExitFailed;
     }
-    if (set > 1 && IsSingleSetBoard(link.Identity())) {
-        std::fprintf(stderr, "Board type '%c' keeps Set #1 only\n", type);
+    if (!KeepsSet(link.Identity(), set)) {
         return kExitUsage;
     }
     return std::nullopt;
@@ -261,39 +270,42 @@ struct FileWindow {
 };
 
 // Opens the file as the window's "Open" does: an all-sets file fills every set, a one-set file
-// the set asked for (the set the window would be showing). False after saying why not.
-bool OpenFile(FileWindow& window, const SettingsOptions& options) {
+// the set asked for (the set the window would be showing). The exit code after saying why not.
+std::optional<int> OpenFileRefusal(FileWindow& window, const SettingsOptions& options) {
     const std::filesystem::path path = PathFromUtf8(options.file);
     const FileReadResult read = ReadProfileFileBytes(path);
     if (!read) {
         std::fprintf(stderr, "%s\n", read.message.c_str());
-        return false;
+        return kExitFailed;
     }
     const std::optional<ParsedProfileFile> parsed = ParseProfileFile(read.bytes);
     if (!parsed || !parsed->Complete()) {
         std::fprintf(stderr, "%s holds no complete profile\n", options.file.c_str());
-        return false;
+        return kExitFailed;
     }
     window.file = *parsed;
     // The board the file came from decides, as a connected one would, what may be set (the
     // cut-off voltage) and which sets a save packs (Set #1 alone for a single-set board).
     std::copy(parsed->header.serial.begin(), parsed->header.serial.end(),
               window.board.SerialNumber.begin());
+    if (!KeepsSet(window.board, options.set)) {
+        return kExitUsage;
+    }
     InitSettingsForms(window.controls);
     window.controls.SelectServoUnit(kDegreesCommand);
     window.bank.shownSet = parsed->kind == ProfileFileKind::OneSet ? options.set - 1 : 0;
     if (OpenProfileFileAt(path, window.bank, window.controls, window.prompts) !=
         ProfileFileOutcome::Loaded) {
         std::fprintf(stderr, "%s could not be opened\n", options.file.c_str());
-        return false;
+        return kExitFailed;
     }
-    return true;
+    return std::nullopt;
 }
 
 int RunGetOnFile(const SettingsOptions& options) {
     FileWindow window;
-    if (!OpenFile(window, options)) {
-        return kExitFailed;
+    if (const std::optional<int> refused = OpenFileRefusal(window, options)) {
+        return *refused;
     }
     const uint8_t type = window.board.BoardType();
     return PrintGet(window.controls, options,
@@ -323,8 +335,8 @@ int RunSetOnFile(const SettingsOptions& options) {
         return kExitUsage;
     }
     FileWindow window;
-    if (!OpenFile(window, options)) {
-        return kExitFailed;
+    if (const std::optional<int> refused = OpenFileRefusal(window, options)) {
+        return *refused;
     }
     const std::optional<std::vector<ShownSetting>> changed =
         AssignAll(window.controls, options, *assignments);
