@@ -391,6 +391,11 @@ void AddSettingsCommands(CLI::App& app, CliGlobals& globals) {
     get->add_flag("--json", getOptions->json,
                   "Print {\"set\", \"units\", \"board\", \"settings\"}");
     get->callback([&globals, getOptions] {
+        // A misspelt name is said before any board is looked for.
+        if (!NamedSettingsOf(*getOptions)) {
+            globals.exitCode = kExitUsage;
+            return;
+        }
         if (!getOptions->file.empty()) {
             globals.exitCode = RunGetOnFile(*getOptions);
             return;
@@ -410,6 +415,10 @@ void AddSettingsCommands(CLI::App& app, CliGlobals& globals) {
         ->required();
     set->add_flag("--yes", setOptions->yes, "Answer the board's write question with Yes");
     set->callback([&globals, setOptions] {
+        if (!AssignmentsOf(*setOptions)) {
+            globals.exitCode = kExitUsage;
+            return;
+        }
         if (!setOptions->file.empty()) {
             globals.exitCode = RunSetOnFile(*setOptions);
             return;
