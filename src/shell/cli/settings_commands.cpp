@@ -1,6 +1,5 @@
 #include "shell/cli/settings_commands.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -8,18 +7,11 @@
 #include <vector>
 
 #include "devicelink/board_identity.h"
-#include "form/set_pages.h"
-#include "platform/file_names.h"
-#include "platform/replacing_write.h"
-#include "settings/profile_file.h"
-#include "settings/profile_file_format.h"
-#include "settings/profile_file_io.h"
 #include "settings/servo_units.h"
-#include "settings/settings_forms.h"
-#include "shell/cli/cli_prompts.h"
 #include "shell/cli/cli_session.h"
 #include "shell/cli/cli_window.h"
 #include "shell/cli/exit_codes.h"
+#include "shell/cli/profile_file_window.h"
 #include "shell/cli/setting_values.h"
 #include "transfer/settings_area.h"
 
@@ -174,16 +166,6 @@ std::optional<std::vector<ShownSetting>> AssignAll(FormSettingControls& controls
 
 // --- The board -----------------------------------------------------------------------------
 
-// A single-set board keeps nothing of the other sets, so nothing there can be shown or changed.
-bool KeepsSet(const BoardIdentity& board, int set) {
-    if (set > 1 && IsSingleSetBoard(board)) {
-        std::fprintf(stderr, "Board type '%c' keeps Set #1 only\n",
-                     static_cast<char>(board.BoardType()));
-        return false;
-    }
-    return true;
-}
-
 // The board found, serving settings, holding the set asked for; the exit code otherwise.
 std::optional<int> BoardRefusal(CliSession& session, int set) {
     DeviceLink& link = session.Link();
@@ -196,7 +178,7 @@ std::optional<int> BoardRefusal(CliSession& session, int set) {
         std::fprintf(stderr, "Board type '%c' keeps no settings this tool reads or writes\n", type);
         return kExitFailed;
     }
-    if (!KeepsSet(link.Identity(), set)) {
+    if (!KeepsSet(link.Identity(), set, stderr)) {
         return kExitUsage;
     }
     return std::nullopt;
@@ -256,77 +238,14 @@ int RunSetOnBoard(CliSession& session, const SettingsOptions& options) {
 
 // --- A profile file --------------------------------------------------------------------------
 
-// The window without a board, as it stands after its start, with a profile file opened and the
-// board the file names in its header in the place of a connected one.
-struct FileWindow {
-    SetPages pages;
-    ProfileBank bank;
-    BoardIdentity board;
-    FormSettingControls controls{pages, bank, board};
-    // The file is opened only to be looked at or saved back: the question about what the window
-    // shows has nothing to protect.
-    CliPrompts prompts{true};
-    ParsedProfileFile file;
-};
-
-// Opens the file as the window's "Open" does: an all-sets file fills every set, a one-set file
-// the set asked for (the set the window would be showing). The exit code after saying why not.
-std::optional<int> OpenFileRefusal(FileWindow& window, const SettingsOptions& options) {
-    const std::filesystem::path path = PathFromUtf8(options.file);
-    const FileReadResult read = ReadProfileFileBytes(path);
-    if (!read) {
-        std::fprintf(stderr, "%s\n", read.message.c_str());
-        return kExitFailed;
-    }
-    const std::optional<ParsedProfileFile> parsed = ParseProfileFile(read.bytes);
-    if (!parsed || !parsed->Complete()) {
-        std::fprintf(stderr, "%s holds no complete profile\n", options.file.c_str());
-        return kExitFailed;
-    }
-    window.file = *parsed;
-    // The board the file came from decides, as a connected one would, what may be set (the
-    // cut-off voltage) and which sets a save packs (Set #1 alone for a single-set board).
-    std::copy(parsed->header.serial.begin(), parsed->header.serial.end(),
-              window.board.SerialNumber.begin());
-    if (!KeepsSet(window.board, options.set)) {
-        return kExitUsage;
-    }
-    InitSettingsForms(window.controls);
-    window.controls.SelectServoUnit(kDegreesCommand);
-    window.bank.shownSet = parsed->kind == ProfileFileKind::OneSet ? options.set - 1 : 0;
-    if (OpenProfileFileAt(path, window.bank, window.controls, window.prompts) !=
-        ProfileFileOutcome::Loaded) {
-        std::fprintf(stderr, "%s could not be opened\n", options.file.c_str());
-        return kExitFailed;
-    }
-    return std::nullopt;
-}
-
 int RunGetOnFile(const SettingsOptions& options) {
-    FileWindow window;
-    if (const std::optional<int> refused = OpenFileRefusal(window, options)) {
+    ProfileFileWindow window;
+    if (const std::optional<int> refused = window.Open(options.file, options.set)) {
         return *refused;
     }
-    const uint8_t type = window.board.BoardType();
-    return PrintGet(window.controls, options,
+    const uint8_t type = window.Board().BoardType();
+    return PrintGet(window.Controls(), options,
                     type == 0 ? std::nullopt : std::optional<char>(static_cast<char>(type)));
-}
-
-// Saves the sets back as a file of the same kind, with the header it had: it still tells which
-// board the profiles came from.
-int SaveFile(FileWindow& window, const SettingsOptions& options) {
-    std::vector<uint8_t> bytes =
-        window.file.kind == ProfileFileKind::AllSets
-            ? BuildAllSetsProfileFile(window.bank, window.board, std::nullopt)
-            : BuildOneSetProfileFile(window.bank, window.board, options.set - 1, std::nullopt);
-    const auto header = window.file.header.ToBytes();
-    std::copy(header.begin(), header.end(), bytes.begin());
-    std::string error;
-    if (!WriteFileReplacing(PathFromUtf8(options.file), bytes, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return kExitFailed;
-    }
-    return kExitDone;
 }
 
 int RunSetOnFile(const SettingsOptions& options) {
@@ -334,16 +253,16 @@ int RunSetOnFile(const SettingsOptions& options) {
     if (!assignments) {
         return kExitUsage;
     }
-    FileWindow window;
-    if (const std::optional<int> refused = OpenFileRefusal(window, options)) {
+    ProfileFileWindow window;
+    if (const std::optional<int> refused = window.Open(options.file, options.set)) {
         return *refused;
     }
     const std::optional<std::vector<ShownSetting>> changed =
-        AssignAll(window.controls, options, *assignments);
+        AssignAll(window.Controls(), options, *assignments);
     if (!changed) {
         return kExitUsage;
     }
-    const int code = SaveFile(window, options);
+    const int code = window.Save();
     if (code == kExitDone) {
         PrintSettings(*changed, stdout);
     }
