@@ -153,6 +153,29 @@ TEST(CliSetFile, ChangesTheFileInPlaceKeepingItsKindAndHeader) {
     }
 }
 
+TEST(CliGetFile, ShowsAnotherSetsPositionsInEitherUnit) {
+    test::TempDir dir;
+    const CliRun made = Cli(dir, "--simulate R read -o p.dat");
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::vector<uint8_t> file = test::ReadFileBytes(dir / "p.dat");
+    PutField(file, 2, "LockPosition", 130);
+    PutField(file, 2, "UnlockPosition", 152);  // in neither list
+    test::WriteFileBytes(dir / "p.dat", file);
+
+    const CliRun degrees = Cli(dir, "get --file p.dat --set 3 lock-position unlock-position");
+    EXPECT_EQ(degrees.out, "lock-position=-20\u00B0\nunlock-position=None\n") << degrees.err;
+    const CliRun ms =
+        Cli(dir, "get --file p.dat --set 3 --units ms --json lock-position unlock-position");
+    ASSERT_EQ(ms.status, 0) << ms.err;
+    EXPECT_EQ(
+        nlohmann::json::parse(ms.out),
+        (nlohmann::json{{"set", 3},
+                        {"units", "ms"},
+                        {"board", "R"},
+                        {"settings", {{"lock-position", "1.30ms"}, {"unlock-position", "None"}}}}));
+    EXPECT_EQ(test::ReadFileBytes(dir / "p.dat"), file);
+}
+
 struct Refusal {
     const char* arguments;
     const char* error;  // the start of what standard error says
