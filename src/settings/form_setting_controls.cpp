@@ -5,6 +5,7 @@
 #include "devicelink/board_identity.h"
 #include "form/templates.h"
 #include "settings/choice_lists.h"
+#include "settings/parachute_controls.h"
 #include "settings/servo_units.h"
 #include "settings/setting_layouts.h"
 #include "settings/setting_rules.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr uint8_t kSlotMode = 5;
 constexpr uint8_t kSlotOptionFlags = 13;
 constexpr uint8_t kSlotCutoffVoltage = 30;
-constexpr uint16_t kCutoffVoltageChoice = 0xC01E;
 
 constexpr SettingCode kFirstCheckBoxCommand = 0x400D;
 constexpr SettingCode kLastCheckBoxCommand = 0x780D;
@@ -219,11 +219,19 @@ bool FormSettingControls::SelectServoUnit(SettingCode code) {
     for (int slot = kFirstServoSlot; slot <= kLastServoSlot; ++slot) {
         RefreshSetting(0, slots, static_cast<uint8_t>(slot), kRefreshSliders | kRefreshLabels);
     }
-    FillPositionChoices(pages_.MainWindow(), DegreesShown());
-    for (uint8_t slot : kPositionSlots) {
-        RefreshSetting(0, slots, slot, kRefreshLabels);
-    }
+    ShowPositionsIn(0, slots, DegreesShown());
     return true;
+}
+
+void FormSettingControls::ShowPositionsIn(int set, SettingSlots& slots, bool degrees) {
+    Form* window = pages_.Page(set);
+    if (window == nullptr) {
+        return;
+    }
+    FillPositionChoices(*window, degrees);
+    for (uint8_t slot : kPositionSlots) {
+        RefreshSetting(set, slots, slot, kRefreshLabels);
+    }
 }
 
 }  // namespace zelvo

@@ -49,6 +49,11 @@ class FormSettingControls : public SettingControls {
     // new list lacks becomes 0 ("None"). False for any other code.
     bool SelectServoUnit(SettingCode code);
 
+    // The position choices of page `set` refilled in degrees or milliseconds and selected again
+    // from `slots`, as the unit switch does on the main window: a position the new list lacks
+    // becomes 0 ("None"). The slots' unit flag is not touched.
+    void ShowPositionsIn(int set, SettingSlots& slots, bool degrees);
+
     // Set #1's unit, which every page's value labels use.
     bool DegreesShown() const;
 

@@ -4,12 +4,14 @@
 
 #include "settings/choice_lists.h"
 #include "settings/option_tables.h"
+#include "settings/parachute_controls.h"
 #include "settings/profile_bank.h"
 
 namespace zelvo {
 namespace {
 
-constexpr SettingCode kPositionChoices[] = {0xC718, 0xC019, 0xC71A, 0xC013, 0xC014};
+constexpr SettingCode kPositionChoices[] = {kLockPositionChoice, 0xC019, kUnlockPositionChoice,
+                                            kCh1Position1Choice, kCh1Position2Choice};
 constexpr int kServoCentre = 150;
 
 // Printed without floating point: a locale set by the toolkit must not turn "1.50ms" into

@@ -6,6 +6,7 @@
 
 #include "settings/choice_lists.h"
 #include "settings/option_tables.h"
+#include "settings/parachute_controls.h"
 #include "settings/setting_layouts.h"
 
 namespace zelvo {
@@ -22,7 +23,8 @@ constexpr uint16_t kMethodMulti = 25;  // "MULTI+PTP"
 constexpr uint16_t kModeTrailMaster = 110;
 
 // Exposure choices.
-constexpr uint16_t kTvChoice = 0xC006;
+// A camera's shutter speed shares its choice with the parachute's hold time.
+constexpr uint16_t kTvChoice = kHoldTimeChoice;
 constexpr uint16_t kAvChoice = 0xC007;
 constexpr uint16_t kIsoChoice = 0xC108;
 constexpr uint16_t kImageSizeChoice = 0xC00F;
@@ -43,7 +45,6 @@ constexpr uint16_t kFullAutoBox = 0x780D;
 constexpr uint16_t kTotalShotsChoice = 0xC00A;
 constexpr uint16_t kIntervalChoice = 0xC00B;
 constexpr uint16_t kDurationChoice = 0xC00C;
-constexpr uint16_t kCh1ModeChoice = 0xC026;
 constexpr uint16_t kShootingChoices[] = {0xC01B, 0xC01C, 0xC01D};
 
 constexpr uint16_t kTiltControls[] = {0x8713, 0x8714, 0x8715, 0x8716, 0x8717, 0x8725,
@@ -66,9 +67,7 @@ constexpr uint16_t kPanStepsLabel = 0x0722;
 constexpr uint16_t kServoGroup = 0x18FE;
 constexpr uint16_t kLockLabel = 0x0718;
 constexpr uint16_t kUnlockLabel = 0x071A;
-constexpr uint16_t kLockChoice = 0xC718;
 constexpr uint16_t kHalfPushChoice = 0xC019;
-constexpr uint16_t kUnlockChoice = 0xC71A;
 constexpr uint16_t kLockTestButton = 0x4018;
 constexpr uint16_t kUnlockTestButton = 0x401A;
 
@@ -92,7 +91,7 @@ void ApplyLancCommands(Form& window, const SettingSlots& slots) {
     window.SetText(kUnlockLabel, "At 30%:");
     window.Enable(kLockTestButton, false);
     window.Enable(kUnlockTestButton, false);
-    for (uint16_t choice : {kLockChoice, kUnlockChoice}) {
+    for (uint16_t choice : {kLockPositionChoice, kUnlockPositionChoice}) {
         window.ClearItems(choice);
         FillChoiceList(window, choice, &LancCommandOptions, "");
     }
@@ -258,8 +257,8 @@ void ApplyChoiceRules(Form& window, const SettingSlots& slots, uint8_t slot) {
     }
     const uint16_t method = slots[kSlotMethod];
     const bool servoMethod = slot == kSlotMethod || IsOneOf(method, {3, 9, 15, 16, 104, 41});
-    for (uint16_t id : {kLockChoice, kHalfPushChoice, kUnlockChoice, kLockTestButton,
-                        kUnlockTestButton, kTvChoice}) {
+    for (uint16_t id : {kLockPositionChoice, kHalfPushChoice, kUnlockPositionChoice,
+                        kLockTestButton, kUnlockTestButton, kTvChoice}) {
         window.Enable(id, servoMethod);
     }
     if (IsOneOf(method, {8, 12, 35, 36, 4, 10, 18, 22, 20, 5, 11, 25, 56})) {

@@ -53,9 +53,13 @@ TEST(CliRead, ShowsWhatTheWindowWouldAfterItsRead) {
     test::TempDir dir;
     const CliRun run = RunCli(dir, "--simulate C read");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "serial: CZV000001002A01\nFirmware version: 2.5.7\nfirmware update available\n"
-              "status: OK\n");
+    // The sets it read follow, one "[set N]" block for each of the seven.
+    EXPECT_EQ(run.out.rfind("serial: CZV000001002A01\nFirmware version: 2.5.7\n"
+                            "firmware update available\nstatus: OK\n[set 1]\n",
+                            0),
+              0u)
+        << run.out;
+    EXPECT_NE(run.out.find("\n[set 7]\nch1-mode=Not Used\n"), std::string::npos) << run.out;
 
     const CliRun unserved = RunCli(dir, "--simulate V read");
     EXPECT_NE(unserved.status, 0);

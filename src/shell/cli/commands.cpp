@@ -3,6 +3,7 @@
 #include "shell/cli/board_commands.h"
 #include "shell/cli/options_command.h"
 #include "shell/cli/profile_file_command.h"
+#include "shell/cli/settings_commands.h"
 #include "shell/cli/transfer_commands.h"
 #include "shell/cli/upgrade_commands.h"
 
@@ -12,6 +13,7 @@ void AddCommands(CLI::App& app, CliGlobals& globals) {
     AddBoardCommands(app, globals);
     AddOptionsCommand(app, globals);
     AddProfileFileCommand(app, globals);
+    AddSettingsCommands(app, globals);
     AddTransferCommands(app, globals);
     AddUpgradeCommands(app, globals);
 }

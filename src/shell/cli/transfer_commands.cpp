@@ -19,6 +19,7 @@
 #include "shell/cli/cli_session.h"
 #include "shell/cli/cli_window.h"
 #include "shell/cli/exit_codes.h"
+#include "shell/cli/settings_commands.h"
 #include "transfer/settings_area.h"
 
 namespace zelvo::cli {
@@ -60,16 +61,43 @@ int Outcome(CliWindow& window) {
     return kExitDone;
 }
 
+bool FirmwareUpdateOffered(CliWindow& window) {
+    for (const uint32_t command : window.Events().PostedCommands()) {
+        if (command == kMenuUpdateFirmwareId) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void PrintBoardState(CliWindow& window, std::FILE* out = stdout) {
     Form& main = window.MainWindow();
     std::fprintf(out, "serial: %s\n", main.GetText(kSerialNumberTextId).c_str());
     std::fprintf(out, "%s\n", main.GetText(kFirmwareVersionTextId).c_str());
-    for (const uint32_t command : window.Events().PostedCommands()) {
-        if (command == kMenuUpdateFirmwareId) {
-            std::fprintf(out, "firmware update available\n");
-        }
+    if (FirmwareUpdateOffered(window)) {
+        std::fprintf(out, "firmware update available\n");
     }
     std::fprintf(out, "status: %s\n", window.StatusText().c_str());
+}
+
+// The sets the board keeps: Set #1 alone on a single-set board.
+int StoredSetCount(CliSession& session) {
+    return IsSingleSetBoard(session.Link().Identity()) ? 1 : kProfileSetCount;
+}
+
+// What `read` shows as one JSON object: the board's state and every set it keeps.
+void PrintReadJson(CliSession& session, CliWindow& window, std::FILE* out) {
+    Form& main = window.MainWindow();
+    const nlohmann::ordered_json state = {
+        {"board", std::string(1, static_cast<char>(session.Link().Identity().BoardType()))},
+        {"serial", main.GetText(kSerialNumberTextId)},
+        {"firmware", main.GetText(kFirmwareVersionTextId)},
+        {"firmware_update_available", FirmwareUpdateOffered(window)},
+        {"status", window.StatusText()},
+        {"units", "degrees"},
+        {"sets", SetsJson(window.Controls(), StoredSetCount(session))},
+    };
+    std::fprintf(out, "%s\n", state.dump(2).c_str());
 }
 
 bool ToStandardOutput(const TransferOptions& options) {
@@ -107,14 +135,14 @@ int SaveReadProfiles(CliSession& session, CliWindow& window, const TransferOptio
             ? BuildAllSetsProfileFile(window.Bank(), link.Identity(), version)
             : BuildOneSetProfileFile(window.Bank(), link.Identity(), options.set - 1, version);
     if (ToStandardOutput(options)) {
-        return WriteStandardOutput(file) ? 0 : 1;
+        return WriteStandardOutput(file) ? kExitDone : kExitFailed;
     }
     std::string error;
     if (!WriteFileReplacing(PathFromUtf8(options.file), file, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return kExitDone;
 }
 
 int RunRead(CliSession& session, const TransferOptions& options) {
@@ -127,12 +155,20 @@ int RunRead(CliSession& session, const TransferOptions& options) {
     CliWindow window(session, false);
     const bool read = window.StartUpRead();
     const int code = Outcome(window);
-    if (!read || code != 0) {
-        return code != 0 ? code : 1;
+    if (!read || code != kExitDone) {
+        return code != kExitDone ? code : kExitFailed;
     }
     // Standard output carries the profile file then; what the read found goes beside it.
-    PrintBoardState(window, ToStandardOutput(options) ? stderr : stdout);
-    return options.file.empty() ? 0 : SaveReadProfiles(session, window, options);
+    std::FILE* out = ToStandardOutput(options) ? stderr : stdout;
+    if (options.json) {
+        PrintReadJson(session, window, out);
+    } else {
+        PrintBoardState(window, out);
+        if (options.file.empty()) {
+            PrintSets(window.Controls(), StoredSetCount(session), out);
+        }
+    }
+    return options.file.empty() ? kExitDone : SaveReadProfiles(session, window, options);
 }
 
 // Loads a profile file as the window's "&Open" does while Set #1 is shown, then saves the sets to
@@ -241,7 +277,8 @@ void AddTransferCommands(CLI::App& app, CliGlobals& globals) {
     CLI::App* read = app.add_subcommand(
         "read",
         "Read the board's profiles as the window does at start-up and show the board's serial "
-        "number, firmware and status");
+        "number, firmware and status, then each set it keeps as \"get\" shows it, under a "
+        "\"[set N]\" line (not with -o)");
     CLI::Option* output =
         read->add_option("-o,--output", readOptions->file,
                          "Write the profiles read to this profile file (all sets unless --set); "
@@ -249,6 +286,8 @@ void AddTransferCommands(CLI::App& app, CliGlobals& globals) {
     read->add_option("--set", readOptions->set, "Write only this set (1..7) to the file")
         ->check(CLI::Range(1, 7))
         ->needs(output);
+    read->add_flag("--json", readOptions->json,
+                   "Print the board's state and the sets it keeps as JSON");
     read->callback([&globals, readOptions] {
         RunInSession(globals,
                      [readOptions](CliSession& session) { return RunRead(session, *readOptions); });

@@ -1,0 +1,137 @@
+#include "shell/cli/setting_values.h"
+
+#include <string>
+
+#include "settings/servo_units.h"
+
+namespace zelvo::cli {
+namespace {
+
+// The units a choice appends to its numbers, and the volts the cut-off texts carry.
+constexpr std::string_view kUnitSuffixes[] = {"\u00B0", "ms", " s", " V"};
+
+bool MatchesOffered(std::string_view offered, std::string_view value) {
+    if (offered == value) {
+        return true;
+    }
+    for (std::string_view suffix : kUnitSuffixes) {
+        if (offered.size() == value.size() + suffix.size() && offered.starts_with(value) &&
+            offered.ends_with(suffix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts) {
+        if (!joined.empty()) {
+            joined += ", ";
+        }
+        joined += text;
+    }
+    return joined;
+}
+
+}  // namespace
+
+SetSettings::SetSettings(FormSettingControls& controls, int set) : controls_(controls), set_(set) {}
+
+const Form& SetSettings::Page() const {
+    return *controls_.Pages().Page(set_);
+}
+
+Form& SetSettings::Page() {
+    return *controls_.Pages().Page(set_);
+}
+
+void SetSettings::ShowServoUnit(bool degrees) {
+    if (set_ == 0) {
+        controls_.SelectServoUnit(degrees ? kDegreesCommand : kMillisecondsCommand);
+    } else {
+        controls_.ShowPositionsIn(set_, controls_.Bank().slots[set_], degrees);
+    }
+}
+
+bool SetSettings::Has(const NamedSetting& setting) const {
+    return Page().Has(setting.control);
+}
+
+bool SetSettings::Applies(const NamedSetting& setting) const {
+    return !WhyNotChangeable(setting);
+}
+
+std::optional<std::string> SetSettings::WhyNotChangeable(const NamedSetting& setting) const {
+    const Form& page = Page();
+    const std::string where = " on Set #" + std::to_string(set_ + 1);
+    if (!page.Has(setting.control)) {
+        return std::string(setting.name) + " is no setting" + where;
+    }
+    if (!page.IsVisible(setting.control)) {
+        return std::string(setting.name) + " is hidden" + where + " for this board and mode";
+    }
+    if (!page.IsEnabled(setting.control)) {
+        return std::string(setting.name) + " is disabled" + where + " for this board and mode";
+    }
+    return std::nullopt;
+}
+
+std::string SetSettings::Shown(const NamedSetting& setting) const {
+    const Form& page = Page();
+    const Control* control = page.Find(setting.control);
+    if (control == nullptr) {
+        return {};
+    }
+    switch (control->kind) {
+        case ControlKind::Choice:
+            return page.ItemText(setting.control, page.GetSelection(setting.control))
+                .value_or(std::string());
+        case ControlKind::Slider:
+            return std::to_string(page.GetPos(setting.control));
+        default:
+            return page.GetText(setting.control);
+    }
+}
+
+std::vector<ShownSetting> SetSettings::ShownApplying() const {
+    std::vector<ShownSetting> shown;
+    for (const NamedSetting& setting : NamedSettings()) {
+        if (Applies(setting)) {
+            shown.push_back({setting.name, Shown(setting)});
+        }
+    }
+    return shown;
+}
+
+std::vector<std::string> SetSettings::Offered(const NamedSetting& setting) const {
+    std::vector<std::string> offered;
+    const Form& page = Page();
+    const int32_t count = page.ItemCount(setting.control);
+    for (int32_t index = 0; index < count; ++index) {
+        offered.push_back(page.ItemText(setting.control, index).value_or(std::string()));
+    }
+    return offered;
+}
+
+bool SetSettings::Assign(const NamedSetting& setting, std::string_view value, std::string* error) {
+    if (const std::optional<std::string> why = WhyNotChangeable(setting)) {
+        *error = *why;
+        return false;
+    }
+    const std::vector<std::string> offered = Offered(setting);
+    for (size_t index = 0; index < offered.size(); ++index) {
+        if (MatchesOffered(offered[index], value)) {
+            Form& page = Page();
+            page.SetSelection(setting.control, static_cast<int32_t>(index));
+            // The selection's notification, as the window's command handler passes it on.
+            controls_.HandleSettingCommand(set_, controls_.Bank().slots[set_], setting.control);
+            return true;
+        }
+    }
+    *error = std::string(setting.name) + ": '" + std::string(value) +
+             "' is not offered; allowed: " + Joined(offered);
+    return false;
+}
+
+}  // namespace zelvo::cli
