@@ -8,6 +8,7 @@
 #include "devicelink/hid/system_hid_backend.h"
 #include "platform/file_names.h"
 #include "simboard/sim_presets.h"
+#include "ui/program_backups.h"
 
 namespace zelvo::cli {
 
@@ -54,6 +55,7 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
         if (globals.simNoAccess) {
             session->simBoard_->GetFaults().refuseOpen = [](uint32_t) { return true; };
         }
+        session->simBoard_->GetFaults().droppedWriteReport = globals.simDroppedWrite;
         for (const uint32_t report : globals.simHolds) {
             session->simBoard_->HoldBeforeReport(report, [report] { HoldUntilEnter(report); });
         }
@@ -69,6 +71,15 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
                 return nullptr;
             }
         }
+    }
+    if (!globals.noBackup) {
+        session->backups_ = ProgramBackupSettings();
+        // The commands that back up print their results as text on standard output.
+        session->backups_->saved = [](const SavedBackup& saved) {
+            std::printf("backup: %s, %s, %s\n", Utf8FromPath(saved.area).c_str(),
+                        Utf8FromPath(saved.profiles).c_str(), Utf8FromPath(saved.info).c_str());
+            std::fflush(stdout);
+        };
     }
     session->backend_ = session->baseBackend_.get();
     if (globals.trace) {

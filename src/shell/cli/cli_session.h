@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "backup/board_backup.h"
 #include "devicelink/device_link.h"
 #include "devicelink/hid/tracing_backend.h"
 #include "platform/clock.h"
@@ -35,6 +37,9 @@ class CliSession {
     HidBackend& Backend() { return *backend_; }
     Clock& GetClock() { return *clock_; }
     Diagnostics& GetDiagnostics() { return diagnostics_; }
+    // How the command saves the board's settings before it changes them; nullptr with
+    // --no-backup.
+    const BackupSettings* Backups() const { return backups_ ? &*backups_ : nullptr; }
     // The simulated board, nullptr on hardware.
     sim::Board* SimulatedBoard() { return simBoard_; }
 
@@ -50,6 +55,7 @@ class CliSession {
     sim::Board* simBoard_ = nullptr;
     Diagnostics diagnostics_;
     std::unique_ptr<DeviceLink> link_;
+    std::optional<BackupSettings> backups_;
 };
 
 // Runs `command` in a fresh session and leaves its exit code in globals.exitCode (1 when the

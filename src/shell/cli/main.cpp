@@ -24,6 +24,10 @@ int main(int argc, char** argv) {
                    "Nth report (counted from 1; may be given more than once)")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_flag("--no-backup", globals.noBackup,
+                 "Write, clear, update or restore the board without saving its settings first");
+    app.add_option("--sim-drop-write", globals.simDroppedWrite,
+                   "The simulated board acknowledges its Nth memory write but does not store it");
     AddCommands(app, globals);
     CLI11_PARSE(app, arguments.Count(), arguments.Values());
     return globals.exitCode;

@@ -33,6 +33,7 @@ struct TransferOptions {
     bool json = false;
     std::string file;  // read: the profile file to write ("-": standard output); write: to load
     int set = 0;       // read: 1..7 for a one-set file, 0 for all sets
+    bool noVerify = false;  // write: no read-back check
 };
 
 // Finds the board and makes sure the settings transfer serves it; says why not on standard error.
@@ -161,6 +162,7 @@ int RunWrite(CliSession& session, const TransferOptions& options) {
             std::fprintf(stderr, "%s holds no complete profile to write\n", options.file.c_str());
             return 1;
     }
+    window.Context().verifyWrites = !options.noVerify;
     if (!WriteSettingsToBoard(window.Context(), WriteMode::Write)) {
         std::fprintf(stderr, "%s\n", kDeclinedText);
         return 1;
@@ -255,6 +257,8 @@ void AddTransferCommands(CLI::App& app, CliGlobals& globals) {
         "write", "Load a profile file as the window's Open does, then save the sets to the board");
     write->add_option("FILE", writeOptions->file, "Profile file (*.dat)")->required();
     write->add_flag("--yes", writeOptions->yes, "Answer every confirmation with Yes");
+    write->add_flag("--no-verify", writeOptions->noVerify,
+                    "Do not read the settings back from the board to check the write");
     write->callback([&globals, writeOptions] {
         RunInSession(globals, [writeOptions](CliSession& session) {
             return RunWrite(session, *writeOptions);
