@@ -314,6 +314,21 @@ TEST(VerifiedWrite, WithoutTheCheckTheDroppedPieceGoesUnnoticed) {
     EXPECT_EQ(f.statusTexts.back(), "Failed");
 }
 
+TEST(VerifiedWrite, ABoardThatDoesNotComeBackFailsTheWrite) {
+    sim::BoardPreset gone = *sim::FindBoardPreset("C");
+    gone.restartOffBusMs = 3'600'000;
+    TransferFixture f(gone);
+    ASSERT_TRUE(f.Read());
+    f.bank.slots[0][24] = 140;
+    BackupBench bench;
+    TransferContext context = BackedUpContext(f, bench);
+    ASSERT_TRUE(WriteSettingsToBoard(context, WriteMode::Write));
+    EXPECT_EQ(f.statusTexts.back(), "Failed");
+    std::string text;
+    ASSERT_TRUE(Notified(f.prompts, kVerifyErrorCaption, &text));
+    EXPECT_EQ(text, kVerifyUnreadableText);
+}
+
 TEST(BackupPruning, KeepsTheNewestFiftyOfABoard) {
     TransferFixture f("U");
     BackupBench bench;
