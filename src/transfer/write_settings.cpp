@@ -174,7 +174,8 @@ StatusCode VerifyArea(TransferContext& context, const SettingsArea& area,
     }
     const auto differ = std::mismatch(written.begin(), written.end(), readBack.begin());
     if (differ.first == written.end()) {
-        context.diagnostics.Trace("Verify: %zu bytes read back as written\n", area.size);
+        context.diagnostics.Trace("Verify: %u bytes read back as written\n",
+                                  static_cast<unsigned>(area.size));
         return StatusCode::Ok;
     }
     const auto offset = static_cast<unsigned>(differ.first - written.begin());
