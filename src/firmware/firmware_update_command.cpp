@@ -18,7 +18,6 @@ namespace zelvo {
 namespace {
 
 constexpr const char* kCaption = "Firmware Upgrade";
-constexpr uint16_t kBoardBackAttempts = 2000;
 constexpr const char* kSampleImagesText =
     "This build carries sample firmware images for simulated boards only; it will not write "
     "them to a real board.";
@@ -101,6 +100,10 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
                                : "Are you sure?";
     if (!context.prompts.AskYesNo(question, kCaption, QuestionDefault::No)) {
         return FirmwareUpdateOutcome::Declined;
+    }
+    if (context.backupSettings && !context.backupSettings()) {
+        ShowStatus(context.mainWindow, kStatusLineId, StatusCode::Failed);
+        return FirmwareUpdateOutcome::Failed;
     }
     context.events.StopTimer(kUpgradePollTimerId);
     const bool result = RunUpdate(context);

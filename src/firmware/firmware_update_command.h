@@ -14,6 +14,7 @@ enum class FirmwareUpdateOutcome {
     // The user answered No.
     Declined,
     Succeeded,
+    // The update failed, or its backup did and it did not start.
     Failed,
 };
 

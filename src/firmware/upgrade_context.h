@@ -21,6 +21,8 @@ namespace zelvo {
 // The main window's board poll: its timer, and the command that starts it again.
 inline constexpr uint32_t kUpgradePollTimerId = 504;
 inline constexpr uint32_t kUpgradeRestartPollCommand = 102;
+// Open attempts (DeviceLink::USBWaitForDevice) that outlast a board's restart.
+inline constexpr uint16_t kBoardBackAttempts = 2000;
 
 // Where the plain (decoded) firmware images come from: the ones built into the program, or a
 // file the user named.
@@ -55,6 +57,9 @@ struct UpgradeContext {
     std::function<void()> showFirmwareVersion;
     // Lets the user stop an upload between chunks; none: uploads run to their end.
     UploadGuard* uploadGuard = nullptr;
+    // Saves the board's settings before the update; false stops the update before the board is
+    // touched (the hook has told the user why). None: no backup.
+    std::function<bool()> backupSettings = {};
 };
 
 }  // namespace zelvo

@@ -6,6 +6,7 @@
 #include "gui/input_gate.h"
 #include "ui/about_box.h"
 #include "ui/board_maintenance.h"
+#include "ui/program_backups.h"
 
 namespace zelvo {
 
@@ -36,7 +37,7 @@ ConfiguratorWindow::ConfiguratorWindow(InputGate& gate, const ConfiguratorSetup&
         [this](uint32_t timerId) { logic_->OnTimer(timerId); });
     services_ = std::make_unique<MainWindowServices>(
         MainWindowServices{setup.link, prompts_, *loop_, resources_, setup.diagnostics, setup.clock,
-                           setup.workingDirectory});
+                           setup.workingDirectory, ProgramBackupSettings()});
 
     MainWindowPorts ports;
     ports.showAbout = [this](AboutBox& box) {

@@ -33,6 +33,9 @@ struct Faults {
     uint32_t failedStringIndex = 0;
     // The board leaves the bus (until Replug) right after the Nth report it receives from now.
     std::optional<int32_t> unplugAfterReports;
+    // The Nth MEM_WRITE data report from now (1: the next one; 0: none) is acknowledged as usual
+    // but its bytes are not stored: a write that silently loses a piece.
+    uint32_t droppedWriteReport = 0;
     // The next N MEM_COMMIT reports are refused (the transfer times out).
     uint32_t refusedCommits = 0;
     // Opens (counted from 1 over the board's life) for which this holds are refused.

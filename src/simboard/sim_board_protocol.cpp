@@ -139,6 +139,9 @@ int Board::HandleMemory(std::span<const uint8_t> report, uint32_t timeoutMs) {
     const uint32_t count = hasCount ? GetLe32(report, kMemData) : 0;
     switch (code) {
         case MEM_WRITE | 0x01: {
+            if (faults_.droppedWriteReport > 0 && --faults_.droppedWriteReport == 0) {
+                break;
+            }
             const size_t length = report[kMemCount];
             if (kMemData + length <= report.size()) {
                 memory_.WriteRam(address, report.subspan(kMemData, length));

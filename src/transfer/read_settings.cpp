@@ -16,33 +16,6 @@ namespace {
 
 constexpr size_t kRecordsBytes = kProfileSetCount * ProfileSet::kSize;
 constexpr uint32_t kNoDataShownMs = 1000;
-// 'U', 'B' and 'I' boards are read at this address first; the bytes are not used, but the boards
-// have always seen this read before the settings read.
-constexpr uint32_t kUbiPreludeReadAddress = 0x2000;
-
-// Where the seven records start in the image read from the board, or none when the image holds no
-// profiles: no head, no records block, or a records block so far back that seven records would
-// run past the buffer.
-std::optional<size_t> FindRecords(std::span<const uint8_t> image) {
-    if (GetLe16(image, 0) != ProfileImage::kTagHead) {
-        return std::nullopt;
-    }
-    const SettingsBlockSearch records =
-        FindSettingsBlock(image, ProfileImage::kTagProfiles, kSettingsAreaBytes);
-    if (!records.data || *records.data + kRecordsBytes > image.size()) {
-        return std::nullopt;
-    }
-    return records.data;
-}
-
-// Takes the board block when the image has one that lies wholly inside the buffer.
-void TakeBoardBlock(std::span<const uint8_t> image, BoardSettingsBlock& block) {
-    const SettingsBlockSearch found =
-        FindSettingsBlock(image, ProfileImage::kTagBoardBlock, kSettingsAreaBytes);
-    if (found.data && *found.data + block.size() <= image.size()) {
-        std::copy_n(image.begin() + *found.data, block.size(), block.begin());
-    }
-}
 
 }  // namespace
 
@@ -73,18 +46,15 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
     }
     std::vector<uint8_t> image(kProfileImageBufferBytes, 0);
     const std::span<uint8_t> read = std::span<uint8_t>(image).first(area->size);
-    if (!area->hasBoardBlock) {
-        link.USBFlashRead(kUbiPreludeReadAddress, read);
-    }
-    bool ok = link.USBFlashRead(area->address, read);
+    const bool ok = ReadSettingsArea(link, *area, read);
     window.SetText(kSerialNumberTextId, IdentityText(board));
 
     std::span<const uint8_t> records = defaults;
     if (ok) {
-        const std::optional<size_t> found = FindRecords(image);
+        const std::optional<size_t> found = FindAreaRecords(image);
         if (found) {
             records = std::span<const uint8_t>(image).subspan(*found, kRecordsBytes);
-            TakeBoardBlock(image, context.bank.boardBlock);
+            TakeAreaBoardBlock(image, context.bank.boardBlock);
         } else {
             window.SetText(kStatusLineId, kNoDataText);
             link.GetClock().SleepMs(kNoDataShownMs);
@@ -96,8 +66,11 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
 }
 
 bool TotalClearAndReread(TransferContext& context) {
-    if (!WriteSettingsToBoard(context, WriteMode::TotalClear)) {
-        return false;
+    const WriteRun run = WriteOrClear(context, WriteMode::TotalClear);
+    if (run != WriteRun::Ran) {
+        // A clear stopped before its erase leaves the board, and what the window shows, as they
+        // were.
+        return run == WriteRun::Stopped;
     }
     context.link.GetClock().SleepMs(1000);
     ReadSettingsFromBoard(context, false);

@@ -1,8 +1,22 @@
 #include "transfer/settings_area.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "firmware/settings_block.h"
+#include "platform/byte_order.h"
 #include "settings/profile_image.h"
+#include "settings/profile_sets.h"
 
 namespace zelvo {
+namespace {
+
+constexpr size_t kRecordsBytes = kProfileSetCount * ProfileSet::kSize;
+// 'U', 'B' and 'I' boards are read at this address first; the bytes are not used, but the boards
+// have always seen this read before the settings read.
+constexpr uint32_t kUbiPreludeReadAddress = 0x2000;
+
+}  // namespace
 
 std::optional<SettingsArea> SettingsAreaOf(const BoardIdentity& board) {
     if (IsTypeR(board) || IsTypeCtoF(board)) {
@@ -12,6 +26,50 @@ std::optional<SettingsArea> SettingsAreaOf(const BoardIdentity& board) {
         return SettingsArea{0x7A00, 512, ProfileImage::kProfilesLengthSingleSet, 1, false};
     }
     return std::nullopt;
+}
+
+bool ReadSettingsArea(DeviceLink& link, const SettingsArea& settingsArea, std::span<uint8_t> area) {
+    if (!settingsArea.hasBoardBlock) {
+        link.USBFlashRead(kUbiPreludeReadAddress, area);
+    }
+    return link.USBFlashRead(settingsArea.address, area);
+}
+
+// No head, no records block, or a records block so far back that seven records would run past
+// the buffer: no profiles.
+std::optional<size_t> FindAreaRecords(std::span<const uint8_t> image) {
+    if (GetLe16(image, 0) != ProfileImage::kTagHead) {
+        return std::nullopt;
+    }
+    const SettingsBlockSearch records =
+        FindSettingsBlock(image, ProfileImage::kTagProfiles, kSettingsAreaBytes);
+    if (!records.data || *records.data + kRecordsBytes > image.size()) {
+        return std::nullopt;
+    }
+    return records.data;
+}
+
+void TakeAreaBoardBlock(std::span<const uint8_t> image, BoardSettingsBlock& block) {
+    const SettingsBlockSearch found =
+        FindSettingsBlock(image, ProfileImage::kTagBoardBlock, kSettingsAreaBytes);
+    if (found.data && *found.data + block.size() <= image.size()) {
+        std::copy_n(image.begin() + *found.data, block.size(), block.begin());
+    }
+}
+
+bool LoadAreaSets(std::span<const uint8_t> area, ProfileBank& bank, SettingControls& controls) {
+    // The read looks at the whole buffer, zero past what the board gave.
+    std::vector<uint8_t> image(std::max(kProfileImageBufferBytes, area.size()), 0);
+    std::copy(area.begin(), area.end(), image.begin());
+    const std::vector<uint8_t> defaults = DefaultProfileRecords();
+    std::span<const uint8_t> records = defaults;
+    const std::optional<size_t> found = FindAreaRecords(image);
+    if (found) {
+        records = std::span<const uint8_t>(image).subspan(*found, kRecordsBytes);
+        TakeAreaBoardBlock(image, bank.boardBlock);
+    }
+    LoadProfileSets(bank, records, controls);
+    return found.has_value();
 }
 
 std::string IdentityText(const BoardIdentity& board) {

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "devicelink/board_identity.h"
+#include "devicelink/device_link.h"
+#include "settings/profile_bank.h"
+#include "settings/setting_controls.h"
 
 namespace zelvo {
 
@@ -29,6 +32,20 @@ struct SettingsArea {
 // 'R', 'C'..'F': 2048 bytes at 0x8003F000; 'U', 'B', 'I': 512 bytes at 0x7A00; none for the
 // boards the settings transfer does not serve (also when no board is known).
 std::optional<SettingsArea> SettingsAreaOf(const BoardIdentity& board);
+
+// Reads the area into `area` (area.size bytes) as the settings read does: 'U', 'B' and 'I' boards
+// see their prelude read first.
+bool ReadSettingsArea(DeviceLink& link, const SettingsArea& settingsArea, std::span<uint8_t> area);
+
+// Where the seven records start in an image read from the board (a buffer of
+// kProfileImageBufferBytes), or none when the image holds no profiles.
+std::optional<size_t> FindAreaRecords(std::span<const uint8_t> image);
+// Takes the board block into `block` when the image has one that lies wholly inside the buffer.
+void TakeAreaBoardBlock(std::span<const uint8_t> image, BoardSettingsBlock& block);
+// The sets an area's bytes give, loaded into `bank` as the settings read loads them: the records
+// the area holds (the defaults when it holds none) and its board block. True when it held
+// profiles.
+bool LoadAreaSets(std::span<const uint8_t> area, ProfileBank& bank, SettingControls& controls);
 
 // What control 9103 shows: the 8-bit view of the first 22 characters of the serial number.
 std::string IdentityText(const BoardIdentity& board);

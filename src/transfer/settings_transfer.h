@@ -1,15 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
 
 #include "devicelink/device_link.h"
 #include "form/form.h"
+#include "form/status_line.h"
 #include "platform/diagnostics.h"
 #include "platform/event_loop.h"
 #include "platform/prompts.h"
 #include "platform/resources.h"
 #include "settings/profile_bank.h"
 #include "settings/setting_controls.h"
+#include "transfer/settings_area.h"
 
 namespace zelvo {
 
@@ -30,10 +34,31 @@ inline constexpr const char* kReadingProfilesText = "Reading profiles...";
 inline constexpr const char* kWritingProfilesText = "Writing profiles...";
 inline constexpr const char* kNoDataText = "No data";
 inline constexpr const char* kRestartingText = "Restarting...";
+inline constexpr const char* kBackupErrorCaption = "Backup Error";
+inline constexpr const char* kAreaUnreadableText =
+    "The board's settings could not be read, so no backup of them could be made.\n\nNothing on "
+    "the board was changed.";
+inline constexpr const char* kVerifyErrorCaption = "Verify Error";
+inline constexpr const char* kVerifyUnreadableText =
+    "The board's settings could not be read back after the write to check them.";
+// printf format: the first differing offset in the settings area, and its address on the board.
+inline constexpr const char* kVerifyMismatchFormat =
+    "The settings read back from the board differ from those written,\nfirst at offset 0x%X "
+    "of the settings area (address 0x%08X).";
 
 // Switches the main window's wiring pictures and instructions: the receiver pair, or the
 // controller pair for 'R' and 'C'..'F' boards. Given by the owner of the settings controls.
 using ShowBoardTypeLayoutFn = std::function<void(Form& mainWindow, bool receiver)>;
+
+enum class WriteMode {
+    TotalClear = 0,  // erase the settings area
+    Write = 1,       // store the bank's sets
+};
+
+// Saves a copy of the board's settings area (`area`: its bytes as just read) before the write or
+// the Total Clear changes it. False stops the operation before anything is erased; the hook has
+// told the user why.
+using AreaBackupFn = std::function<bool(WriteMode mode, std::span<const uint8_t> area)>;
 
 // What a settings transfer works on. The clock is the link's.
 struct TransferContext {
@@ -46,6 +71,11 @@ struct TransferContext {
     const Resources& resources;
     const Diagnostics& diagnostics;
     ShowBoardTypeLayoutFn showBoardTypeLayout;
+    // None: the board's settings are changed without a backup.
+    AreaBackupFn backupArea = {};
+    // Reads the area back once the board is on the bus again after a write, and counts any
+    // difference from what was written as a failed write.
+    bool verifyWrites = false;
 };
 
 // Reads the board's ProfileImage into the bank and every settings control; asks first when
@@ -56,18 +86,34 @@ struct TransferContext {
 // serves.
 bool ReadSettingsFromBoard(TransferContext& context, bool confirm);
 
-enum class WriteMode {
-    TotalClear = 0,  // erase the settings area
-    Write = 1,       // store the bank's sets
-};
-
 // Stores the bank on the board, or erases its settings area. False when the user declined or the
 // board type is not served (the board is untouched then); true otherwise, the outcome being on
 // the status line 9101 (and, for a failed block write, in a message box).
 bool WriteSettingsToBoard(TransferContext& context, WriteMode mode);
 
+// How far a write or a Total Clear went.
+enum class WriteRun {
+    Declined,  // the user declined, or the board type is not served: the board is untouched
+    Stopped,   // stopped before the erase (area unreadable, no backup, no room): status shown
+    Ran,       // erased and written; the outcome is on the status line
+};
+// WriteSettingsToBoard, telling how far it went.
+WriteRun WriteOrClear(TransferContext& context, WriteMode mode);
+
+// Reads the settings area (SettingsAreaOf the board) for a backup; one that cannot be read is
+// named in a kBackupErrorCaption message box, and no backup means no change: false.
+bool ReadAreaForBackup(DeviceLink& link, Prompts& prompts, const SettingsArea& area,
+                       std::span<uint8_t> bytes);
+
+// Writes `area` (the settings area's bytes, SettingsAreaOf(board).size of them) to the board as
+// it is: erase, write and restart as the settings write does, then the read-back check when
+// verifyWrites is set. No question and no backup: the caller has seen to both. The status it ends
+// with is on the status line 9101 too.
+StatusCode WriteSettingsArea(TransferContext& context, std::span<const uint8_t> area);
+
 // "Total Clear/Reset": the total clear and, when it ran, one second later a read without
-// question. False when the clear was declined or the board is not served.
+// question. False when the clear was declined or the board is not served; a clear stopped before
+// its erase (no backup) is not followed by the read.
 bool TotalClearAndReread(TransferContext& context);
 
 }  // namespace zelvo

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cstdio>
 #include <span>
 #include <vector>
 
 #include "firmware/settings_block.h"
+#include "firmware/upgrade_context.h"
 #include "form/status_line.h"
 #include "form/templates.h"
 #include "platform/byte_order.h"
@@ -159,38 +161,127 @@ StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
     return StatusCode::Ok;
 }
 
+// Reads the area back once the board is on the bus again and compares it with what was written.
+// A board that writes silently wrong would otherwise pass for a good write.
+StatusCode VerifyArea(TransferContext& context, const SettingsArea& area,
+                      std::span<const uint8_t> written) {
+    DeviceLink& link = context.link;
+    std::vector<uint8_t> readBack(area.size, 0);
+    if (!link.USBWaitForDevice(kBoardBackAttempts) || !ReadSettingsArea(link, area, readBack)) {
+        context.diagnostics.Trace("Verify: the settings area could not be read back\n");
+        context.prompts.Notify(kVerifyUnreadableText, kVerifyErrorCaption);
+        return StatusCode::Failed;
+    }
+    const auto differ = std::mismatch(written.begin(), written.end(), readBack.begin());
+    if (differ.first == written.end()) {
+        context.diagnostics.Trace("Verify: %u bytes read back as written\n",
+                                  static_cast<unsigned>(area.size));
+        return StatusCode::Ok;
+    }
+    const auto offset = static_cast<unsigned>(differ.first - written.begin());
+    char text[256];
+    std::snprintf(text, sizeof text, kVerifyMismatchFormat, offset,
+                  static_cast<unsigned>(area.address + offset));
+    context.diagnostics.Trace("Verify: %s\n", text);
+    context.prompts.Notify(text, kVerifyErrorCaption);
+    return StatusCode::Failed;
+}
+
+// The write of a finished image, and its check.
+StatusCode WriteImage(TransferContext& context, const SettingsArea& area,
+                      std::vector<uint8_t>& image, WriteMode mode) {
+    StatusCode status = EraseWriteRestart(context, area, image, mode);
+    if (status == StatusCode::Ok && mode == WriteMode::Write && context.verifyWrites) {
+        status = VerifyArea(context, area, std::span<const uint8_t>(image).first(area.size));
+    }
+    return status;
+}
+
+// Stops with `status` on the status line; the operation has run as far as it could.
+bool Stop(TransferContext& context, StatusCode status) {
+    ShowStatus(context.mainWindow, kStatusLineId, status);
+    return false;
+}
+
+// The backup before a Total Clear, which has not read the area yet. False when the clear must
+// not go on.
+bool BackUpBeforeClear(TransferContext& context, const SettingsArea& area) {
+    std::vector<uint8_t> before(area.size, 0);
+    if (!ReadAreaForBackup(context.link, context.prompts, area, before)) {
+        return Stop(context, StatusCode::UsbIoError);
+    }
+    if (!context.backupArea(WriteMode::TotalClear, before)) {
+        return Stop(context, StatusCode::Failed);
+    }
+    return true;
+}
+
 }  // namespace
 
+bool ReadAreaForBackup(DeviceLink& link, Prompts& prompts, const SettingsArea& area,
+                       std::span<uint8_t> bytes) {
+    if (ReadSettingsArea(link, area, bytes)) {
+        return true;
+    }
+    prompts.Notify(kAreaUnreadableText, kBackupErrorCaption);
+    return false;
+}
+
 bool WriteSettingsToBoard(TransferContext& context, WriteMode mode) {
+    return WriteOrClear(context, mode) != WriteRun::Declined;
+}
+
+WriteRun WriteOrClear(TransferContext& context, WriteMode mode) {
     const bool write = mode == WriteMode::Write;
     if (!context.prompts.AskYesNo(write ? kWriteQuestionText : kTotalClearQuestionText,
                                   write ? kWriteQuestionCaption : kTotalClearQuestionCaption,
                                   QuestionDefault::No)) {
-        return false;
+        return WriteRun::Declined;
     }
     const std::optional<SettingsArea> area = SettingsAreaOf(context.link.Identity());
     if (!area) {
-        return false;
+        return WriteRun::Declined;
     }
     std::vector<uint8_t> image(kProfileImageBufferBytes, 0xFF);
     if (write) {
         context.mainWindow.SetText(kStatusLineId, kWritingProfilesText);
         std::fill(image.begin(), image.end(), 0);
-        if (!context.link.USBFlashRead(area->address,
-                                       std::span<uint8_t>(image).first(area->size))) {
-            ShowStatus(context.mainWindow, kStatusLineId, StatusCode::UsbIoError);
-            return true;
+        const std::span<uint8_t> read = std::span<uint8_t>(image).first(area->size);
+        if (!context.link.USBFlashRead(area->address, read)) {
+            Stop(context, StatusCode::UsbIoError);
+            return WriteRun::Stopped;
+        }
+        // The area as the board holds it, before the sets are placed in it.
+        if (context.backupArea && !context.backupArea(mode, read)) {
+            Stop(context, StatusCode::Failed);
+            return WriteRun::Stopped;
         }
         // An image we cannot place the sets in is not written: the board keeps what it has and
         // the status line says the write did not happen.
         if (PlaceProfiles(image, *area, context.bank, context.link.Identity()) !=
             Placement::Placed) {
-            ShowStatus(context.mainWindow, kStatusLineId, StatusCode::Failed);
-            return true;
+            Stop(context, StatusCode::Failed);
+            return WriteRun::Stopped;
         }
+    } else if (context.backupArea && !BackUpBeforeClear(context, *area)) {
+        return WriteRun::Stopped;
     }
-    ShowStatus(context.mainWindow, kStatusLineId, EraseWriteRestart(context, *area, image, mode));
-    return true;
+    ShowStatus(context.mainWindow, kStatusLineId, WriteImage(context, *area, image, mode));
+    return WriteRun::Ran;
+}
+
+StatusCode WriteSettingsArea(TransferContext& context, std::span<const uint8_t> area) {
+    const std::optional<SettingsArea> settingsArea = SettingsAreaOf(context.link.Identity());
+    if (!settingsArea || area.size() != settingsArea->size) {
+        Stop(context, StatusCode::Failed);
+        return StatusCode::Failed;
+    }
+    context.mainWindow.SetText(kStatusLineId, kWritingProfilesText);
+    std::vector<uint8_t> image(kProfileImageBufferBytes, 0xFF);
+    std::copy(area.begin(), area.end(), image.begin());
+    const StatusCode status = WriteImage(context, *settingsArea, image, WriteMode::Write);
+    ShowStatus(context.mainWindow, kStatusLineId, status);
+    return status;
 }
 
 }  // namespace zelvo

@@ -22,6 +22,10 @@ MaintenanceActions FirmwareMaintenance(MainWindowLogic& window, const MainWindow
             setup.arguments,
             setup.progressHost,
             [&window] { ShowFirmwareVersion(window.Link(), window.MainWindow()); }};
+        if (window.Backups()) {
+            context.backupSettings = UpdateBackupHook(BackupContext{
+                *window.Backups(), window.Link(), services.prompts, services.diagnostics});
+        }
         FirmwareUpdateCommand(context);
     };
     actions.restartBoard = [&window] { RestartBoard(window.Link()); };

@@ -27,6 +27,7 @@ MainWindowLogic::MainWindowLogic(const MainWindowServices& services, MainWindowP
       workingDirectory_(services.workingDirectory),
       ports_(std::move(ports)),
       maintenance_(std::move(maintenance)),
+      backups_(services.backups),
       controls_(pages_, bank_, services.link.Identity()),
       log_(services.diagnostics, bank_, services.workingDirectory),
       poll_(services.link, services.events, log_, pages_.MainWindow()),
@@ -35,6 +36,11 @@ MainWindowLogic::MainWindowLogic(const MainWindowServices& services, MainWindowP
                 services.resources, services.diagnostics, ShowBoardTypeLayout} {
     link_.SetPaintPump(&events_);
     log_.SetPictureViewer(ports_.pictureViewer);
+    if (backups_) {
+        transfer_.backupArea =
+            TransferBackupHook(BackupContext{*backups_, link_, prompts_, diagnostics_});
+    }
+    transfer_.verifyWrites = true;
     // A control mode that wants the board's messages has checked "Get Messages"; the window then
     // sends itself command 102, inside the command that changed the mode.
     controls_.SetDeviceMessagesHook([this] { Dispatch(kRestartPollCommandId, 0, bank_.slots[0]); });

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
+#include "backup/board_backup.h"
 #include "devicelink/device_link.h"
 #include "form/set_pages.h"
 #include "platform/clock.h"
@@ -38,6 +40,9 @@ struct MainWindowServices {
     Clock& clock;
     // Where "debug.cmd", "debug.log" and "img.jpg" live: the program's current directory.
     std::filesystem::path workingDirectory;
+    // Where the backups made before every write, Total Clear and firmware update go; none: the
+    // board is changed without them.
+    std::optional<BackupSettings> backups = std::nullopt;
 };
 
 // The main window without its view: the set pages and their Forms, the profile bank and its
@@ -87,6 +92,8 @@ class MainWindowLogic {
     DelayedRestart& PendingRestart() { return poll_.State().delayedRestart; }
     DeviceLink& Link() { return link_; }
     TransferContext& Transfer() { return transfer_; }
+    // None when the window makes no backups.
+    const std::optional<BackupSettings>& Backups() const { return backups_; }
 
   private:
     class BusyScope;
@@ -127,6 +134,7 @@ class MainWindowLogic {
     std::filesystem::path workingDirectory_;
     MainWindowPorts ports_;
     MaintenanceActions maintenance_;
+    std::optional<BackupSettings> backups_;
 
     SetPages pages_;
     ProfileBank bank_;

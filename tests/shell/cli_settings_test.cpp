@@ -1,6 +1,7 @@
 // get and set by name against simulated boards kept in state files and on profile files: what
 // set changes is what get shows afterwards and what the board or the file then holds, and a
 // refused assignment leaves everything as it was.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -89,7 +90,10 @@ TEST_P(CliSetGet, GetShowsWhatSetChangedAndTheBoardHoldsIt) {
     const CliRun changed =
         Cli(dir, board + "set" + set + units + " --yes '" + trip.name + "=" + trip.given + "'");
     ASSERT_EQ(changed.status, 0) << changed.err;
-    EXPECT_EQ(changed.out, std::string(trip.name) + "=" + trip.shown + "\nstatus: OK\n");
+    // The backup made before the write is named first.
+    EXPECT_THAT(changed.out, ::testing::StartsWith("backup: "));
+    EXPECT_THAT(changed.out, ::testing::EndsWith(".info\n" + std::string(trip.name) + "=" +
+                                                 trip.shown + "\nstatus: OK\n"));
 
     const CliRun same = Cli(dir, board + "get" + set + units + " " + trip.name);
     EXPECT_EQ(same.out, std::string(trip.name) + "=" + trip.shown + "\n") << same.err;

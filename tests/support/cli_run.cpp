@@ -13,8 +13,10 @@ CliRun RunProgram(const TempDir& dir, const std::string& program, const std::str
                   const std::string& input, const std::string& launcher) {
     WriteFileBytes(dir / "in.txt", std::vector<uint8_t>(input.begin(), input.end()));
     const std::string prefix = launcher.empty() ? "" : launcher + " ";
-    const std::string command = prefix + std::string(ZELVO_BIN_DIR) + "/" + program + " " +
-                                arguments + " <in.txt >out.txt 2>err.txt";
+    // Backups go to the run's own folder, where the test can look at them.
+    const std::string stateHome = "XDG_STATE_HOME='" + (dir / "state").string() + "' ";
+    const std::string command = stateHome + prefix + std::string(ZELVO_BIN_DIR) + "/" + program +
+                                " " + arguments + " <in.txt >out.txt 2>err.txt";
     CliRun run;
     run.status = RunIn(dir.Path(), command);
     run.out = ReadFileText(dir / "out.txt");

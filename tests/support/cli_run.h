@@ -16,7 +16,7 @@ struct CliRun {
 
 // Runs the built `program` ("zelvo-cli" or "zelvo-config") in `dir` with `arguments`, `input` on
 // its standard input; `launcher` (a command and its options, such as UnprivilegedLauncher's) runs
-// it when given.
+// it when given. Its state folder (XDG_STATE_HOME, where the backups go) is "state" in `dir`.
 CliRun RunProgram(const TempDir& dir, const std::string& program, const std::string& arguments,
                   const std::string& input = "", const std::string& launcher = "");
 

@@ -17,7 +17,9 @@ namespace zelvo::test {
 // A main window, a bank and its controls over one simulated board, with a record of every text
 // the status line showed and of every wiring-layout switch.
 struct TransferFixture {
-    explicit TransferFixture(const std::string& preset) : board(s.Add(preset)) {
+    explicit TransferFixture(const std::string& preset)
+        : TransferFixture(*sim::FindBoardPreset(preset)) {}
+    explicit TransferFixture(const sim::BoardPreset& preset) : board(s.hid.AddBoard(preset)) {
         window.Subscribe([this](const FormEvent& event) {
             if (event.id == kStatusLineId && event.what == FormChange::Text) {
                 statusTexts.push_back(window.GetText(kStatusLineId));

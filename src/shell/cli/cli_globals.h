@@ -15,6 +15,9 @@ struct CliGlobals {
     bool simNoAccess = false;  // --sim-no-access: the simulated board refuses every open
     // --sim-hold N: the simulated board waits for Enter before it answers its Nth report
     std::vector<uint32_t> simHolds;
+    bool noBackup = false;  // --no-backup: change the board without saving its settings first
+    // --sim-drop-write N: the simulated board loses the Nth MEM_WRITE data report it acknowledges
+    uint32_t simDroppedWrite = 0;
     int exitCode = 0;  // set by the command that ran
 };
 

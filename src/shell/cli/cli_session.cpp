@@ -9,6 +9,8 @@
 #include "platform/file_names.h"
 #include "shell/cli/exit_codes.h"
 #include "simboard/sim_presets.h"
+#include "transfer/settings_area.h"
+#include "ui/program_backups.h"
 
 namespace zelvo::cli {
 
@@ -55,6 +57,7 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
         if (globals.simNoAccess) {
             session->simBoard_->GetFaults().refuseOpen = [](uint32_t) { return true; };
         }
+        session->simBoard_->GetFaults().droppedWriteReport = globals.simDroppedWrite;
         for (const uint32_t report : globals.simHolds) {
             session->simBoard_->HoldBeforeReport(report, [report] { HoldUntilEnter(report); });
         }
@@ -70,6 +73,15 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
                 return nullptr;
             }
         }
+    }
+    if (!globals.noBackup) {
+        session->backups_ = ProgramBackupSettings();
+        // The commands that back up print their results as text on standard output.
+        session->backups_->saved = [](const SavedBackup& saved) {
+            std::printf("backup: %s, %s, %s\n", Utf8FromPath(saved.area).c_str(),
+                        Utf8FromPath(saved.profiles).c_str(), Utf8FromPath(saved.info).c_str());
+            std::fflush(stdout);
+        };
     }
     session->backend_ = session->baseBackend_.get();
     if (globals.trace) {
@@ -119,6 +131,19 @@ bool DetectBoard(CliSession& session) {
     }
     ReportNoBoard(link.BlockedBoards());
     return false;
+}
+
+int FindServedBoard(CliSession& session) {
+    if (!DetectBoard(session)) {
+        return kExitNoBoard;
+    }
+    const BoardIdentity& board = session.Link().Identity();
+    if (!SettingsAreaOf(board)) {
+        std::fprintf(stderr, "Board type '%c' keeps no settings this tool reads or writes\n",
+                     board.BoardType());
+        return kExitFailed;
+    }
+    return kExitDone;
 }
 
 void RunInSession(CliGlobals& globals, const std::function<int(CliSession&)>& command) {

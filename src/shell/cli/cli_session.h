@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backup/board_backup.h"
 #include "devicelink/blocked_board.h"
 #include "devicelink/device_link.h"
 #include "devicelink/hid/tracing_backend.h"
@@ -37,6 +39,9 @@ class CliSession {
     HidBackend& Backend() { return *backend_; }
     Clock& GetClock() { return *clock_; }
     Diagnostics& GetDiagnostics() { return diagnostics_; }
+    // How the command saves the board's settings before it changes them; nullptr with
+    // --no-backup.
+    const BackupSettings* Backups() const { return backups_ ? &*backups_ : nullptr; }
     // The simulated board, nullptr on hardware.
     sim::Board* SimulatedBoard() { return simBoard_; }
 
@@ -52,6 +57,7 @@ class CliSession {
     sim::Board* simBoard_ = nullptr;
     Diagnostics diagnostics_;
     std::unique_ptr<DeviceLink> link_;
+    std::optional<BackupSettings> backups_;
 };
 
 // What every command says when it finds no board to work on.
@@ -63,6 +69,13 @@ int ReportNoBoard(const std::vector<BlockedBoard>& blocked);
 
 // Finds the board a command works on, as discovery does; false after ReportNoBoard.
 bool DetectBoard(CliSession& session);
+
+// DetectBoard, and a board whose settings the transfer serves; says why not on standard error.
+// Answers the exit code: kExitDone when the command may go on.
+int FindServedBoard(CliSession& session);
+
+// What a command says when the user answered its question No.
+inline constexpr const char* kDeclinedText = "Not confirmed; the board is unchanged";
 
 // Runs `command` in a fresh session and leaves its exit code in globals.exitCode (kExitFailed
 // when the session cannot be built or its state cannot be saved).

@@ -20,6 +20,11 @@ CliWindow::CliWindow(CliSession& session, bool assumeYes)
                session.GetDiagnostics(),
                ShowBoardTypeLayout} {
     session.Link().SetPaintPump(&events_);
+    if (session.Backups() != nullptr) {
+        context_.backupArea = TransferBackupHook(
+            BackupContext{*session.Backups(), session.Link(), prompts_, session.GetDiagnostics()});
+    }
+    context_.verifyWrites = true;
     InitSettingsForms(controls_);
     // ShowStatus sets the error colour before the text: an error is taken with the text that
     // follows it.

@@ -1,5 +1,6 @@
 #include "shell/cli/commands.h"
 
+#include "shell/cli/backup_commands.h"
 #include "shell/cli/board_commands.h"
 #include "shell/cli/options_command.h"
 #include "shell/cli/profile_file_command.h"
@@ -16,6 +17,7 @@ void AddCommands(CLI::App& app, CliGlobals& globals) {
     AddSettingsCommands(app, globals);
     AddTransferCommands(app, globals);
     AddUpgradeCommands(app, globals);
+    AddBackupCommands(app, globals);
 }
 
 }  // namespace zelvo::cli

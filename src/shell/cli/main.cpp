@@ -33,6 +33,12 @@ int main(int argc, char** argv) {
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->needs(simulate);
+    app.add_flag("--no-backup", globals.noBackup,
+                 "Write, clear, update or restore the board without saving its settings first");
+    app.add_option("--sim-drop-write", globals.simDroppedWrite,
+                   "The simulated board acknowledges its Nth memory write but does not store it")
+        ->type_name("N")
+        ->needs(simulate);
     AddCommands(app, globals);
     // Set after the commands, so that their own help does not repeat it.
     app.footer(CliHelpFooter());

@@ -168,16 +168,10 @@ std::optional<std::vector<ShownSetting>> AssignAll(FormSettingControls& controls
 
 // The board found, serving settings, holding the set asked for; the exit code otherwise.
 std::optional<int> BoardRefusal(CliSession& session, int set) {
+    if (const int found = FindServedBoard(session); found != kExitDone) {
+        return found;
+    }
     DeviceLink& link = session.Link();
-    if (!link.USBDeviceDetect_Win32()) {
-        std::fprintf(stderr, "No board found\n");
-        return kExitNoBoard;
-    }
-    const char type = static_cast<char>(link.Identity().BoardType());
-    if (!SettingsAreaOf(link.Identity())) {
-        std::fprintf(stderr, "Board type '%c' keeps no settings this tool reads or writes\n", type);
-        return kExitFailed;
-    }
     if (!KeepsSet(link.Identity(), set, stderr)) {
         return kExitUsage;
     }

@@ -25,7 +25,6 @@
 namespace zelvo::cli {
 namespace {
 
-constexpr const char* kDeclinedText = "Not confirmed; the board is unchanged";
 // The output name that stands for standard output.
 constexpr const char* kStandardOutputName = "-";
 
@@ -34,22 +33,8 @@ struct TransferOptions {
     bool json = false;
     std::string file;  // read: the profile file to write ("-": standard output); write: to load
     int set = 0;       // read: 1..7 for a one-set file, 0 for all sets
+    bool noVerify = false;  // write: no read-back check
 };
-
-// Finds the board and makes sure the settings transfer serves it; says why not on standard error.
-// Answers the exit code: kExitDone when the command may go on.
-int FindServedBoard(CliSession& session) {
-    if (!DetectBoard(session)) {
-        return kExitNoBoard;
-    }
-    DeviceLink& link = session.Link();
-    if (!SettingsAreaOf(link.Identity())) {
-        std::fprintf(stderr, "Board type '%c' keeps no settings this tool reads or writes\n",
-                     link.Identity().BoardType());
-        return kExitFailed;
-    }
-    return kExitDone;
-}
 
 // The exit code of a transfer: 1 with the status text on standard error when the status line
 // showed an error on the way.
@@ -200,6 +185,7 @@ int RunWrite(CliSession& session, const TransferOptions& options) {
             std::fprintf(stderr, "%s holds no complete profile to write\n", options.file.c_str());
             return kExitFailed;
     }
+    window.Context().verifyWrites = !options.noVerify;
     // The board's type was checked above: false is a question answered No.
     if (!WriteSettingsToBoard(window.Context(), WriteMode::Write)) {
         std::fprintf(stderr, "%s\n", kDeclinedText);
@@ -298,6 +284,8 @@ void AddTransferCommands(CLI::App& app, CliGlobals& globals) {
         "write", "Load a profile file as the window's Open does, then save the sets to the board");
     write->add_option("FILE", writeOptions->file, "Profile file (*.dat)")->required();
     write->add_flag("--yes", writeOptions->yes, "Answer every confirmation with Yes");
+    write->add_flag("--no-verify", writeOptions->noVerify,
+                    "Do not read the settings back from the board to check the write");
     write->callback([&globals, writeOptions] {
         RunInSession(globals, [writeOptions](CliSession& session) {
             return RunWrite(session, *writeOptions);

@@ -117,6 +117,10 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
         std::fprintf(stderr, "%s%s\n", progress.DrawsBar() ? "\n" : "", line.c_str());
     });
     context.uploadGuard = &interrupts;
+    if (session.Backups() != nullptr) {
+        context.backupSettings = UpdateBackupHook(
+            BackupContext{*session.Backups(), link, prompts, session.GetDiagnostics()});
+    }
 
     const FirmwareUpdateOutcome outcome = FirmwareUpdateCommand(context);
     RunDelayedRestart(link, delayed);

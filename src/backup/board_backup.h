@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "devicelink/device_link.h"
+#include "platform/diagnostics.h"
+#include "platform/prompts.h"
+#include "transfer/settings_transfer.h"
+
+namespace zelvo {
+
+// The three files of a backup just saved.
+struct SavedBackup {
+    std::filesystem::path area;
+    std::filesystem::path profiles;
+    std::filesystem::path info;
+};
+
+// Where and how the program saves its backups; owned by the program.
+struct BackupSettings {
+    // The backups folder (DefaultBackupsFolder); empty when the system names none, and then every
+    // backup fails, saying so.
+    std::filesystem::path folder;
+    // The program's own version, kept in each info file.
+    std::string programVersion;
+    // The time a backup is named after; none: the system's clock.
+    std::function<std::chrono::system_clock::time_point()> now;
+    // Told of each backup saved; the diagnostics log names its files in any case.
+    std::function<void(const SavedBackup&)> saved;
+};
+
+// What a backup works with; everything is owned by the caller and outlives the backup's hooks.
+struct BackupContext {
+    const BackupSettings& settings;
+    DeviceLink& link;
+    Prompts& prompts;
+    const Diagnostics& diagnostics;
+};
+
+// printf format of the message box of a backup that could not be saved: the reason, which names
+// the file or folder.
+inline constexpr const char* kBackupFailedFormat =
+    "No backup of the board's settings could be saved:\n%s\n\nNothing on the board was changed.";
+inline constexpr const char* kNoBackupsFolderText =
+    "The system names no folder for the program's state (XDG_STATE_HOME, HOME or LOCALAPPDATA)";
+
+// Saves `area` (the board's settings area as just read) before `operation` (kBackupBefore...):
+// its bytes, the sets it holds as a profile file and its info, each file written whole or not at
+// all, in the board's folder; then the board's oldest backups beyond kBackupsKeptPerBoard go.
+// False, after a "Backup Error" message box that names the file and the reason, when the backup
+// could not be saved: the operation must then stop before it changes anything.
+bool SaveAreaBackup(BackupContext& context, const char* operation, std::span<const uint8_t> area);
+
+// Reads the board's settings area first, then saves it. A board type that keeps no settings area
+// has nothing to save (true); an area that cannot be read is a failed backup (false, after its
+// message box).
+bool BackUpBoard(BackupContext& context, const char* operation);
+
+// The settings write's and the Total Clear's hook (TransferContext::backupArea).
+AreaBackupFn TransferBackupHook(BackupContext context);
+// The firmware update's hook (UpgradeContext::backupSettings).
+std::function<bool()> UpdateBackupHook(BackupContext context);
+
+}  // namespace zelvo

@@ -1,0 +1,91 @@
+#include "backup/restore.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include "platform/file_names.h"
+#include "platform/input_file.h"
+#include "transfer/settings_area.h"
+
+namespace zelvo {
+namespace {
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+}  // namespace
+
+std::optional<BackupEntry> FindBackup(const std::filesystem::path& backupsFolder,
+                                      const std::string& what, std::string* error) {
+    const std::filesystem::path asPath = PathFromUtf8(what);
+    std::error_code code;
+    if (std::filesystem::is_regular_file(asPath, code)) {
+        if (std::optional<BackupEntry> entry = BackupAtFile(asPath)) {
+            return entry;
+        }
+        *error = what + " is no backup's area or info file, or its info file is missing";
+        return std::nullopt;
+    }
+    std::vector<BackupEntry> matches;
+    for (BackupEntry& entry : ListBackups(backupsFolder)) {
+        if (entry.Name() == what || entry.stem == what) {
+            matches.push_back(std::move(entry));
+        }
+    }
+    if (matches.size() == 1) {
+        return matches.front();
+    }
+    if (matches.empty()) {
+        *error = "No backup " + Quoted(what) + " in " + Utf8FromPath(backupsFolder) +
+                 " (zelvo-cli backups lists them)";
+    } else {
+        *error = Quoted(what) + " names backups of more than one board; give it as " +
+                 matches.front().Name() + " or the like";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> LoadBackupArea(const BackupEntry& backup, std::string* error) {
+    FileReadResult file = ReadInputFile(backup.File(kBackupAreaExtension), backup.info.size);
+    if (!file) {
+        *error = file.message;
+        return std::nullopt;
+    }
+    if (file.bytes.size() != backup.info.size) {
+        *error = Utf8FromPath(backup.File(kBackupAreaExtension)) + " does not hold the " +
+                 std::to_string(backup.info.size) + " bytes its info file gives";
+        return std::nullopt;
+    }
+    return std::move(file.bytes);
+}
+
+std::optional<std::string> RestoreRefusal(const BackupEntry& backup, const BoardIdentity& board,
+                                          bool force) {
+    const std::optional<SettingsArea> area = SettingsAreaOf(board);
+    char text[512];
+    if (!area || area->address != backup.info.address || area->size != backup.info.size) {
+        std::snprintf(text, sizeof text,
+                      "The backup %s holds %zu bytes at 0x%08X, which is not the settings area of "
+                      "this board (type '%c')",
+                      backup.Name().c_str(), backup.info.size,
+                      static_cast<unsigned>(backup.info.address), board.BoardType());
+        return text;
+    }
+    if (force) {
+        return std::nullopt;
+    }
+    const std::string serial = board.SerialText(BoardIdentity::kSerialBufferBytes / 2);
+    if (backup.info.boardType != static_cast<char>(board.BoardType()) ||
+        backup.info.serial != serial) {
+        std::snprintf(text, sizeof text,
+                      "The backup %s is of another board (type '%c', serial %s); this board is of "
+                      "type '%c', serial %s. --force writes it all the same",
+                      backup.Name().c_str(), backup.info.boardType, backup.info.serial.c_str(),
+                      board.BoardType(), serial.c_str());
+        return text;
+    }
+    return std::nullopt;
+}
+
+}  // namespace zelvo

@@ -1,0 +1,161 @@
+#include "shell/cli/backup_commands.h"
+
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backup/backup_files.h"
+#include "backup/board_backup.h"
+#include "backup/restore.h"
+#include "platform/file_names.h"
+#include "shell/cli/cli_session.h"
+#include "shell/cli/cli_window.h"
+#include "shell/cli/exit_codes.h"
+#include "transfer/settings_area.h"
+
+namespace zelvo::cli {
+namespace {
+
+struct ListOptions {
+    bool json = false;
+};
+
+struct RestoreOptions {
+    std::string backup;
+    bool yes = false;
+    bool force = false;
+};
+
+// "20261216T101500Z" as "2026-12-16T10:15:00Z"; anything else as it is.
+std::string IsoTime(const std::string& time) {
+    if (time.size() != 16 || time[8] != 'T' || time[15] != 'Z') {
+        return time;
+    }
+    return time.substr(0, 4) + "-" + time.substr(4, 2) + "-" + time.substr(6, 2) + "T" +
+           time.substr(9, 2) + ":" + time.substr(11, 2) + ":" + time.substr(13, 2) + "Z";
+}
+
+nlohmann::json BackupJson(const BackupEntry& entry) {
+    const BackupInfo& info = entry.info;
+    return {{"name", entry.Name()},
+            {"serial", info.serial},
+            {"boardType", std::string(1, info.boardType)},
+            {"time", IsoTime(info.time)},
+            {"operation", info.operation},
+            {"address", info.address},
+            {"size", info.size},
+            {"firmware", info.firmware.empty() ? nlohmann::json() : nlohmann::json(info.firmware)},
+            {"program", info.program},
+            {"files",
+             {{"area", Utf8FromPath(entry.File(kBackupAreaExtension))},
+              {"profiles", Utf8FromPath(entry.File(kBackupProfilesExtension))},
+              {"info", Utf8FromPath(entry.File(kBackupInfoExtension))}}}};
+}
+
+int RunList(const ListOptions& options) {
+    const std::optional<std::filesystem::path> folder = DefaultBackupsFolder();
+    if (!folder) {
+        std::fprintf(stderr, "%s\n", kNoBackupsFolderText);
+        return kExitFailed;
+    }
+    const std::vector<BackupEntry> entries = ListBackups(*folder);
+    if (options.json) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const BackupEntry& entry : entries) {
+            list.push_back(BackupJson(entry));
+        }
+        std::printf("%s\n", list.dump(2).c_str());
+        return kExitDone;
+    }
+    if (entries.empty()) {
+        std::fprintf(stderr, "No backups in %s\n", Utf8FromPath(*folder).c_str());
+    }
+    for (const BackupEntry& entry : entries) {
+        const BackupInfo& info = entry.info;
+        std::printf("%s\n  serial %s, board type %c, %s before %s\n", entry.Name().c_str(),
+                    info.serial.c_str(), info.boardType, IsoTime(info.time).c_str(),
+                    info.operation.c_str());
+        for (const char* extension :
+             {kBackupAreaExtension, kBackupProfilesExtension, kBackupInfoExtension}) {
+            std::printf("  %s\n", Utf8FromPath(entry.File(extension)).c_str());
+        }
+    }
+    return kExitDone;
+}
+
+int RunRestore(CliSession& session, const RestoreOptions& options) {
+    std::string error;
+    const std::optional<BackupEntry> backup = FindBackup(
+        DefaultBackupsFolder().value_or(std::filesystem::path()), options.backup, &error);
+    const std::optional<std::vector<uint8_t>> area =
+        backup ? LoadBackupArea(*backup, &error) : std::nullopt;
+    if (!area) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kExitFailed;
+    }
+    DeviceLink& link = session.Link();
+    if (!DetectBoard(session)) {
+        return kExitNoBoard;
+    }
+    if (const std::optional<std::string> refusal =
+            RestoreRefusal(*backup, link.Identity(), options.force)) {
+        std::fprintf(stderr, "%s\n", refusal->c_str());
+        return kExitFailed;
+    }
+    CliWindow window(session, options.yes);
+    std::vector<char> question(backup->Name().size() + 256);
+    std::snprintf(question.data(), question.size(), kRestoreQuestionFormat, backup->Name().c_str());
+    if (!window.GetPrompts().AskYesNo(question.data(), kRestoreQuestionCaption,
+                                      QuestionDefault::No)) {
+        std::fprintf(stderr, "%s\n", kDeclinedText);
+        return kExitDeclined;
+    }
+    if (session.Backups() != nullptr) {
+        BackupContext context{*session.Backups(), link, window.GetPrompts(),
+                              session.GetDiagnostics()};
+        if (!BackUpBoard(context, kBackupBeforeRestore)) {
+            return kExitFailed;
+        }
+    }
+    if (WriteSettingsArea(window.Context(), *area) != StatusCode::Ok) {
+        const std::optional<std::string> failed = window.FirstError();
+        std::fprintf(stderr, "%s\n", failed ? failed->c_str() : window.StatusText().c_str());
+        return kExitFailed;
+    }
+    std::printf("status: %s\n", window.StatusText().c_str());
+    return kExitDone;
+}
+
+}  // namespace
+
+void AddBackupCommands(CLI::App& app, CliGlobals& globals) {
+    auto listOptions = std::make_shared<ListOptions>();
+    CLI::App* list = app.add_subcommand(
+        "backups",
+        "List the backups of the boards' settings made before each change, oldest first");
+    list->add_flag("--json", listOptions->json, "Print the same as JSON");
+    list->callback([&globals, listOptions] { globals.exitCode = RunList(*listOptions); });
+
+    auto restoreOptions = std::make_shared<RestoreOptions>();
+    CLI::App* restore = app.add_subcommand(
+        "restore",
+        "Write a backup's settings area back to the board it was made of (after a backup of what "
+        "the board holds now)");
+    restore
+        ->add_option("BACKUP", restoreOptions->backup,
+                     "The backup: the path of its .area or .info file, or its name as listed")
+        ->required();
+    restore->add_flag("--yes", restoreOptions->yes, "Answer the confirmation with Yes");
+    restore->add_flag("--force", restoreOptions->force,
+                      "Write a backup of another board (of the same settings area) all the same");
+    restore->callback([&globals, restoreOptions] {
+        RunInSession(globals, [restoreOptions](CliSession& session) {
+            return RunRestore(session, *restoreOptions);
+        });
+    });
+}
+
+}  // namespace zelvo::cli

@@ -1,0 +1,70 @@
+#include "backup/backup_files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+namespace zelvo {
+namespace {
+
+TEST(BackupFolderName, KeepsSafeCharactersAndReplacesTheRest) {
+    const struct {
+        std::string serial;
+        std::string folder;
+    } cases[] = {
+        {"RZV000001002A01", "RZV000001002A01"},
+        {"", "unknown"},
+        {"a/b\\c:d*e", "a_b_c_d_e"},
+        {"..", "__"},
+        {".hidden.v2", "_hidden.v2"},
+        {"x y\n", "x_y_"},
+        {"con", "_con"},
+        {"COM1.x", "_COM1.x"},
+        {"CONSOLE", "CONSOLE"},
+        {std::string(100, 'A'), std::string(64, 'A')},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BackupFolderName(c.serial), c.folder) << c.serial;
+    }
+}
+
+TEST(BackupTimeText, IsUtcToTheSecond) {
+    using namespace std::chrono;
+    const sys_days day = year{2026} / December / 16;
+    EXPECT_EQ(BackupTimeText(day + hours{10} + minutes{15} + seconds{0} + milliseconds{999}),
+              "20261216T101500Z");
+    EXPECT_EQ(BackupTimeText(sys_days{year{1999} / January / 2} + hours{23} + seconds{59}),
+              "19990102T230059Z");
+}
+
+TEST(BackupInfo, RoundTripsAndRefusesWhatIsNoInfo) {
+    BackupInfo info;
+    info.operation = kBackupBeforeTotalClear;
+    info.time = "20261216T101500Z";
+    info.boardType = 'U';
+    info.serial = "UZV\nX=1";
+    info.address = 0x7A00;
+    info.size = 512;
+    info.program = "1.0.17";
+    const std::string text = FormatBackupInfo(info);
+    EXPECT_EQ(text,
+              "zelvo-config settings backup 1\noperation=total-clear\ntime=20261216T101500Z\n"
+              "board-type=U\nserial=UZV?X=1\naddress=0x00007A00\nsize=512\nfirmware=\n"
+              "program=1.0.17\n");
+    const std::optional<BackupInfo> parsed = ParseBackupInfo(text);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->operation, info.operation);
+    EXPECT_EQ(parsed->serial, "UZV?X=1");
+    EXPECT_EQ(parsed->boardType, 'U');
+    EXPECT_EQ(parsed->address, 0x7A00u);
+    EXPECT_EQ(parsed->size, 512u);
+    EXPECT_EQ(parsed->firmware, "");
+
+    EXPECT_FALSE(ParseBackupInfo("operation=write\nboard-type=U\naddress=0\nsize=1\n"));
+    EXPECT_FALSE(ParseBackupInfo("zelvo-config settings backup 1\nboard-type=U\naddress=0\n"));
+    EXPECT_FALSE(ParseBackupInfo(""));
+}
+
+}  // namespace
+}  // namespace zelvo

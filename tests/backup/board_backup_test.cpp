@@ -1,0 +1,361 @@
+#include "backup/board_backup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "backup/backup_files.h"
+#include "backup/restore.h"
+#include "firmware/firmware_update_command.h"
+#include "firmware/upgrade_test_support.h"
+#include "settings/profile_file_format.h"
+#include "support/temp_dir.h"
+#include "transfer/transfer_fixture.h"
+
+namespace zelvo {
+namespace {
+
+using Kind = ScriptedPrompts::Kind;
+using test::TempDir;
+using test::TransferFixture;
+
+// Backups into a fresh folder, named after a clock that moves on a second with every backup.
+struct BackupBench {
+    BackupBench() {
+        settings.folder = dir / "backups";
+        settings.programVersion = "9.8.7";
+        settings.now = [this] {
+            return std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} +
+                   std::chrono::seconds{ticks++};
+        };
+        settings.saved = [this](const SavedBackup& backup) { saved.push_back(backup); };
+    }
+    std::vector<BackupEntry> Backups(const BoardIdentity& board) const {
+        return ListBoardBackups(settings.folder / BackupFolderName(board.SerialText(
+                                                      BoardIdentity::kSerialBufferBytes / 2)));
+    }
+
+    TempDir dir;
+    BackupSettings settings;
+    int ticks = 0;
+    std::vector<SavedBackup> saved;
+};
+
+TransferContext BackedUpContext(TransferFixture& f, BackupBench& bench) {
+    TransferContext context = f.Context();
+    context.backupArea =
+        TransferBackupHook(BackupContext{bench.settings, f.s.link, f.prompts, f.s.diagnostics});
+    context.verifyWrites = true;
+    return context;
+}
+
+bool Notified(const ScriptedPrompts& prompts, const std::string& caption, std::string* text) {
+    for (const ScriptedPrompts::Asked& asked : prompts.History()) {
+        if (asked.kind == Kind::Notice && asked.caption == caption) {
+            *text = asked.text;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A plain write, and the wait until the board is back from the restart that ends it.
+void PlainWrite(TransferFixture& f) {
+    ASSERT_TRUE(f.Write());
+    ASSERT_EQ(f.statusTexts.back(), "OK");
+    ASSERT_TRUE(f.s.link.USBWaitForDevice(kBoardBackAttempts));
+}
+
+size_t Erases(const sim::Board& board) {
+    return board.MemoryReports(MEM_ERASE | 0x01).size();
+}
+
+TEST(SettingsBackup, WriteAndTotalClearSaveTheAreaAsItWasBefore) {
+    for (const char* preset : {"R", "C", "U", "B"}) {
+        for (const WriteMode mode : {WriteMode::Write, WriteMode::TotalClear}) {
+            SCOPED_TRACE(std::string(preset) + (mode == WriteMode::Write ? " write" : " clear"));
+            TransferFixture f(preset);
+            BackupBench bench;
+            ASSERT_TRUE(f.Read());
+            // Sets on the board first, then others in the bank.
+            f.bank.slots[0][24] = 140;
+            f.bank.boardBlock.fill(0x42);
+            PlainWrite(f);
+            f.bank.slots[0][24] = 150;
+            const std::vector<uint8_t> before = f.Area();
+            TransferContext context = BackedUpContext(f, bench);
+            ASSERT_TRUE(WriteSettingsToBoard(context, mode));
+            EXPECT_EQ(f.statusTexts.back(), "OK");
+            ASSERT_NE(f.Area(), before);
+
+            const std::vector<BackupEntry> backups = bench.Backups(f.s.link.Identity());
+            ASSERT_EQ(backups.size(), 1u);
+            const BackupEntry& backup = backups[0];
+            EXPECT_EQ(test::ReadFileBytes(backup.File(kBackupAreaExtension)), before);
+            EXPECT_EQ(backup.stem, std::string("20261216T000000Z-") +
+                                       (mode == WriteMode::Write ? "write" : "total-clear"));
+            EXPECT_EQ(backup.info.boardType, preset[0]);
+            EXPECT_EQ(backup.info.serial, f.board.Preset().serial);
+            EXPECT_EQ(backup.info.size, before.size());
+            EXPECT_EQ(backup.info.program, "9.8.7");
+            EXPECT_FALSE(backup.info.firmware.empty());
+            const auto profiles =
+                ParseProfileFile(test::ReadFileBytes(backup.File(kBackupProfilesExtension)));
+            ASSERT_TRUE(profiles);
+            EXPECT_EQ(profiles->kind, ProfileFileKind::AllSets);
+            EXPECT_TRUE(profiles->Complete());
+            EXPECT_EQ(profiles->header.SerialText(), f.board.Preset().serial);
+            ASSERT_EQ(bench.saved.size(), 1u);
+            EXPECT_EQ(bench.saved[0].info, backup.File(kBackupInfoExtension));
+        }
+    }
+}
+
+TEST(SettingsBackup, TheUpdateSavesTheAreaBeforeItStarts) {
+    test::UpgradeRig rig("R");
+    BackupBench bench;
+    rig.context.backupSettings =
+        UpdateBackupHook(BackupContext{bench.settings, rig.link, rig.prompts, rig.diagnostics});
+    const SettingsArea area = *SettingsAreaOf(rig.link.Identity());
+    const std::vector<uint8_t> before = rig.Flash(area.address, area.size);
+    rig.prompts.QueueAnswer(true);
+    FirmwareUpdateCommand(rig.context);
+
+    const std::vector<BackupEntry> backups = bench.Backups(rig.link.Identity());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].info.operation, "update");
+    EXPECT_EQ(test::ReadFileBytes(backups[0].File(kBackupAreaExtension)), before);
+    // The backup's reads come before the first erase of the update.
+    EXPECT_FALSE(rig.Addresses(MEM_ERASE).empty());
+}
+
+TEST(SettingsBackup, ABackupThatCannotBeSavedStopsEveryOperationBeforeItsErase) {
+    enum class Op { Write, TotalClear, Update };
+    for (const Op op : {Op::Write, Op::TotalClear, Op::Update}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        BackupBench bench;
+        // A file where the backups folder should be.
+        test::WriteFileBytes(bench.dir / "blocker", {1});
+        bench.settings.folder = bench.dir / "blocker" / "backups";
+        std::string text;
+        if (op == Op::Update) {
+            test::UpgradeRig rig("C");
+            rig.context.backupSettings = UpdateBackupHook(
+                BackupContext{bench.settings, rig.link, rig.prompts, rig.diagnostics});
+            rig.prompts.QueueAnswer(true);
+            EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Failed);
+            EXPECT_EQ(rig.mainWindow.GetText(kStatusLineId), "Failed");
+            EXPECT_TRUE(rig.Addresses(MEM_ERASE).empty());
+            EXPECT_TRUE(rig.Addresses(MEM_WRITE).empty());
+            ASSERT_TRUE(Notified(rig.prompts, kBackupErrorCaption, &text));
+        } else {
+            TransferFixture f("C");
+            ASSERT_TRUE(f.Read());
+            const std::vector<uint8_t> before = f.Area();
+            f.board.ClearRecords();
+            TransferContext context = BackedUpContext(f, bench);
+            if (op == Op::Write) {
+                EXPECT_TRUE(WriteSettingsToBoard(context, WriteMode::Write));
+            } else {
+                EXPECT_TRUE(TotalClearAndReread(context));
+            }
+            EXPECT_EQ(f.statusTexts.back(), "Failed");
+            EXPECT_EQ(Erases(f.board), 0u);
+            EXPECT_EQ(f.Area(), before);
+            ASSERT_TRUE(Notified(f.prompts, kBackupErrorCaption, &text));
+        }
+        EXPECT_EQ(
+            text.rfind("No backup of the board's settings could be saved:\nCannot create ", 0), 0u)
+            << text;
+        EXPECT_NE(text.find("blocker"), std::string::npos) << text;
+        EXPECT_NE(text.find("Nothing on the board was changed."), std::string::npos) << text;
+    }
+}
+
+TEST(SettingsBackup, AnAreaThatCannotBeReadStopsTheTotalClear) {
+    TransferFixture f("R");
+    BackupBench bench;
+    ASSERT_TRUE(f.Read());
+    const std::vector<uint8_t> before = f.Area();
+    f.board.ClearRecords();
+    f.board.GetFaults().failedStringReads = 100;
+    f.board.GetFaults().failedStringIndex = kMemReadString;
+    TransferContext context = BackedUpContext(f, bench);
+    EXPECT_TRUE(TotalClearAndReread(context));
+    std::string text;
+    ASSERT_TRUE(Notified(f.prompts, kBackupErrorCaption, &text));
+    EXPECT_EQ(text, kAreaUnreadableText);
+    EXPECT_EQ(f.statusTexts.back(), "USB I/O Error");
+    EXPECT_EQ(Erases(f.board), 0u);
+    EXPECT_EQ(f.Area(), before);
+    EXPECT_TRUE(bench.Backups(f.s.link.Identity()).empty());
+}
+
+TEST(SettingsBackup, NoStateFolderMeansNoChange) {
+    TransferFixture f("U");
+    BackupBench bench;
+    bench.settings.folder.clear();
+    ASSERT_TRUE(f.Read());
+    f.board.ClearRecords();
+    TransferContext context = BackedUpContext(f, bench);
+    EXPECT_TRUE(WriteSettingsToBoard(context, WriteMode::Write));
+    std::string text;
+    ASSERT_TRUE(Notified(f.prompts, kBackupErrorCaption, &text));
+    EXPECT_NE(text.find(kNoBackupsFolderText), std::string::npos);
+    EXPECT_EQ(Erases(f.board), 0u);
+}
+
+TEST(SettingsBackup, RestoreBringsAClearedBoardBackByteForByte) {
+    for (const char* preset : {"R", "I"}) {
+        SCOPED_TRACE(preset);
+        TransferFixture f(preset);
+        BackupBench bench;
+        ASSERT_TRUE(f.Read());
+        f.bank.slots[0][24] = 140;
+        PlainWrite(f);
+        const std::vector<uint8_t> before = f.Area();
+        TransferContext context = BackedUpContext(f, bench);
+        ASSERT_TRUE(TotalClearAndReread(context));
+        ASSERT_NE(f.Area(), before);
+
+        const std::vector<BackupEntry> backups = bench.Backups(f.s.link.Identity());
+        ASSERT_EQ(backups.size(), 1u);
+        EXPECT_FALSE(RestoreRefusal(backups[0], f.s.link.Identity(), false));
+        std::string error;
+        const auto area = LoadBackupArea(backups[0], &error);
+        ASSERT_TRUE(area) << error;
+        EXPECT_EQ(WriteSettingsArea(context, *area), StatusCode::Ok);
+        EXPECT_EQ(f.statusTexts.back(), "OK");
+        EXPECT_EQ(f.Area(), before);
+    }
+}
+
+TEST(SettingsBackup, AnotherBoardsBackupIsRefusedUnlessForced) {
+    BackupEntry backup;
+    backup.folder = "backups/CZV000001002A01";
+    backup.stem = "20261216T000000Z-write";
+    backup.info.boardType = 'C';
+    backup.info.serial = "CZV000001002A01";
+    backup.info.address = 0x8003F000;
+    backup.info.size = 2048;
+    const struct {
+        const char* preset;
+        bool force;
+        bool refused;
+    } cases[] = {
+        {"C", false, false}, {"R", false, true}, {"R", true, false},
+        {"U", false, true},  {"U", true, true},  // another area: never
+    };
+    for (const auto& c : cases) {
+        TransferFixture f(c.preset);
+        ASSERT_TRUE(f.s.link.USBDeviceDetect_Win32());
+        const std::optional<std::string> refusal =
+            RestoreRefusal(backup, f.s.link.Identity(), c.force);
+        EXPECT_EQ(refusal.has_value(), c.refused) << c.preset << " " << c.force;
+    }
+    backup.info.serial = "CZV000001002A02";
+    TransferFixture f("C");
+    ASSERT_TRUE(f.s.link.USBDeviceDetect_Win32());
+    const std::optional<std::string> refusal = RestoreRefusal(backup, f.s.link.Identity(), false);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(*refusal,
+              "The backup CZV000001002A01/20261216T000000Z-write is of another board (type 'C', "
+              "serial CZV000001002A02); this board is of type 'C', serial CZV000001002A01. "
+              "--force writes it all the same");
+}
+
+TEST(VerifiedWrite, ADroppedPieceFailsTheWriteAtItsOffset) {
+    TransferFixture good("R");
+    TransferFixture bad("R");
+    for (TransferFixture* f : {&good, &bad}) {
+        ASSERT_TRUE(f->Read());
+        f->bank.slots[0][24] = 140;
+        f->bank.boardBlock.fill(0x42);
+    }
+    bad.board.GetFaults().droppedWriteReport = 3;
+    BackupBench bench;
+    TransferContext goodContext = BackedUpContext(good, bench);
+    TransferContext badContext = BackedUpContext(bad, bench);
+    ASSERT_TRUE(WriteSettingsToBoard(goodContext, WriteMode::Write));
+    ASSERT_TRUE(WriteSettingsToBoard(badContext, WriteMode::Write));
+    EXPECT_EQ(good.statusTexts.back(), "OK");
+    EXPECT_EQ(bad.statusTexts.back(), "Failed");
+
+    const std::vector<uint8_t> written = good.Area();
+    const std::vector<uint8_t> stored = bad.Area();
+    const auto differ = std::mismatch(written.begin(), written.end(), stored.begin());
+    ASSERT_NE(differ.first, written.end());
+    const auto offset = static_cast<unsigned>(differ.first - written.begin());
+    EXPECT_GT(offset, 0u);
+    char expected[256];
+    std::snprintf(expected, sizeof expected, kVerifyMismatchFormat, offset, 0x8003F000u + offset);
+    std::string text;
+    ASSERT_TRUE(Notified(bad.prompts, kVerifyErrorCaption, &text));
+    EXPECT_EQ(text, expected);
+}
+
+TEST(VerifiedWrite, WithoutTheCheckTheDroppedPieceGoesUnnoticed) {
+    TransferFixture f("U");
+    ASSERT_TRUE(f.Read());
+    f.bank.slots[0][24] = 140;
+    const std::vector<uint8_t> before = f.Area();
+    f.board.GetFaults().droppedWriteReport = 1;
+    TransferContext context = f.Context();
+    ASSERT_TRUE(WriteSettingsToBoard(context, WriteMode::Write));
+    EXPECT_EQ(f.statusTexts.back(), "OK");
+    context.verifyWrites = true;
+    f.board.GetFaults().droppedWriteReport = 1;
+    f.bank.slots[0][24] = 150;
+    ASSERT_TRUE(WriteSettingsToBoard(context, WriteMode::Write));
+    EXPECT_EQ(f.statusTexts.back(), "Failed");
+}
+
+TEST(VerifiedWrite, ABoardThatDoesNotComeBackFailsTheWrite) {
+    sim::BoardPreset gone = *sim::FindBoardPreset("C");
+    gone.restartOffBusMs = 3'600'000;
+    TransferFixture f(gone);
+    ASSERT_TRUE(f.Read());
+    f.bank.slots[0][24] = 140;
+    BackupBench bench;
+    TransferContext context = BackedUpContext(f, bench);
+    ASSERT_TRUE(WriteSettingsToBoard(context, WriteMode::Write));
+    EXPECT_EQ(f.statusTexts.back(), "Failed");
+    std::string text;
+    ASSERT_TRUE(Notified(f.prompts, kVerifyErrorCaption, &text));
+    EXPECT_EQ(text, kVerifyUnreadableText);
+}
+
+TEST(BackupPruning, KeepsTheNewestFiftyOfABoard) {
+    TransferFixture f("U");
+    BackupBench bench;
+    ASSERT_TRUE(f.Read());
+    BackupContext context{bench.settings, f.s.link, f.prompts, f.s.diagnostics};
+    const std::vector<uint8_t> area = f.Area();
+    for (int i = 0; i < 52; ++i) {
+        ASSERT_TRUE(SaveAreaBackup(context, kBackupBeforeWrite, area));
+    }
+    std::vector<BackupEntry> backups = bench.Backups(f.s.link.Identity());
+    ASSERT_EQ(backups.size(), kBackupsKeptPerBoard);
+    EXPECT_EQ(backups.front().stem, "20261216T000002Z-write");
+    EXPECT_EQ(backups.back().stem, "20261216T000051Z-write");
+    EXPECT_EQ(test::ListTree(backups.front().folder).size(), 3 * kBackupsKeptPerBoard);
+
+    // Backups within one second are told apart and kept in the order they were made.
+    bench.settings.now = [] { return std::chrono::sys_days{std::chrono::year{2027} / 1 / 1}; };
+    for (int i = 0; i < 11; ++i) {
+        ASSERT_TRUE(SaveAreaBackup(context, kBackupBeforeRestore, area));
+    }
+    backups = bench.Backups(f.s.link.Identity());
+    ASSERT_EQ(backups.size(), kBackupsKeptPerBoard);
+    EXPECT_EQ(backups[38].stem, "20261216T000051Z-write");
+    EXPECT_EQ(backups[39].stem, "20270101T000000Z-restore");
+    EXPECT_EQ(backups[40].stem, "20270101T000000Z.02-restore");
+    EXPECT_EQ(backups.back().stem, "20270101T000000Z.11-restore");
+}
+
+}  // namespace
+}  // namespace zelvo

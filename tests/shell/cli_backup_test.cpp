@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/cli_run.h"
+#include "support/temp_dir.h"
+
+namespace zelvo {
+namespace {
+
+using test::CliRun;
+using test::RunCli;
+
+// The area file of the backup a command announced on its standard output.
+std::string AnnouncedArea(const CliRun& run) {
+    const size_t at = run.out.find("backup: ");
+    if (at == std::string::npos) {
+        return "";
+    }
+    const size_t start = at + 8;
+    return run.out.substr(start, run.out.find(", ", start) - start);
+}
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+    return test::ReadFileBytes(path);
+}
+
+TEST(CliBackup, EveryChangeLeavesABackupAndRestoreBringsTheBoardBack) {
+    test::TempDir dir;
+    const std::string board = "--simulate C --sim-state c.sim ";
+    ASSERT_EQ(RunCli(dir, board + "read -o start.dat").status, 0);
+    std::vector<uint8_t> profile = test::ReadFileBytes(dir / "start.dat");
+    profile.back() ^= 0x01;
+    test::WriteFileBytes(dir / "edited.dat", profile);
+
+    const CliRun write = RunCli(dir, board + "write edited.dat --yes");
+    ASSERT_EQ(write.status, 0) << write.err;
+    const std::string writeArea = AnnouncedArea(write);
+    EXPECT_NE(writeArea.find("/state/zelvo-config/backups/CZV000001002A01/"), std::string::npos)
+        << write.out;
+    EXPECT_NE(write.out.find(".area, "), std::string::npos);
+    EXPECT_NE(write.out.find("-write.dat, "), std::string::npos);
+    EXPECT_NE(write.out.find("-write.info\nstatus: OK\n"), std::string::npos) << write.out;
+    ASSERT_EQ(RunCli(dir, board + "read -o written.dat").status, 0);
+
+    const CliRun clear = RunCli(dir, board + "total-clear --yes");
+    ASSERT_EQ(clear.status, 0) << clear.err;
+    const std::string clearArea = AnnouncedArea(clear);
+    // The write changed the area; the clear's backup holds what the write left, and its sets
+    // are what a read saves.
+    EXPECT_NE(Bytes(clearArea), Bytes(writeArea));
+    std::string clearProfiles = clearArea.substr(0, clearArea.size() - 5) + ".dat";
+    EXPECT_EQ(Bytes(clearProfiles), test::ReadFileBytes(dir / "written.dat"));
+
+    // The update finds the area the clear erased.
+    const CliRun update = RunCli(dir, board + "update-firmware --yes");
+    ASSERT_EQ(update.status, 0) << update.err;
+    EXPECT_EQ(Bytes(AnnouncedArea(update)), std::vector<uint8_t>(2048, 0xFF)) << update.out;
+
+    const CliRun restore = RunCli(dir, board + "restore " + clearArea + " --yes");
+    ASSERT_EQ(restore.status, 0) << restore.err;
+    const std::string restoreArea = AnnouncedArea(restore);
+    EXPECT_NE(restore.out.find("\nstatus: OK\n"), std::string::npos) << restore.out;
+    EXPECT_NE(Bytes(restoreArea), Bytes(clearArea));
+
+    // The next backup shows the board holds the written area again, byte for byte.
+    const CliRun again = RunCli(dir, board + "total-clear --yes");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(Bytes(AnnouncedArea(again)), Bytes(clearArea));
+
+    const CliRun list = RunCli(dir, "backups --json");
+    ASSERT_EQ(list.status, 0) << list.err;
+    const nlohmann::json backups = nlohmann::json::parse(list.out);
+    ASSERT_EQ(backups.size(), 5u);
+    const char* operations[] = {"write", "total-clear", "update", "restore", "total-clear"};
+    for (size_t i = 0; i < backups.size(); ++i) {
+        EXPECT_EQ(backups[i]["operation"], operations[i]);
+        EXPECT_EQ(backups[i]["serial"], "CZV000001002A01");
+        EXPECT_EQ(backups[i]["boardType"], "C");
+        EXPECT_EQ(backups[i]["size"], 2048);
+    }
+    EXPECT_EQ(backups[1]["files"]["area"], clearArea);
+
+    // By its listed name, the restore finds the same backup.
+    const std::string name = backups[1]["name"];
+    const CliRun byName = RunCli(dir, board + "restore " + name + " --yes");
+    EXPECT_EQ(byName.status, 0) << byName.err;
+
+    const CliRun text = RunCli(dir, "backups");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find(name + "\n  serial CZV000001002A01, board type C, "), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("  " + clearArea + "\n"), std::string::npos) << text.out;
+}
+
+TEST(CliRestore, AnotherBoardsBackupIsRefusedWithoutForce) {
+    test::TempDir dir;
+    const CliRun clear = RunCli(dir, "--simulate C --sim-state c.sim total-clear --yes");
+    ASSERT_EQ(clear.status, 0) << clear.err;
+    const std::string area = AnnouncedArea(clear);
+
+    const CliRun refused = RunCli(dir, "--simulate R --sim-state r.sim restore " + area + " --yes");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("is of another board (type 'C', serial CZV000001002A01); this "
+                               "board is of type 'R'"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
+
+    const CliRun declined =
+        RunCli(dir, "--simulate R --sim-state r.sim restore " + area + " --force", "n\n");
+    EXPECT_EQ(declined.status, 4);
+    EXPECT_NE(declined.err.find("Restore Backup: All settings in Device will be replaced"),
+              std::string::npos)
+        << declined.err;
+
+    const CliRun forced =
+        RunCli(dir, "--simulate R --sim-state r.sim restore " + area + " --force --yes");
+    EXPECT_EQ(forced.status, 0) << forced.err;
+
+    const CliRun unserved = RunCli(dir, "--simulate U restore " + area + " --force --yes");
+    EXPECT_EQ(unserved.status, 1);
+    EXPECT_NE(unserved.err.find("which is not the settings area of this board (type 'U')"),
+              std::string::npos)
+        << unserved.err;
+
+    const CliRun missing = RunCli(dir, "--simulate C restore nothing-like-it --yes");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("No backup \"nothing-like-it\" in "), std::string::npos)
+        << missing.err;
+}
+
+TEST(CliBackup, AFolderThatCannotBeWrittenStopsTheOperationBeforeAnyChange) {
+    test::TempDir dir;
+    const std::string board = "--simulate R --sim-state r.sim ";
+    ASSERT_EQ(RunCli(dir, board + "read -o before.dat").status, 0);
+    // A file where the state folder should be.
+    test::WriteFileBytes(dir / "state", {1});
+    for (const char* command :
+         {"total-clear --yes", "write before.dat --yes", "update-firmware --yes"}) {
+        const CliRun run = RunCli(dir, board + command);
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_NE(run.err.find("Backup Error: No backup of the board's settings could be "
+                               "saved:\nCannot create "),
+                  std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("Nothing on the board was changed."), std::string::npos);
+    }
+    ASSERT_EQ(RunCli(dir, board + "read -o after.dat").status, 0);
+    EXPECT_EQ(test::ReadFileBytes(dir / "after.dat"), test::ReadFileBytes(dir / "before.dat"));
+
+    // Deliberately without a backup, the clear goes ahead.
+    const CliRun unsaved = RunCli(dir, "--no-backup " + board + "total-clear --yes");
+    EXPECT_EQ(unsaved.status, 0) << unsaved.err;
+    EXPECT_EQ(unsaved.out.find("backup"), std::string::npos) << unsaved.out;
+}
+
+TEST(CliWrite, ADroppedPieceFailsTheVerifiedWrite) {
+    test::TempDir dir;
+    ASSERT_EQ(RunCli(dir, "--simulate C --sim-state c.sim read -o p.dat").status, 0);
+    std::vector<uint8_t> profile = test::ReadFileBytes(dir / "p.dat");
+    profile.back() ^= 0x01;
+    test::WriteFileBytes(dir / "p.dat", profile);
+
+    const CliRun failed = RunCli(dir, "--simulate C --sim-drop-write 3 write p.dat --yes");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("Verify Error: The settings read back from the board differ from "
+                              "those written,\nfirst at offset 0x"),
+              std::string::npos)
+        << failed.err;
+    EXPECT_NE(failed.err.find(" of the settings area (address 0x8003F"), std::string::npos);
+    EXPECT_NE(failed.err.find("\nFailed\n"), std::string::npos) << failed.err;
+
+    const CliRun unchecked =
+        RunCli(dir, "--simulate C --sim-drop-write 3 write p.dat --yes --no-verify");
+    EXPECT_EQ(unchecked.status, 0) << unchecked.err;
+}
+
+}  // namespace
+}  // namespace zelvo
