@@ -72,18 +72,18 @@ endforeach()
 
 # Manual pages and the Debian changelog go in compressed, as Debian's policy asks; -n keeps the
 # file's name and time out, so the output depends on the text alone.
-configure_file(${debian_dir}/changelog.in ${out_dir}/changelog/changelog @ONLY)
+configure_file(${debian_dir}/changelog.in ${out_dir}/debian/changelog @ONLY)
 set(gzipped)
 foreach(plain ${CMAKE_SOURCE_DIR}/packaging/man/zelvo-config.1
-              ${CMAKE_SOURCE_DIR}/packaging/man/zelvo-cli.1 ${out_dir}/changelog/changelog)
+              ${CMAKE_SOURCE_DIR}/packaging/man/zelvo-cli.1 ${out_dir}/debian/changelog)
   get_filename_component(name ${plain} NAME)
   add_custom_command(
-    OUTPUT ${out_dir}/${name}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${plain} ${out_dir}/${name}
-    COMMAND ${ZELVO_GZIP} -9nf ${out_dir}/${name}
+    OUTPUT ${out_dir}/gz/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${plain} ${out_dir}/gz/${name}
+    COMMAND ${ZELVO_GZIP} -9nf ${out_dir}/gz/${name}
     DEPENDS ${plain}
     COMMENT "Compressing ${name}")
-  list(APPEND gzipped ${out_dir}/${name}.gz)
+  list(APPEND gzipped ${out_dir}/gz/${name}.gz)
 endforeach()
 
 add_custom_target(zelvo-install-files ALL
@@ -104,9 +104,9 @@ foreach(size ${ZELVO_ICON_SIZES})
   install(FILES ${out_dir}/icons/${size}x${size}/zelvo-config.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-install(FILES ${out_dir}/zelvo-config.1.gz ${out_dir}/zelvo-cli.1.gz
+install(FILES ${out_dir}/gz/zelvo-config.1.gz ${out_dir}/gz/zelvo-cli.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${debian_dir}/copyright ${out_dir}/changelog.gz
+install(FILES ${debian_dir}/copyright ${out_dir}/gz/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zelvo-config)
 
 include(cmake/DebianPackage.cmake)

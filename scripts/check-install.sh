@@ -57,7 +57,7 @@ grep -c 'TAG+="uaccess"' "$work/destdir/usr/lib/udev/rules.d/70-zelvo-config.rul
     sed 's/^/udev rule lines with uaccess: /'
 for size in 48 128 256; do
     png="$work/destdir/usr/share/icons/hicolor/${size}x$size/apps/zelvo-config.png"
-    file "$png" | grep -q "$size x $size" || Fail "icon $png is not $size x $size"
+    file "$png" | grep "$size x $size" >/dev/null || Fail "icon $png is not $size x $size"
 done
 
 echo "== desktop-file-validate"
@@ -80,7 +80,7 @@ cli="$work/unpacked/usr/bin/zelvo-cli"
 if "$cli" --version >/dev/null 2>&1; then
     "$cli" --version
 else
-    "$cli" --help | head -1
+    "$cli" --help | sed -n 1p
 fi
 (cd "$work" && "$cli" --simulate U version) || Fail "zelvo-cli from the package failed"
 

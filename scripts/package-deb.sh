@@ -19,8 +19,10 @@ fi
 
 # Debian's flags for packages: fortified, stack-protected, read-only relocations bound at start.
 # CMake takes CFLAGS, CXXFLAGS and LDFLAGS from the environment on the first configure only.
+# The checkout's own path is left out of the flags, so that another clone reuses the compiler
+# cache; the stripped programs carry no source paths anyway.
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-CXXFLAGS="$CPPFLAGS $CXXFLAGS"
+CXXFLAGS="$CPPFLAGS ${CXXFLAGS//-ffile-prefix-map=$PWD=./}"
 export CXXFLAGS LDFLAGS
 
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \

@@ -92,7 +92,7 @@ TEST(LinuxInstallFiles, UdevRuleGrantsBothNodesOfEveryAcceptedBoardAndNothingEls
 
 TEST(LinuxInstallFiles, UdevRuleCoversEverySimulatedBoardAndNoForeignDevice) {
     const RulePairs rule = ParseRule(ReadText(kInstallDir + "/" + kRuleName));
-    for (const BoardPreset& preset : BoardPresets()) {
+    for (const sim::BoardPreset& preset : sim::BoardPresets()) {
         EXPECT_TRUE(rule.hidraw.count({preset.vendorId, preset.productId}))
             << "preset " << preset.name;
     }
