@@ -7,12 +7,14 @@ set(CPACK_PACKAGE_VENDOR "Zelvo Paramotors")
 set(CPACK_PACKAGE_CONTACT ${ZELVO_DEB_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configurator for Zelvo parachute-release boards")
 set(CPACK_PACKAGE_DESCRIPTION
-    "zelvo-config reads and writes the seven profiles stored on a Zelvo parachute-release\n"
-    "board (servo positions, hold time, trigger input, battery cut-off), saves them to files,\n"
-    "tries servo positions live and updates the board's firmware, over USB HID.\n"
+    "zelvo-config reads and writes the seven profiles stored on a Zelvo\n"
+    "parachute-release board (servo positions, hold time, trigger input,\n"
+    "battery cut-off), saves them to files, tries servo positions live and\n"
+    "updates the board's firmware, over USB HID.\n"
     "\n"
-    "The package holds the window program zelvo-config, the scripting tool zelvo-cli\n"
-    "and a udev rule that gives the user at the seat access to the boards.")
+    "The package holds the window program zelvo-config, the scripting tool\n"
+    "zelvo-cli and a udev rule that gives the user at the seat access to the\n"
+    "boards.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZELVO_DEB_MAINTAINER})

@@ -66,13 +66,15 @@ desktop-file-validate "$work/destdir/usr/share/applications/$app_id.desktop" || 
 echo "== appstreamcli validate"
 appstreamcli validate --no-net --explain "$work/destdir/usr/share/metainfo/$app_id.metainfo.xml" ||
     Fail "metainfo"
+# The tree as a software centre reads it: the metainfo's launchable finds the desktop entry.
+appstreamcli validate-tree --no-net "$work/destdir" || Fail "metainfo and desktop entry together"
 
 echo "== lintian $package"
 # Errors fail the check; the warnings that remain are explained in packaging/debian/README.lintian.
 lintian --fail-on error --info "$package" || Fail "lintian reported errors"
 
 echo "== $package"
-dpkg-deb --info "$package" | sed -n '/Package:/,$p'
+dpkg-deb --field "$package"
 dpkg-deb --contents "$package"
 dpkg -x "$package" "$work/unpacked"
 cli="$work/unpacked/usr/bin/zelvo-cli"

@@ -2,7 +2,7 @@
 # Builds the Debian package dist/zelvo-config_<version>_<arch>.deb: a release build in its own
 # folder (build-deb/ unless DEB_BUILD_DIR says otherwise) with Debian's hardening flags, installed
 # under /usr and packed by CPack, which asks dpkg-shlibdeps for the dependencies of what the
-# programs link. Prints the package's path.
+# programs link. Prints the package's path on standard output, the build's lines on standard error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/compiler-cache.sh
@@ -27,7 +27,7 @@ export CXXFLAGS LDFLAGS
 
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
       -DZELVO_BUILD_TESTS=OFF $ZELVO_CACHE_ARGS ${ZELVO_CMAKE_ARGS:-} >/dev/null
-cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}"
+cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" >&2
 rm -f "$package"
 (cd "$BUILD_DIR" && cpack -G DEB >/dev/null)
 [ -f "$package" ] || { echo "package-deb.sh: CPack made no $package" >&2; exit 1; }
