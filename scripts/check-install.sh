@@ -70,8 +70,10 @@ appstreamcli validate --no-net --explain "$work/destdir/usr/share/metainfo/$app_
 appstreamcli validate-tree --no-net "$work/destdir" || Fail "metainfo and desktop entry together"
 
 echo "== lintian $package"
-# Errors fail the check; the warnings that remain are explained in packaging/debian/README.lintian.
-lintian --fail-on error --info "$package" || Fail "lintian reported errors"
+# Errors fail the check; today the package has no warnings. Shown, and accepted: the information
+# tag binary-has-unneeded-section (.comment), since CPack strips the programs with plain `strip`,
+# which keeps the compiler's version note that dh_strip would remove; it costs a few bytes.
+lintian --fail-on error --display-info "$package" || Fail "lintian reported errors"
 
 echo "== $package"
 dpkg-deb --field "$package"
