@@ -73,9 +73,11 @@ endforeach()
 # Manual pages and the Debian changelog go in compressed, as Debian's policy asks; -n keeps the
 # file's name and time out, so the output depends on the text alone.
 configure_file(${debian_dir}/changelog.in ${out_dir}/debian/changelog @ONLY)
+foreach(page zelvo-config.1 zelvo-cli.1)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/man/${page}.in ${out_dir}/man/${page} @ONLY)
+endforeach()
 set(gzipped)
-foreach(plain ${CMAKE_SOURCE_DIR}/packaging/man/zelvo-config.1
-              ${CMAKE_SOURCE_DIR}/packaging/man/zelvo-cli.1 ${out_dir}/debian/changelog)
+foreach(plain ${out_dir}/man/zelvo-config.1 ${out_dir}/man/zelvo-cli.1 ${out_dir}/debian/changelog)
   get_filename_component(name ${plain} NAME)
   add_custom_command(
     OUTPUT ${out_dir}/gz/${name}.gz
