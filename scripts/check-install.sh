@@ -87,6 +87,14 @@ else
     "$cli" --help | sed -n 1p
 fi
 (cd "$work" && "$cli" --simulate U version) || Fail "zelvo-cli from the package failed"
+# The window program needs a display; that it starts at all shows its libraries are there.
+config="$work/unpacked/usr/bin/zelvo-config"
+if ldd "$config" "$cli" | grep 'not found'; then
+    Fail "the packaged programs miss libraries"
+fi
+status=0
+(cd "$work" && "$config" -c >/dev/null 2>&1) || status=$?
+[ "$status" -eq 2 ] || Fail "zelvo-config -c without a file ended with $status, not 2"
 
 if [ "$failures" -gt 0 ]; then
     echo "check-install: $failures failure(s)" >&2
