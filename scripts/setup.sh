@@ -25,16 +25,19 @@ PACKAGES=(
   xvfb xauth xdotool libx11-dev imagemagick libjpeg-turbo-progs
   clang-format ccache
   clang libclang-rt-14-dev
+  # The Linux installation and the Debian package (scripts/package-deb.sh, check-install.sh):
+  # rsvg-convert draws the icons, dpkg-dev finds the package's dependencies.
+  librsvg2-bin dpkg-dev file lintian desktop-file-utils appstream
 )
 
-# googletest ships the GoogleTest sources the Windows build compiles; dpkg-dev unpacks source
-# packages; nasm assembles libjpeg-turbo's SIMD code; wine runs the Windows tests; zip packs the
-# Windows programs, and the -dev packages hold the licence texts that go with them.
+# googletest ships the GoogleTest sources the Windows build compiles; dpkg-dev (above) unpacks
+# source packages; nasm assembles libjpeg-turbo's SIMD code; wine runs the Windows tests; zip packs
+# the Windows programs, and the -dev packages hold the licence texts that go with them.
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   libz-mingw-w64-dev
   wine wine64
-  googletest dpkg-dev nasm
+  googletest nasm
   zip libjpeg62-turbo-dev
 )
 

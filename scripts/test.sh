@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: first the normal build with
 # warnings as errors, then the core and its tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then every fuzz target for 20 seconds, then the Windows build with
+# UndefinedBehaviorSanitizer, then the Linux installation and the Debian package
+# (scripts/check-install.sh), then every fuzz target for 20 seconds, then the Windows build with
 # its tests under Wine (scripts/test-windows.sh). Each stage's time is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +34,7 @@ SanitizerBuildAndTests() {
 Stage "setup" bash scripts/setup.sh
 Stage "linux build and tests" LinuxBuildAndTests
 Stage "sanitizer build and tests" SanitizerBuildAndTests
+Stage "linux install and package" bash scripts/check-install.sh
 Stage "fuzzing" bash scripts/fuzz.sh 20
 Stage "windows" bash scripts/test-windows.sh
 
