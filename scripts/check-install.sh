@@ -80,12 +80,7 @@ dpkg-deb --field "$package"
 dpkg-deb --contents "$package"
 dpkg -x "$package" "$work/unpacked"
 cli="$work/unpacked/usr/bin/zelvo-cli"
-# TODO(--version): switch to `"$cli" --version` once zelvo-cli has it, and drop the fallback.
-if "$cli" --version >/dev/null 2>&1; then
-    "$cli" --version
-else
-    "$cli" --help | sed -n 1p
-fi
+"$cli" --version || Fail "zelvo-cli --version from the package failed"
 (cd "$work" && "$cli" --simulate U version) || Fail "zelvo-cli from the package failed"
 # The window program needs a display; that it starts at all shows its libraries are there.
 config="$work/unpacked/usr/bin/zelvo-config"
