@@ -222,6 +222,28 @@ TEST(CliSetRefused, ExitsWithUsageAndLeavesTheBoardAndTheFileAsTheyWere) {
     EXPECT_EQ(test::ReadFileBytes(dir / "u.dat"), before);
 }
 
+// The window's unit switch turns a position the millisecond list lacks into "None"; a set in
+// milliseconds must not store that for a setting it was not asked to change.
+TEST(CliSetRefused, APositionWithoutAMillisecondValueIsNotLostToTheUnitSwitch) {
+    test::TempDir dir;
+    const std::string board = "--simulate U --sim-state b.sim ";
+    ASSERT_EQ(Cli(dir, board + "set --yes lock-position=-140").status, 0);
+    const std::vector<uint8_t> before = BoardProfiles(dir, board);
+
+    const CliRun refused = Cli(dir, board + "set --yes --units ms unlock-position=1.80");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err,
+              "lock-position=-140\u00B0 has no value in milliseconds and would be lost; give it "
+              "too, or use --units degrees\nNothing was written\n");
+    EXPECT_EQ(BoardProfiles(dir, board), before);
+
+    const CliRun both =
+        Cli(dir, board + "set --yes --units ms lock-position=1.30 unlock-position=1.80");
+    EXPECT_EQ(both.status, 0) << both.err;
+    EXPECT_EQ(Cli(dir, board + "get lock-position unlock-position").out,
+              "lock-position=-20\u00B0\nunlock-position=30\u00B0\n");
+}
+
 std::vector<std::string> Names(const nlohmann::ordered_json& settings) {
     std::vector<std::string> names;
     for (const auto& [name, value] : settings.items()) {

@@ -25,8 +25,9 @@ class SetSettings {
 
     // Shows the servo positions in degrees or milliseconds: on the main window through the
     // "Servo Units..." command, on another page by refilling its position choices the same way.
-    // Either way a position the list lacks turns into 0 ("None"), as in the window.
-    void ShowServoUnit(bool degrees);
+    // Either way a position the list lacks turns into 0 ("None"), as in the window: the settings
+    // that did are answered, with what they showed before.
+    std::vector<ShownSetting> ShowServoUnit(bool degrees);
 
     // Whether the page carries the setting's control at all.
     bool Has(const NamedSetting& setting) const;
