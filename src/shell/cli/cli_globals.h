@@ -15,6 +15,12 @@ struct CliGlobals {
     bool simNoAccess = false;  // --sim-no-access: the simulated board refuses every open
     // --sim-hold N: the simulated board waits for Enter before it answers its Nth report
     std::vector<uint32_t> simHolds;
+    // --sim-latency MS: each transfer to the simulated board takes MS milliseconds
+    uint32_t simLatencyMs = 0;
+    // --sim-real-time: the simulated board and the program run on the real clock
+    bool simRealTime = false;
+    // --sim-stats: a "sim-stats:" line on standard error at the end of a simulated run
+    bool simStats = false;
     int exitCode = 0;  // set by the command that ran
 };
 

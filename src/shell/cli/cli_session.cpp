@@ -46,8 +46,15 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
                          globals.simulatePreset.c_str(), sim::BoardPresetNames().c_str());
             return nullptr;
         }
-        session->clock_ = std::make_unique<VirtualClock>();
+        if (globals.simRealTime) {
+            session->clock_ = std::make_unique<RealClock>();
+        } else {
+            session->clock_ = std::make_unique<VirtualClock>();
+        }
         auto sim = std::make_unique<sim::SimHidBackend>(*session->clock_);
+        sim->SetTransferLatencyMs(globals.simLatencyMs);
+        session->simBackend_ = sim.get();
+        session->simStats_ = globals.simStats;
         // A keyboard in front of the board, as on most machines.
         sim->AddKeyboard();
         session->simBoard_ = &sim->AddBoard(*preset);
@@ -70,14 +77,16 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
             }
         }
     }
+    session->programClock_ = std::make_unique<CountingClock>(*session->clock_);
+    session->startMs_ = session->clock_->NowMs();
     session->backend_ = session->baseBackend_.get();
     if (globals.trace) {
         session->tracing_ =
             std::make_unique<TracingHidBackend>(*session->baseBackend_, *session->clock_, stderr);
         session->backend_ = session->tracing_.get();
     }
-    session->link_ =
-        std::make_unique<DeviceLink>(*session->backend_, *session->clock_, session->diagnostics_);
+    session->link_ = std::make_unique<DeviceLink>(*session->backend_, *session->programClock_,
+                                                  session->diagnostics_);
     if (!session->link_->LoadDll()) {
         std::fprintf(stderr, "%s: %s\n", kBindFailedCaption, kBindFailedText);
         return nullptr;
@@ -103,6 +112,22 @@ bool CliSession::Finish() {
     return true;
 }
 
+void CliSession::PrintSimStats() const {
+    if (!simStats_ || simBackend_ == nullptr) {
+        return;
+    }
+    const sim::TransferStats stats = simBackend_->Stats();
+    std::fprintf(stderr,
+                 "sim-stats: reports-out=%llu reports-in=%llu strings=%llu program-waits-ms=%llu "
+                 "board-latency-ms=%llu board-timeouts-ms=%llu elapsed-ms=%u\n",
+                 static_cast<unsigned long long>(stats.reportsOut),
+                 static_cast<unsigned long long>(stats.reportsIn),
+                 static_cast<unsigned long long>(stats.strings),
+                 static_cast<unsigned long long>(programClock_->SleptMs()),
+                 static_cast<unsigned long long>(stats.latencyMs),
+                 static_cast<unsigned long long>(stats.timeoutWaitsMs), clock_->NowMs() - startMs_);
+}
+
 void RunInSession(CliGlobals& globals, const std::function<int(CliSession&)>& command) {
     std::unique_ptr<CliSession> session = CliSession::Open(globals);
     if (!session) {
@@ -113,6 +138,7 @@ void RunInSession(CliGlobals& globals, const std::function<int(CliSession&)>& co
     if (!session->Finish() && globals.exitCode == 0) {
         globals.exitCode = 1;
     }
+    session->PrintSimStats();
 }
 
 }  // namespace zelvo::cli

@@ -33,15 +33,23 @@ class CliSession {
 
     DeviceLink& Link() { return *link_; }
     HidBackend& Backend() { return *backend_; }
-    Clock& GetClock() { return *clock_; }
+    // The clock of the program's own waits.
+    Clock& GetClock() { return *programClock_; }
     Diagnostics& GetDiagnostics() { return diagnostics_; }
     // The simulated board, nullptr on hardware.
     sim::Board* SimulatedBoard() { return simBoard_; }
+    // With --sim-stats on a simulated board: the "sim-stats:" line on standard error.
+    void PrintSimStats() const;
 
   private:
     CliSession() = default;
 
+    // The clock the board runs on, and the program's view of it that adds up its waits.
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<CountingClock> programClock_;
+    uint32_t startMs_ = 0;
+    bool simStats_ = false;
+    sim::SimHidBackend* simBackend_ = nullptr;
     std::unique_ptr<HidBackend> baseBackend_;
     // Refers to the board in baseBackend_, so it goes first.
     std::unique_ptr<sim::BoardStateStore> stateStore_;

@@ -24,6 +24,13 @@ int main(int argc, char** argv) {
                    "Nth report (counted from 1; may be given more than once)")
         ->expected(1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--sim-latency", globals.simLatencyMs,
+                   "Every report and string transfer to the simulated board takes MS milliseconds");
+    app.add_flag("--sim-real-time", globals.simRealTime,
+                 "The simulated board and the program run on the real clock, not a virtual one");
+    app.add_flag("--sim-stats", globals.simStats,
+                 "At the end, one line on standard error: the transfers to the simulated board, "
+                 "the program's waits and the time taken");
     AddCommands(app, globals);
     CLI11_PARSE(app, arguments.Count(), arguments.Values());
     return globals.exitCode;
