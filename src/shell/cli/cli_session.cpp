@@ -7,6 +7,7 @@
 
 #include "devicelink/hid/system_hid_backend.h"
 #include "platform/file_names.h"
+#include "platform/timeline_clock.h"
 #include "simboard/sim_presets.h"
 
 namespace zelvo::cli {
@@ -47,7 +48,7 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
             return nullptr;
         }
         if (globals.simRealTime) {
-            session->clock_ = std::make_unique<RealClock>();
+            session->clock_ = std::make_unique<TimelineClock>();
         } else {
             session->clock_ = std::make_unique<VirtualClock>();
         }
@@ -112,20 +113,23 @@ bool CliSession::Finish() {
     return true;
 }
 
-void CliSession::PrintSimStats() const {
+std::string CliSession::SimStatsLine() const {
     if (!simStats_ || simBackend_ == nullptr) {
-        return;
+        return {};
     }
     const sim::TransferStats stats = simBackend_->Stats();
-    std::fprintf(stderr,
-                 "sim-stats: reports-out=%llu reports-in=%llu strings=%llu program-waits-ms=%llu "
-                 "board-latency-ms=%llu board-timeouts-ms=%llu elapsed-ms=%u\n",
-                 static_cast<unsigned long long>(stats.reportsOut),
-                 static_cast<unsigned long long>(stats.reportsIn),
-                 static_cast<unsigned long long>(stats.strings),
-                 static_cast<unsigned long long>(programClock_->SleptMs()),
-                 static_cast<unsigned long long>(stats.latencyMs),
-                 static_cast<unsigned long long>(stats.timeoutWaitsMs), clock_->NowMs() - startMs_);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "sim-stats: reports-out=%llu reports-in=%llu strings=%llu program-waits-ms=%llu "
+                  "board-latency-ms=%llu board-timeouts-ms=%llu elapsed-ms=%u\n",
+                  static_cast<unsigned long long>(stats.reportsOut),
+                  static_cast<unsigned long long>(stats.reportsIn),
+                  static_cast<unsigned long long>(stats.strings),
+                  static_cast<unsigned long long>(programClock_->SleptMs()),
+                  static_cast<unsigned long long>(stats.latencyMs),
+                  static_cast<unsigned long long>(stats.timeoutWaitsMs),
+                  clock_->NowMs() - startMs_);
+    return line;
 }
 
 void RunInSession(CliGlobals& globals, const std::function<int(CliSession&)>& command) {
@@ -138,7 +142,10 @@ void RunInSession(CliGlobals& globals, const std::function<int(CliSession&)>& co
     if (!session->Finish() && globals.exitCode == 0) {
         globals.exitCode = 1;
     }
-    session->PrintSimStats();
+    // After the session's last traced operation (the release), so that the line ends the output.
+    const std::string stats = session->SimStatsLine();
+    session.reset();
+    std::fputs(stats.c_str(), stderr);
 }
 
 }  // namespace zelvo::cli

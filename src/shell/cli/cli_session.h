@@ -38,8 +38,9 @@ class CliSession {
     Diagnostics& GetDiagnostics() { return diagnostics_; }
     // The simulated board, nullptr on hardware.
     sim::Board* SimulatedBoard() { return simBoard_; }
-    // With --sim-stats on a simulated board: the "sim-stats:" line on standard error.
-    void PrintSimStats() const;
+    // With --sim-stats on a simulated board: the "sim-stats:" line for standard error, with its
+    // newline; empty otherwise.
+    std::string SimStatsLine() const;
 
   private:
     CliSession() = default;
