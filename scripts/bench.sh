@@ -30,8 +30,8 @@ now_ns() { date +%s%N; }
 
 # Runs one operation and prints its table row: reports out/in, strings, the waits the program
 # mandated, the board's time-outs, the floor, the wall time of the whole process, the session's
-# time on the board's clock, the process's CPU time and the ratio of wall time to floor. The
-# floor counts every transfer (reports and strings) at the latency.
+# time on the board's clock, the process's CPU time and the ratios of wall and session time to
+# the floor. The floor counts every transfer (reports and strings) at the latency.
 run_operation() {
     local board=$1 state=$2 err=$3
     shift 3
@@ -56,18 +56,18 @@ run_operation() {
             transfers = v["reports-out"] + v["reports-in"] + v["strings"]
             floor = v["program-waits-ms"] + v["board-timeouts-ms"] + transfers * latency
             wall = t[1] * 1000
-            printf "%-5s %6d %6d %7d %8d %10d %8d %8.0f %10d %6.0f %7.3f\n", board,
+            printf "%-5s %6d %6d %7d %8d %10d %8d %8.0f %10d %6.0f %7.3f %7.3f\n", board,
                    v["reports-out"], v["reports-in"], v["strings"], v["program-waits-ms"],
                    v["board-timeouts-ms"], floor, wall, v["elapsed-ms"], (t[2] + t[3]) * 1000,
-                   (floor > 0 ? wall / floor : 0)
+                   (floor > 0 ? wall / floor : 0), (floor > 0 ? v["elapsed-ms"] / floor : 0)
         }'
 }
 
 print_header() {
     echo
     echo "== $1 (latency $latency_ms ms per transfer, real clock)"
-    printf "%-5s %6s %6s %7s %8s %10s %8s %8s %10s %6s %7s\n" board out in strings waits-ms \
-        timeout-ms floor-ms wall-ms session-ms cpu-ms ratio
+    printf "%-5s %6s %6s %7s %8s %10s %8s %8s %10s %6s %7s %7s\n" board out in strings \
+        waits-ms timeout-ms floor-ms wall-ms session-ms cpu-ms ratio s-ratio
 }
 
 # Each round starts from boards fresh from the factory: read (keeping the profiles in a file),
@@ -97,7 +97,8 @@ bench_cli() {
     echo
     echo "floor = waits + time-outs + (out + in + strings) x $latency_ms ms; wall = the whole"
     echo "process; session = from opening the board session to its end; cpu = user + system;"
-    echo "ratio = wall / floor; each row the median of $runs runs by wall time"
+    echo "ratio = wall / floor; s-ratio = session / floor (without the process's start and end);"
+    echo "each row the median of $runs runs by wall time"
 }
 
 # --- the window -----------------------------------------------------------------------------
