@@ -33,4 +33,22 @@ class VirtualClock : public Clock {
     uint64_t nowMs_;
 };
 
+// Passes time through to another clock and adds up the waits asked of it, so that the waits a
+// program mandates can be told apart from those of the devices it talks to (which sleep on the
+// inner clock).
+class CountingClock : public Clock {
+  public:
+    explicit CountingClock(Clock& inner) : inner_(inner) {}
+    void SleepMs(uint32_t ms) override {
+        sleptMs_ += ms;
+        inner_.SleepMs(ms);
+    }
+    uint32_t NowMs() override { return inner_.NowMs(); }
+    uint64_t SleptMs() const { return sleptMs_; }
+
+  private:
+    Clock& inner_;
+    uint64_t sleptMs_ = 0;
+};
+
 }  // namespace zelvo

@@ -123,6 +123,8 @@ class Board {
     // Memory-access reports whose code byte is `code` (0x91, 0xA1, 0xD0, ...).
     std::vector<ReportRecord> MemoryReports(uint8_t code) const;
     const std::vector<StringReadRecord>& StringReads() const { return stringReads_; }
+    // How long the board has kept the host waiting on transfers that timed out, over its life.
+    uint64_t TimeoutWaitsMs() const { return timeoutWaitsMs_; }
     void ClearRecords();
 
   private:
@@ -134,6 +136,8 @@ class Board {
     void Restart();
     void QueueInputReport(const AnswerBytes& answer);
     bool FailThisStringRead(uint32_t index);
+    // The host's wait on a transfer the board lets time out.
+    void WaitOut(uint32_t timeoutMs);
 
     BoardPreset preset_;
     Clock& clock_;
@@ -165,6 +169,7 @@ class Board {
     std::vector<ReportRecord> reports_;
     std::vector<StringReadRecord> stringReads_;
     uint32_t reportsReceived_ = 0;
+    uint64_t timeoutWaitsMs_ = 0;
     std::map<uint32_t, std::function<void()>> holds_;
 };
 

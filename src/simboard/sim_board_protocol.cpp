@@ -29,6 +29,11 @@ void Board::HoldBeforeReport(uint32_t reportNumber, std::function<void()> hold) 
     holds_[reportNumber] = std::move(hold);
 }
 
+void Board::WaitOut(uint32_t timeoutMs) {
+    timeoutWaitsMs_ += timeoutMs;
+    clock_.SleepMs(timeoutMs);
+}
+
 int Board::WriteReport(std::span<const uint8_t> report, uint32_t timeoutMs) {
     ++reportsReceived_;
     if (const auto it = holds_.find(reportsReceived_); it != holds_.end()) {
@@ -44,7 +49,7 @@ int Board::WriteReport(std::span<const uint8_t> report, uint32_t timeoutMs) {
         record.result = HidBackend::kWaitFailed;
     } else if (faults_.writeTimeouts > 0) {
         --faults_.writeTimeouts;
-        clock_.SleepMs(timeoutMs);
+        WaitOut(timeoutMs);
         record.result = HidBackend::kWaitTimeout;
     } else if (IsCommandPacket(report)) {
         HandleCommand(report);
@@ -120,7 +125,7 @@ void Board::QueueInputReport(const AnswerBytes& answer) {
 
 int Board::ReadInputReport(std::span<uint8_t> buffer, uint32_t timeoutMs) {
     if (inputReports_.empty()) {
-        clock_.SleepMs(timeoutMs);
+        WaitOut(timeoutMs);
         return HidBackend::kWaitTimeout;
     }
     const std::vector<uint8_t>& report = inputReports_.front();
@@ -151,7 +156,7 @@ int Board::HandleMemory(std::span<const uint8_t> report, uint32_t timeoutMs) {
         case MEM_COMMIT | 0x01: {
             if (faults_.refusedCommits > 0) {
                 --faults_.refusedCommits;
-                clock_.SleepMs(timeoutMs);
+                WaitOut(timeoutMs);
                 return HidBackend::kWaitTimeout;
             }
             if (!updateMode_ || count > kMaxCommitBytes ||

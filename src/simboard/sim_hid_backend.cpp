@@ -121,39 +121,51 @@ std::optional<HidBackend::Capabilities> SimHidBackend::GetCapabilities(Handle ha
     return Capabilities{preset.inputReportLength, preset.outputReportLength};
 }
 
-bool SimHidBackend::GetSerialNumberString(Handle handle, std::span<uint8_t> buffer) {
-    const Device* device = Live(handle);
+Board* SimHidBackend::Transfer(Handle handle, uint64_t TransferStats::*counter) {
+    Device* device = Live(handle);
     if (device == nullptr || device->board == nullptr) {
+        return nullptr;
+    }
+    ++(stats_.*counter);
+    if (latencyMs_ != 0) {
+        stats_.latencyMs += latencyMs_;
+        clock_.SleepMs(latencyMs_);
+    }
+    return device->board;
+}
+
+TransferStats SimHidBackend::Stats() const {
+    TransferStats stats = stats_;
+    for (const std::unique_ptr<Board>& board : boards_) {
+        stats.timeoutWaitsMs += board->TimeoutWaitsMs();
+    }
+    return stats;
+}
+
+bool SimHidBackend::GetSerialNumberString(Handle handle, std::span<uint8_t> buffer) {
+    Board* board = Transfer(handle, &TransferStats::strings);
+    if (board == nullptr) {
         return false;
     }
-    const std::vector<uint8_t> serial = device->board->SerialUtf16();
+    const std::vector<uint8_t> serial = board->SerialUtf16();
     std::copy_n(serial.begin(), std::min(serial.size(), buffer.size()), buffer.begin());
     return true;
 }
 
 int SimHidBackend::WriteOutputReport(Handle handle, std::span<const uint8_t> report,
                                      uint32_t timeoutMs) {
-    Device* device = Live(handle);
-    if (device == nullptr || device->board == nullptr) {
-        return kWaitFailed;
-    }
-    return device->board->WriteReport(report, timeoutMs);
+    Board* board = Transfer(handle, &TransferStats::reportsOut);
+    return board == nullptr ? kWaitFailed : board->WriteReport(report, timeoutMs);
 }
 
 int SimHidBackend::ReadInputReport(Handle handle, std::span<uint8_t> buffer, uint32_t timeoutMs) {
-    Device* device = Live(handle);
-    if (device == nullptr || device->board == nullptr) {
-        return kWaitFailed;
-    }
-    return device->board->ReadInputReport(buffer, timeoutMs);
+    Board* board = Transfer(handle, &TransferStats::reportsIn);
+    return board == nullptr ? kWaitFailed : board->ReadInputReport(buffer, timeoutMs);
 }
 
 bool SimHidBackend::GetIndexedString(Handle handle, uint32_t index, std::span<uint8_t> buffer) {
-    Device* device = Live(handle);
-    if (device == nullptr || device->board == nullptr) {
-        return false;
-    }
-    return device->board->ReadString(index, buffer);
+    Board* board = Transfer(handle, &TransferStats::strings);
+    return board != nullptr && board->ReadString(index, buffer);
 }
 
 }  // namespace zelvo::sim

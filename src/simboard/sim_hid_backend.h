@@ -19,6 +19,18 @@ struct OtherDevice {
     bool openable = false;
 };
 
+// What the host's transfers to the boards on a simulated bus came to.
+struct TransferStats {
+    uint64_t reportsOut = 0;
+    uint64_t reportsIn = 0;
+    // Serial-number and indexed string reads.
+    uint64_t strings = 0;
+    // Time the transfers took by the latency setting.
+    uint64_t latencyMs = 0;
+    // Time the boards kept the host waiting for a transfer that timed out.
+    uint64_t timeoutWaitsMs = 0;
+};
+
 // HID services over simulated devices. Devices enumerate in the order they were added, with the
 // paths "sim/hidraw0", "sim/hidraw1", ...
 class SimHidBackend : public HidBackend {
@@ -36,6 +48,10 @@ class SimHidBackend : public HidBackend {
     // Makes Bind fail, as on a system without the HID services.
     void SetBindFails(bool fails) { bindFails_ = fails; }
     size_t OpenHandleCount() const { return handles_.size(); }
+    // Every report transfer and string read that reaches a board takes this long on the bus's
+    // clock, as on a real bus where each one waits for the device's next poll.
+    void SetTransferLatencyMs(uint32_t ms) { latencyMs_ = ms; }
+    TransferStats Stats() const;
 
     bool Bind() override;
     void Release() override { bound_ = false; }
@@ -71,6 +87,9 @@ class SimHidBackend : public HidBackend {
     // The device behind a live handle, nullptr when the handle is unknown or the device left the
     // bus since it was opened.
     Device* Live(Handle handle);
+    // The board behind a live handle, after the transfer's latency; nullptr as Live, or for a
+    // device that is not a board.
+    Board* Transfer(Handle handle, uint64_t TransferStats::*counter);
 
     Clock& clock_;
     bool bound_ = false;
@@ -80,6 +99,8 @@ class SimHidBackend : public HidBackend {
     std::map<Handle, OpenHandle> handles_;
     Handle nextHandle_ = 1;
     std::string lastOpenError_;
+    uint32_t latencyMs_ = 0;
+    TransferStats stats_;
 };
 
 }  // namespace zelvo::sim

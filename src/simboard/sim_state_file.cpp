@@ -98,8 +98,12 @@ bool Fail(std::string* error, const std::string& text) {
 
 }  // namespace
 
-bool SaveBoardState(const Board& board, const std::filesystem::path& file, std::string* error) {
-    std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
+std::vector<uint8_t> BoardStateBytes(const Board& board) {
+    std::vector<uint8_t> out;
+    // Room for the header up front: growing from the magic's four bytes inline makes GCC 12 see
+    // a copy past them that does not happen (-Warray-bounds).
+    out.reserve(64);
+    out.insert(out.end(), std::begin(kMagic), std::end(kMagic));
     Put16(out, kFormat);
     const std::string& name = board.Preset().name;
     out.push_back(static_cast<uint8_t>(name.size()));
@@ -118,8 +122,12 @@ bool SaveBoardState(const Board& board, const std::filesystem::path& file, std::
     const Bootloader::Verdict verdict = board.GetBootloader().GetVerdict();
     out.push_back(static_cast<uint8_t>((verdict.runs ? kVerdictRuns : 0) |
                                        (verdict.changed ? kVerdictChanged : 0)));
+    return out;
+}
+
+bool SaveBoardState(const Board& board, const std::filesystem::path& file, std::string* error) {
     // Replaced whole or not at all: a run that dies while saving leaves the last good state.
-    return WriteFileReplacing(file, out, error);
+    return WriteFileReplacing(file, BoardStateBytes(board), error);
 }
 
 bool LoadBoardState(Board& board, const std::filesystem::path& file, std::string* error) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "simboard/sim_board.h"
 
@@ -14,6 +15,8 @@ namespace zelvo::sim {
 // can work on one simulated board. Faults, records and the bus state are not kept. The file is
 // replaced whole or not at all.
 bool SaveBoardState(const Board& board, const std::filesystem::path& file, std::string* error);
+// The bytes SaveBoardState writes.
+std::vector<uint8_t> BoardStateBytes(const Board& board);
 // The file must come from a board of the same preset; on failure the board is unchanged. A file
 // that cannot be read gives "Cannot read <path>: <reason>".
 bool LoadBoardState(Board& board, const std::filesystem::path& file, std::string* error);

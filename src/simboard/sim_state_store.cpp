@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/file_names.h"
+#include "platform/replacing_write.h"
 #include "simboard/sim_state_file.h"
 
 namespace zelvo::sim {
@@ -42,11 +43,21 @@ std::unique_ptr<BoardStateStore> BoardStateStore::Open(Board& board,
     if (!LoadBoardState(board, file, error)) {
         return nullptr;
     }
+    store->fileState_ = BoardStateBytes(board);
     return store;
 }
 
-bool BoardStateStore::Save(std::string* error) const {
-    return SaveBoardState(board_, file_, error);
+bool BoardStateStore::Save(std::string* error) {
+    std::vector<uint8_t> state = BoardStateBytes(board_);
+    if (!fileState_.empty() && state == fileState_) {
+        return true;
+    }
+    // Replaced whole or not at all: a run that dies while saving leaves the last good state.
+    if (!WriteFileReplacing(file_, state, error)) {
+        return false;
+    }
+    fileState_ = std::move(state);
+    return true;
 }
 
 }  // namespace zelvo::sim

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/file_lock.h"
@@ -37,8 +38,10 @@ class BoardStateStore {
     BoardStateStore(const BoardStateStore&) = delete;
     BoardStateStore& operator=(const BoardStateStore&) = delete;
 
-    // Saves the board back; the lock stays until the store goes.
-    bool Save(std::string* error) const;
+    // Saves the board back; the lock stays until the store goes. A board that is as the file
+    // already holds it is not written again: a run that only read the board leaves the file
+    // alone, and does not pay for a durable write of the whole flash.
+    bool Save(std::string* error);
     const std::filesystem::path& File() const { return file_; }
 
   private:
@@ -48,6 +51,8 @@ class BoardStateStore {
     Board& board_;
     std::filesystem::path file_;
     FileLock lock_;
+    // The state the file holds, as BoardStateBytes gives it; empty while there is no file.
+    std::vector<uint8_t> fileState_;
 };
 
 }  // namespace zelvo::sim

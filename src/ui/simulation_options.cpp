@@ -1,12 +1,25 @@
 #include "ui/simulation_options.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace zelvo {
 
+namespace {
+
+// A latency is a plain decimal number of milliseconds.
+bool ParseMilliseconds(std::string_view text, uint32_t* ms) {
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, *ms);
+    return failure == std::errc() && stop == end;
+}
+
+}  // namespace
+
 std::optional<SimulationOptions> ParseSimulationOptions(int argc, const char* const* argv,
                                                         std::string* error) {
     SimulationOptions options;
+    std::string latency;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         std::string* target = nullptr;
@@ -16,6 +29,11 @@ std::optional<SimulationOptions> ParseSimulationOptions(int argc, const char* co
             target = &options.stateFile;
         } else if (argument == "--sim-messages") {
             target = &options.messagesFile;
+        } else if (argument == "--sim-latency") {
+            target = &latency;
+        } else if (argument == "--sim-real-time") {
+            options.realTime = true;
+            continue;
         } else {
             continue;
         }
@@ -25,8 +43,16 @@ std::optional<SimulationOptions> ParseSimulationOptions(int argc, const char* co
         }
         *target = argv[++i];
     }
+    if (!latency.empty() && !ParseMilliseconds(latency, &options.latencyMs)) {
+        *error = "--sim-latency needs a number of milliseconds, not \"" + latency + "\"";
+        return std::nullopt;
+    }
     if (options.preset.empty() && (!options.stateFile.empty() || !options.messagesFile.empty())) {
         *error = "--sim-state and --sim-messages need --simulate";
+        return std::nullopt;
+    }
+    if (options.preset.empty() && (!latency.empty() || options.realTime)) {
+        *error = "--sim-latency and --sim-real-time need --simulate";
         return std::nullopt;
     }
     return options;

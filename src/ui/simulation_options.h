@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zelvo {
 
@@ -13,11 +15,20 @@ struct SimulationOptions {
     std::string stateFile;
     // Its bytes become the board's message text.
     std::string messagesFile;
+    // Every report and string transfer to the board takes this long.
+    uint32_t latencyMs = 0;
+    // Asked for by "--sim-real-time"; the window runs on the real clock in any case, so this only
+    // keeps the options of both programs alike.
+    bool realTime = false;
 };
 
-// Reads "--simulate PRESET", "--sim-state FILE" and "--sim-messages FILE" from the program's
-// arguments; other arguments are left to the program. Nothing, with `error` set, when an option
-// lacks its value or the simulation files are given without "--simulate".
+// "--simulate none": a simulated bus without a board on it.
+inline constexpr std::string_view kNoSimulatedBoard = "none";
+
+// Reads "--simulate PRESET", "--sim-state FILE", "--sim-messages FILE", "--sim-latency MS" and
+// "--sim-real-time" from the program's arguments; other arguments are left to the program.
+// Nothing, with `error` set, when an option lacks its value, a latency is not a number of
+// milliseconds, or the other simulation options are given without "--simulate".
 std::optional<SimulationOptions> ParseSimulationOptions(int argc, const char* const* argv,
                                                         std::string* error);
 

@@ -153,6 +153,36 @@ TEST(BoardStateStore, ASaveReplacesTheFileWholeOrNotAtAll) {
     }
 }
 
+ino_t InodeOf(const std::filesystem::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info.st_ino;
+}
+
+TEST(BoardStateStore, AnUnchangedBoardIsNotWrittenAgain) {
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "board.sim";
+    BoardFixture f("R");
+    std::string error;
+    ASSERT_TRUE(SaveBoardState(f.board, file, &error)) << error;
+    VirtualClock clock;
+    auto store = BoardStateStore::Open(f.board, file, clock, &error);
+    ASSERT_TRUE(store) << error;
+    const ino_t loaded = InodeOf(file);
+    ASSERT_TRUE(store->Save(&error)) << error;
+    EXPECT_EQ(InodeOf(file), loaded);  // a save replaces the file, so the same one was kept
+
+    f.board.PinMemory()[3] = 9;
+    ASSERT_TRUE(store->Save(&error)) << error;
+    const ino_t changed = InodeOf(file);
+    EXPECT_NE(changed, loaded);
+    ASSERT_TRUE(store->Save(&error)) << error;
+    EXPECT_EQ(InodeOf(file), changed);
+    BoardFixture g("R");
+    ASSERT_TRUE(LoadBoardState(g.board, file, &error)) << error;
+    EXPECT_EQ(g.board.PinMemory()[3], 9);
+}
+
 TEST(BoardStateStore, TheLoadersVerdictOutlivesTheRun) {
     test::TempDir dir;
     BoardFixture f("R");

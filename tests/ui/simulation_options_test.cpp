@@ -22,18 +22,37 @@ TEST(SimulationOptions, ReadsThePresetAndItsFilesAmongOtherArguments) {
     EXPECT_EQ(options->stateFile, "b.sim");
     EXPECT_EQ(options->messagesFile, "m.txt");
 
+    EXPECT_EQ(options->latencyMs, 0u);
+    EXPECT_FALSE(options->realTime);
+
     const auto none = Parse({"-#"}, &error);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->preset.empty());
 }
 
-TEST(SimulationOptions, RejectsMissingValuesAndFilesWithoutABoard) {
+TEST(SimulationOptions, ReadsTheLatencyAndTheRealTimeFlag) {
+    std::string error;
+    const auto options =
+        Parse({"--sim-real-time", "--simulate", "none", "--sim-latency", "12"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->preset, kNoSimulatedBoard);
+    EXPECT_EQ(options->latencyMs, 12u);
+    EXPECT_TRUE(options->realTime);
+}
+
+TEST(SimulationOptions, RejectsMissingOrBadValuesAndSimulationOptionsWithoutABoard) {
     const std::vector<std::vector<const char*>> cases = {
         {"--simulate"},
         {"--simulate", ""},
         {"--simulate", "U", "--sim-state"},
         {"--sim-messages", "m.txt"},
         {"--sim-state", "b.sim"},
+        {"--simulate", "U", "--sim-latency"},
+        {"--simulate", "U", "--sim-latency", "-1"},
+        {"--simulate", "U", "--sim-latency", "1ms"},
+        {"--simulate", "U", "--sim-latency", "99999999999"},
+        {"--sim-latency", "1"},
+        {"--sim-real-time"},
     };
     for (const auto& argv : cases) {
         std::string error;

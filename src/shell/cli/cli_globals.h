@@ -18,6 +18,12 @@ struct CliGlobals {
     bool noBackup = false;  // --no-backup: change the board without saving its settings first
     // --sim-drop-write N: the simulated board loses the Nth MEM_WRITE data report it acknowledges
     uint32_t simDroppedWrite = 0;
+    // --sim-latency MS: each transfer to the simulated board takes MS milliseconds
+    uint32_t simLatencyMs = 0;
+    // --sim-real-time: the simulated board and the program run on the real clock
+    bool simRealTime = false;
+    // --sim-stats: a "sim-stats:" line on standard error at the end of a simulated run
+    bool simStats = false;
     int exitCode = 0;  // set by the command that ran
 };
 

@@ -7,6 +7,7 @@
 
 #include "devicelink/hid/system_hid_backend.h"
 #include "platform/file_names.h"
+#include "platform/timeline_clock.h"
 #include "shell/cli/exit_codes.h"
 #include "simboard/sim_presets.h"
 #include "transfer/settings_area.h"
@@ -49,8 +50,15 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
                          globals.simulatePreset.c_str(), sim::BoardPresetNames().c_str());
             return nullptr;
         }
-        session->clock_ = std::make_unique<VirtualClock>();
+        if (globals.simRealTime) {
+            session->clock_ = std::make_unique<TimelineClock>();
+        } else {
+            session->clock_ = std::make_unique<VirtualClock>();
+        }
         auto sim = std::make_unique<sim::SimHidBackend>(*session->clock_);
+        sim->SetTransferLatencyMs(globals.simLatencyMs);
+        session->simBackend_ = sim.get();
+        session->simStats_ = globals.simStats;
         // A keyboard in front of the board, as on most machines.
         sim->AddKeyboard();
         session->simBoard_ = &sim->AddBoard(*preset);
@@ -83,14 +91,16 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
             std::fflush(stdout);
         };
     }
+    session->programClock_ = std::make_unique<CountingClock>(*session->clock_);
+    session->startMs_ = session->clock_->NowMs();
     session->backend_ = session->baseBackend_.get();
     if (globals.trace) {
         session->tracing_ =
             std::make_unique<TracingHidBackend>(*session->baseBackend_, *session->clock_, stderr);
         session->backend_ = session->tracing_.get();
     }
-    session->link_ =
-        std::make_unique<DeviceLink>(*session->backend_, *session->clock_, session->diagnostics_);
+    session->link_ = std::make_unique<DeviceLink>(*session->backend_, *session->programClock_,
+                                                  session->diagnostics_);
     if (!session->link_->LoadDll()) {
         std::fprintf(stderr, "%s: %s\n", kBindFailedCaption, kBindFailedText);
         return nullptr;
@@ -146,6 +156,25 @@ int FindServedBoard(CliSession& session) {
     return kExitDone;
 }
 
+std::string CliSession::SimStatsLine() const {
+    if (!simStats_ || simBackend_ == nullptr) {
+        return {};
+    }
+    const sim::TransferStats stats = simBackend_->Stats();
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "sim-stats: reports-out=%llu reports-in=%llu strings=%llu program-waits-ms=%llu "
+                  "board-latency-ms=%llu board-timeouts-ms=%llu elapsed-ms=%u\n",
+                  static_cast<unsigned long long>(stats.reportsOut),
+                  static_cast<unsigned long long>(stats.reportsIn),
+                  static_cast<unsigned long long>(stats.strings),
+                  static_cast<unsigned long long>(programClock_->SleptMs()),
+                  static_cast<unsigned long long>(stats.latencyMs),
+                  static_cast<unsigned long long>(stats.timeoutWaitsMs),
+                  clock_->NowMs() - startMs_);
+    return line;
+}
+
 void RunInSession(CliGlobals& globals, const std::function<int(CliSession&)>& command) {
     std::unique_ptr<CliSession> session = CliSession::Open(globals);
     if (!session) {
@@ -156,6 +185,10 @@ void RunInSession(CliGlobals& globals, const std::function<int(CliSession&)>& co
     if (!session->Finish() && globals.exitCode == kExitDone) {
         globals.exitCode = kExitFailed;
     }
+    // After the session's last traced operation (the release), so that the line ends the output.
+    const std::string stats = session->SimStatsLine();
+    session.reset();
+    std::fputs(stats.c_str(), stderr);
 }
 
 }  // namespace zelvo::cli

@@ -37,18 +37,27 @@ class CliSession {
 
     DeviceLink& Link() { return *link_; }
     HidBackend& Backend() { return *backend_; }
-    Clock& GetClock() { return *clock_; }
+    // The clock of the program's own waits.
+    Clock& GetClock() { return *programClock_; }
     Diagnostics& GetDiagnostics() { return diagnostics_; }
     // How the command saves the board's settings before it changes them; nullptr with
     // --no-backup.
     const BackupSettings* Backups() const { return backups_ ? &*backups_ : nullptr; }
     // The simulated board, nullptr on hardware.
     sim::Board* SimulatedBoard() { return simBoard_; }
+    // With --sim-stats on a simulated board: the "sim-stats:" line for standard error, with its
+    // newline; empty otherwise.
+    std::string SimStatsLine() const;
 
   private:
     CliSession() = default;
 
+    // The clock the board runs on, and the program's view of it that adds up its waits.
     std::unique_ptr<Clock> clock_;
+    std::unique_ptr<CountingClock> programClock_;
+    uint32_t startMs_ = 0;
+    bool simStats_ = false;
+    sim::SimHidBackend* simBackend_ = nullptr;
     std::unique_ptr<HidBackend> baseBackend_;
     // Refers to the board in baseBackend_, so it goes first.
     std::unique_ptr<sim::BoardStateStore> stateStore_;

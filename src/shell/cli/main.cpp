@@ -39,6 +39,17 @@ int main(int argc, char** argv) {
                    "The simulated board acknowledges its Nth memory write but does not store it")
         ->type_name("N")
         ->needs(simulate);
+    app.add_option("--sim-latency", globals.simLatencyMs,
+                   "Every report and string transfer to the simulated board takes MS milliseconds")
+        ->type_name("MS")
+        ->needs(simulate);
+    app.add_flag("--sim-real-time", globals.simRealTime,
+                 "The simulated board and the program run on the real clock, not a virtual one")
+        ->needs(simulate);
+    app.add_flag("--sim-stats", globals.simStats,
+                 "At the end, one line on standard error: the transfers to the simulated board, "
+                 "the program's waits and the time taken")
+        ->needs(simulate);
     AddCommands(app, globals);
     // Set after the commands, so that their own help does not repeat it.
     app.footer(CliHelpFooter());

@@ -42,15 +42,24 @@ std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& 
         hid.backend = MakeSystemHidBackend();
         return hid;
     }
+    auto backend = std::make_unique<sim::SimHidBackend>(clock);
+    backend->SetTransferLatencyMs(options.latencyMs);
+    // A keyboard shares the bus, as on every real machine.
+    backend->AddKeyboard();
+    if (options.preset == kNoSimulatedBoard) {
+        if (!options.stateFile.empty() || !options.messagesFile.empty()) {
+            *error = "--sim-state and --sim-messages need a board; --simulate none has none";
+            return std::nullopt;
+        }
+        hid.backend = std::move(backend);
+        return hid;
+    }
     const sim::BoardPreset* preset = sim::FindBoardPreset(options.preset);
     if (preset == nullptr) {
         *error =
             "No simulated board \"" + options.preset + "\"; presets: " + sim::BoardPresetNames();
         return std::nullopt;
     }
-    auto backend = std::make_unique<sim::SimHidBackend>(clock);
-    // A keyboard shares the bus, as on every real machine.
-    backend->AddKeyboard();
     hid.simBoard = &backend->AddBoard(*preset);
     if (!options.stateFile.empty()) {
         hid.stateStore = sim::BoardStateStore::Open(*hid.simBoard, PathFromUtf8(options.stateFile),

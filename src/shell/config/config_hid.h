@@ -12,7 +12,8 @@
 
 namespace zelvo {
 
-// The HID services the window runs on: the real devices, or one simulated board.
+// The HID services the window runs on: the real devices, or a simulated bus with one board (or
+// none, for "--simulate none").
 struct ConfigHid {
     std::unique_ptr<HidBackend> backend;
     sim::Board* simBoard = nullptr;

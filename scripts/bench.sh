@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Times zelvo-cli's long operations against simulated boards on the real clock, each transfer
+# taking 1 ms as on a full-speed bus, and compares them with their floor: the waits the
+# operation mandates plus one latency per transfer. Then the window's start: the time until its
+# main window is mapped, its private memory and its idle CPU share with a board and without.
+# Not a test; needs a build (made with scripts/build.sh when missing) and, for the window,
+# xvfb-run and xdotool. Nothing is written outside a temporary folder.
+#   bash scripts/bench.sh [IDLE_SECONDS]      (default 5 per idle measurement)
+# ZELVO_BENCH_BOARDS (default "R U B") names the boards, ZELVO_BENCH_RUNS (default 3) how often
+# each operation runs (the table shows the run of median wall time); ZELVO_BENCH_CLI times
+# another build of zelvo-cli.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-5}
+cli=${ZELVO_BENCH_CLI:-$root/build/bin/zelvo-cli}
+config=$root/build/bin/zelvo-config
+boards=${ZELVO_BENCH_BOARDS:-R U B}
+runs=${ZELVO_BENCH_RUNS:-3}
+latency_ms=1
+
+if [ "${ZELVO_BENCH_INNER:-}" != 1 ]; then
+    if [ ! -x "$cli" ] || [ ! -x "$config" ]; then
+        bash "$root/scripts/build.sh"
+    fi
+fi
+
+now_ns() { date +%s%N; }
+
+# --- zelvo-cli ------------------------------------------------------------------------------
+
+# Runs one operation and prints its table row: reports out/in, strings, the waits the program
+# mandated, the board's time-outs, the floor, the wall time of the whole process, the session's
+# time on the board's clock, the process's CPU time and the ratios of wall and session time to
+# the floor. The floor counts every transfer (reports and strings) at the latency.
+run_operation() {
+    local board=$1 state=$2 err=$3
+    shift 3
+    local times stats status=0
+    times=$(
+        TIMEFORMAT='%R %U %S'
+        { time "$cli" --simulate "$board" --sim-real-time --sim-latency "$latency_ms" --sim-stats \
+            --sim-state "$state" "$@" >/dev/null 2>"$err"; } 2>&1
+    ) || status=$?
+    if [ "$status" != 0 ]; then
+        echo "bench.sh: zelvo-cli $* on board $board failed:" >&2
+        cat "$err" >&2
+        exit 1
+    fi
+    stats=$(grep '^sim-stats: ' "$err" | tail -n 1)
+    [ -n "$stats" ] || { echo "bench.sh: no sim-stats line from $*" >&2; exit 1; }
+    awk -v board="$board" -v times="$times" -v latency="$latency_ms" -v line="$stats" '
+        BEGIN {
+            n = split(line, fields, /[ =]/)
+            for (i = 2; i < n; i += 2) { v[fields[i]] = fields[i + 1] }
+            split(times, t, " ")
+            transfers = v["reports-out"] + v["reports-in"] + v["strings"]
+            floor = v["program-waits-ms"] + v["board-timeouts-ms"] + transfers * latency
+            wall = t[1] * 1000
+            printf "%-5s %6d %6d %7d %8d %10d %8d %8.0f %10d %6.0f %7.3f %7.3f\n", board,
+                   v["reports-out"], v["reports-in"], v["strings"], v["program-waits-ms"],
+                   v["board-timeouts-ms"], floor, wall, v["elapsed-ms"], (t[2] + t[3]) * 1000,
+                   (floor > 0 ? wall / floor : 0), (floor > 0 ? v["elapsed-ms"] / floor : 0)
+        }'
+}
+
+print_header() {
+    echo
+    echo "== $1 (latency $latency_ms ms per transfer, real clock)"
+    printf "%-5s %6s %6s %7s %8s %10s %8s %8s %10s %6s %7s %7s\n" board out in strings \
+        waits-ms timeout-ms floor-ms wall-ms session-ms cpu-ms ratio s-ratio
+}
+
+# Each round starts from boards fresh from the factory: read (keeping the profiles in a file),
+# write that file back, total clear, firmware update. A row shows the round of median wall time.
+bench_cli() {
+    local work=$1 round board operation state profile err
+    for round in $(seq "$runs"); do
+        for board in $boards; do
+            state="$work/round$round-$board.sim"
+            profile="$work/round$round-$board.dat"
+            err="$work/err.txt"
+            run_operation "$board" "$state" "$err" read -o "$profile" >>"$work/rows-read-$board"
+            run_operation "$board" "$state" "$err" write "$profile" --yes \
+                >>"$work/rows-write-$board"
+            run_operation "$board" "$state" "$err" total-clear --yes \
+                >>"$work/rows-total-clear-$board"
+            run_operation "$board" "$state" "$err" update-firmware --yes \
+                >>"$work/rows-update-firmware-$board"
+        done
+    done
+    for operation in read write total-clear update-firmware; do
+        print_header "$operation"
+        for board in $boards; do
+            sort -n -k 8 "$work/rows-$operation-$board" | sed -n "$(((runs + 1) / 2))p"
+        done
+    done
+    echo
+    echo "floor = waits + time-outs + (out + in + strings) x $latency_ms ms; wall = the whole"
+    echo "process; session = from opening the board session to its end; cpu = user + system;"
+    echo "ratio = wall / floor; s-ratio = session / floor (without the process's start and end);"
+    echo "each row the median of $runs runs by wall time"
+}
+
+# --- the window -----------------------------------------------------------------------------
+
+# Prints the time from starting the window with "$@" until its first window is mapped, then
+# ends it. Its pid is left in $window_pid when asked to keep it running.
+start_window() {
+    local keep=$1 start pid
+    shift
+    start=$(now_ns)
+    "$config" "$@" >/dev/null 2>&1 &
+    pid=$!
+    window_id=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+    map_ms=$((($(now_ns) - start) / 1000000))
+    window_pid=$pid
+    if [ "$keep" != keep ]; then
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+    fi
+}
+
+# Starts the window with "$@" once to fill the caches of a fresh home (that time is "cold"), then
+# again: prints the time until its first window is mapped and, as scripts/idle-cpu.sh does,
+# declines the question a board with old firmware is asked, lets it settle and prints its CPU
+# share over $seconds and its private memory.
+bench_window() {
+    local label=$1 cold pid name ticks0 ticks1 t0 t1 stat rss
+    shift
+    start_window stop "$@"
+    cold=$map_ms
+    start_window keep "$@"
+    pid=$window_pid
+    name=$(xdotool getwindowname "$window_id" 2>/dev/null || true)
+    sleep 4
+    xdotool key Escape
+    sleep 2
+    read -r -a stat </proc/$pid/stat
+    ticks0=$((stat[13] + stat[14]))
+    t0=$(now_ns)
+    sleep "$seconds"
+    read -r -a stat </proc/$pid/stat
+    ticks1=$((stat[13] + stat[14]))
+    t1=$(now_ns)
+    rss=$(awk '/^RssAnon:/ { print $2 " " $3 }' /proc/$pid/status)
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    awk -v label="$label" -v cold="$cold" -v map="$map_ms" -v t="$((ticks1 - ticks0))" \
+        -v hz="$(getconf CLK_TCK)" -v ns="$((t1 - t0))" -v rss="$rss" -v name="$name" \
+        'BEGIN { printf "%-24s %8d %8d %12s %8.2f %%   %s\n", label, cold, map, rss,
+                        100 * t / hz / (ns / 1e9), name }'
+}
+
+if [ "${ZELVO_BENCH_INNER:-}" = 1 ]; then
+    cd "$ZELVO_BENCH_WORK"
+    echo
+    echo "== zelvo-config under Xvfb (idle over $seconds s)"
+    printf "%-24s %8s %8s %12s %10s   %s\n" run cold-ms map-ms RssAnon idle-cpu "first window"
+    bench_window "simulated board U" --simulate U
+    bench_window "simulated bus, no board" --simulate none
+    exit 0
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/state" "$work/config" "$work/cache"
+# The programs keep nothing in the user's home: whatever they write goes to the temporary folder.
+export HOME="$work/home" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" \
+    XDG_CACHE_HOME="$work/cache"
+cd "$work"
+bench_cli "$work"
+ZELVO_BENCH_INNER=1 ZELVO_BENCH_WORK="$work" NO_AT_BRIDGE=1 \
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$root/scripts/bench.sh" "$seconds"

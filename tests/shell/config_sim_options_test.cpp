@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_dir.h"
+#include "test_paths.h"
+
+namespace zelvo {
+namespace {
+
+// Options the window program refuses before it opens a window (so without a display).
+TEST(ConfigSimOptions, BadSimulationOptionsStopTheWindowProgramBeforeItsWindow) {
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--simulate U --sim-latency 2x",
+         "zelvo-config: --sim-latency needs a number of milliseconds, not \"2x\"\n"},
+        {"--sim-real-time", "zelvo-config: --sim-latency and --sim-real-time need --simulate\n"},
+        {"--simulate none --sim-state b.sim",
+         "zelvo-config: --sim-state and --sim-messages need a board; --simulate none has none\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        test::TempDir dir;
+        const int status = test::RunIn(dir.Path(), std::string(ZELVO_BIN_DIR) + "/zelvo-config " +
+                                                       c.arguments + " >out.txt 2>err.txt");
+        EXPECT_EQ(status, 2);
+        EXPECT_EQ(test::ReadFileText(dir / "err.txt"), c.message);
+        EXPECT_FALSE(std::filesystem::exists(dir / "b.sim"));
+    }
+}
+
+}  // namespace
+}  // namespace zelvo
