@@ -60,7 +60,7 @@ std::optional<std::string> FreeStem(const std::filesystem::path& folder, const s
         names.push_back(Utf8FromPath(item.path().filename()));
     }
     const auto prefix = [&time](int number) {
-        char sequence[8] = "";
+        char sequence[16] = "";
         if (number > 1) {
             std::snprintf(sequence, sizeof sequence, ".%02d", number);
         }
