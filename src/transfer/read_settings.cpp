@@ -2,19 +2,14 @@
 #include <vector>
 
 #include "firmware/device_version.h"
-#include "firmware/settings_block.h"
 #include "form/status_line.h"
 #include "form/templates.h"
-#include "platform/byte_order.h"
-#include "settings/profile_image.h"
-#include "settings/profile_sets.h"
 #include "transfer/settings_area.h"
 #include "transfer/settings_transfer.h"
 
 namespace zelvo {
 namespace {
 
-constexpr size_t kRecordsBytes = kProfileSetCount * ProfileSet::kSize;
 constexpr uint32_t kNoDataShownMs = 1000;
 
 }  // namespace
@@ -36,7 +31,6 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
         return true;
     }
 
-    const std::vector<uint8_t> defaults = DefaultProfileRecords();
     window.SetText(kStatusLineId, kReadingProfilesText);
     ShowFirmwareVersion(link, window);
 
@@ -49,18 +43,13 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
     const bool ok = ReadSettingsArea(link, *area, read);
     window.SetText(kSerialNumberTextId, IdentityText(board));
 
-    std::span<const uint8_t> records = defaults;
-    if (ok) {
-        const std::optional<size_t> found = FindAreaRecords(image);
-        if (found) {
-            records = std::span<const uint8_t>(image).subspan(*found, kRecordsBytes);
-            TakeAreaBoardBlock(image, context.bank.boardBlock);
-        } else {
-            window.SetText(kStatusLineId, kNoDataText);
-            link.GetClock().SleepMs(kNoDataShownMs);
-        }
+    if (ok && !FindAreaRecords(image)) {
+        window.SetText(kStatusLineId, kNoDataText);
+        link.GetClock().SleepMs(kNoDataShownMs);
     }
-    LoadProfileSets(context.bank, records, context.controls);
+    // A board that could not be read leaves the defaults on screen.
+    LoadAreaSets(ok ? std::span<const uint8_t>(image) : std::span<const uint8_t>(), context.bank,
+                 context.controls);
     ShowStatus(window, kStatusLineId, ok ? StatusCode::Ok : StatusCode::UsbIoError);
     return ok;
 }
