@@ -122,21 +122,20 @@ bool DeviceLink::USBSendCommand(uint8_t cmd, uint8_t data, uint8_t addr, uint8_t
     }
 }
 
-uint8_t DeviceLink::ReadDeviceMessage(std::span<uint8_t> message) {
-    constexpr uint8_t kUsbIoError = 132;
+StatusCode DeviceLink::ReadDeviceMessage(std::span<uint8_t> message) {
     if (!message.empty()) {
         message[0] = 0;
     }
     if (!OpenOrRedetect()) {
         CloseUSBDevice();
-        return kUsbIoError;
+        return StatusCode::UsbIoError;
     }
-    // The outcome stays 0 either way; a failed read just has nothing to show.
+    // The outcome stays Ok either way; a failed read just has nothing to show.
     if (!backend_.GetIndexedString(handle_, kMessageString, message) && !message.empty()) {
         message[0] = 0;
     }
     CloseUSBDevice();
-    return 0;
+    return StatusCode::Ok;
 }
 
 }  // namespace zelvo

@@ -13,6 +13,7 @@
 #include "platform/diagnostics.h"
 #include "platform/event_loop.h"
 #include "platform/hid_backend.h"
+#include "platform/status_code.h"
 
 namespace zelvo {
 
@@ -84,9 +85,9 @@ class DeviceLink {
     // Command protocol.
     bool USBSendCommand(uint8_t cmd, uint8_t data, uint8_t addr, uint8_t i2cid, uint8_t data1);
     void MakeCompatible(USBPacket& packet);
-    // Fills `message` from string 246 (byte 0 the character count); 0, or 132 when the board
+    // Fills `message` from string 246 (byte 0 the character count); UsbIoError when the board
     // cannot be opened.
-    uint8_t ReadDeviceMessage(std::span<uint8_t> message);
+    StatusCode ReadDeviceMessage(std::span<uint8_t> message);
 
     // Memory access.
     bool USBFlashCommand(uint8_t code, std::span<const uint8_t> data, uint32_t address,

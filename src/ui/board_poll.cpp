@@ -8,7 +8,6 @@
 namespace zelvo {
 namespace {
 
-constexpr uint8_t kBoardUnreachable = 132;
 constexpr size_t kMessageBufferBytes = 255;
 
 }  // namespace
@@ -23,8 +22,8 @@ void BoardPoll::Restart() {
 
 void BoardPoll::PollCommand() {
     std::array<uint8_t, kMessageBufferBytes> message{};
-    const uint8_t result = link_.ReadDeviceMessage(message);
-    const bool failed = result == kBoardUnreachable;
+    const StatusCode status = link_.ReadDeviceMessage(message);
+    const bool failed = IsError(status);
     if (!failed && message[0] != 0) {
         log_.Append(mainWindow_, message, MessageLogMode::Append);
     }
@@ -39,7 +38,7 @@ void BoardPoll::PollCommand() {
         events_.StartTimer(kPollTimerId, kFastPollPeriodMs);
         state_.failedPolls = 0;
     }
-    ShowStatus(mainWindow_, kStatusLineId, failed ? StatusCode::UsbIoError : StatusCode::Ok);
+    ShowStatus(mainWindow_, kStatusLineId, status);
 }
 
 bool BoardPoll::Tick() {

@@ -10,8 +10,6 @@ constexpr uint8_t kSlotLockPosition = 24;
 constexpr uint8_t kSlotUnlockPosition = 26;
 constexpr uint8_t kSlotTiltApplyTime = 37;
 
-constexpr uint8_t kUsbIoError = 132;
-
 uint8_t Low(uint16_t value) {
     return static_cast<uint8_t>(value & 0xFF);
 }
@@ -39,10 +37,10 @@ BoardCommandBytes PositionTest(const SettingSlots& slots, uint8_t positionSlot) 
 
 }  // namespace
 
-uint8_t SendBoardCommand(DeviceLink& link, const BoardCommandBytes& bytes) {
+StatusCode SendBoardCommand(DeviceLink& link, const BoardCommandBytes& bytes) {
     return link.USBSendCommand(kBoardCommand, bytes.Data, bytes.Addr, bytes.I2CID, bytes.DATA1)
-               ? 0
-               : kUsbIoError;
+               ? StatusCode::Ok
+               : StatusCode::UsbIoError;
 }
 
 bool IsServoTestCommand(uint16_t id) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "devicelink/device_link.h"
+#include "platform/status_code.h"
 #include "settings/profile_bank.h"
 
 namespace zelvo {
@@ -27,8 +28,8 @@ inline constexpr uint16_t kTestCh1Position2Command = 16404;
 inline constexpr uint16_t kTestLockPositionCommand = 16408;
 inline constexpr uint16_t kTestUnlockPositionCommand = 16410;
 
-// USBSendCommand with command 19; 0, or 132 ("USB I/O Error") when the exchange failed.
-uint8_t SendBoardCommand(DeviceLink& link, const BoardCommandBytes& bytes);
+// USBSendCommand with command 19; UsbIoError when the exchange failed.
+StatusCode SendBoardCommand(DeviceLink& link, const BoardCommandBytes& bytes);
 
 bool IsServoTestCommand(uint16_t id);
 

@@ -186,14 +186,14 @@ TEST(ReadDeviceMessage, CountByteThenTextLimitedByTheBuffer) {
     sim::Board& board = s.Attach("U");
     board.FeedMessage("HELLO");
     std::array<uint8_t, 4> small{};
-    EXPECT_EQ(s.link.ReadDeviceMessage(small), 0);
+    EXPECT_EQ(static_cast<uint8_t>(s.link.ReadDeviceMessage(small)), 0);
     EXPECT_EQ(small, (std::array<uint8_t, 4>{3, 'H', 'E', 'L'}));
     std::array<uint8_t, 255> message{};
-    EXPECT_EQ(s.link.ReadDeviceMessage(message), 0);
+    EXPECT_EQ(static_cast<uint8_t>(s.link.ReadDeviceMessage(message)), 0);
     EXPECT_EQ(message[0], 2);
     EXPECT_EQ(message[1], 'L');
     EXPECT_EQ(message[2], 'O');
-    EXPECT_EQ(s.link.ReadDeviceMessage(message), 0);
+    EXPECT_EQ(static_cast<uint8_t>(s.link.ReadDeviceMessage(message)), 0);
     EXPECT_EQ(message[0], 0);
     EXPECT_EQ(s.hid.OpenHandleCount(), 0u);
 }
@@ -205,10 +205,10 @@ TEST(ReadDeviceMessage, FailedReadIsNotAnErrorButAMissingBoardIs) {
     board.GetFaults().failedStringReads = 1;
     std::array<uint8_t, 255> message{};
     message[0] = 9;
-    EXPECT_EQ(s.link.ReadDeviceMessage(message), 0);
+    EXPECT_EQ(static_cast<uint8_t>(s.link.ReadDeviceMessage(message)), 0);
     EXPECT_EQ(message[0], 0);
     board.Unplug();
-    EXPECT_EQ(s.link.ReadDeviceMessage(message), 132);
+    EXPECT_EQ(static_cast<uint8_t>(s.link.ReadDeviceMessage(message)), 132);
     EXPECT_EQ(message[0], 0);
 }
 
@@ -217,7 +217,7 @@ TEST(ReadDeviceMessage, FindsTheBoardWhenNoneWasDiscovered) {
     sim::Board& board = s.Add("R");
     board.FeedMessage("A");
     std::array<uint8_t, 16> message{};
-    EXPECT_EQ(s.link.ReadDeviceMessage(message), 0);
+    EXPECT_EQ(static_cast<uint8_t>(s.link.ReadDeviceMessage(message)), 0);
     EXPECT_EQ(message[0], 1);
     EXPECT_EQ(message[1], 'A');
 }

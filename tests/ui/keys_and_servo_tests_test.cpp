@@ -135,9 +135,9 @@ TEST(ServoTests, WithoutBoardATestChangesNothingOnScreen) {
 
 TEST(ServoTests, SendBoardCommandReportsAFailedExchange) {
     WindowBench none;
-    EXPECT_EQ(SendBoardCommand(none.link, {38, 8, 0, 0}), 132);
+    EXPECT_EQ(static_cast<uint8_t>(SendBoardCommand(none.link, {38, 8, 0, 0})), 132);
     WindowBench bench("R");
-    EXPECT_EQ(SendBoardCommand(bench.link, {38, 8, 0, 0}), 0);
+    EXPECT_EQ(static_cast<uint8_t>(SendBoardCommand(bench.link, {38, 8, 0, 0})), 0);
     EXPECT_FALSE(ServoTestBytes(9, bench.window.Bank().slots[0]).has_value());
 }
 
