@@ -24,13 +24,9 @@ enum class ExchangeState {
     Mismatch,
     SendFailed,
     ReceiveFailed,
-    Redetect,
     Done,
     Failed,
 };
-
-// Discovery runs at most this often in one exchange.
-constexpr int kMaxRedetects = 2;
 
 }  // namespace
 
@@ -57,13 +53,13 @@ bool DeviceLink::USBSendCommand(uint8_t cmd, uint8_t data, uint8_t addr, uint8_t
     int redetects = 0;
     int mismatches = 0;
     uint32_t staleReReads = 0;
-    ExchangeState afterOpen = ExchangeState::Send;
     ExchangeState state = ExchangeState::Open;
     ReportBuffer answer{};
     for (;;) {
         switch (state) {
             case ExchangeState::Open:
-                state = OpenUSBDevice() ? afterOpen : ExchangeState::Redetect;
+                state = OpenBoard(kCommandExchangeRedetects, redetects) ? ExchangeState::Send
+                                                                        : ExchangeState::Failed;
                 break;
             case ExchangeState::Send: {
                 identity_.ThreadID ^= 0x01;
@@ -97,20 +93,8 @@ bool DeviceLink::USBSendCommand(uint8_t cmd, uint8_t data, uint8_t addr, uint8_t
                 break;
             case ExchangeState::SendFailed:
             case ExchangeState::ReceiveFailed:
-                state = redetects > 1 ? ExchangeState::Failed : ExchangeState::Redetect;
-                afterOpen = ExchangeState::Send;
-                break;
-            case ExchangeState::Redetect:
-                // Bounded here as well, so a board that is found but cannot be opened cannot
-                // keep the exchange re-detecting.
-                if (redetects >= kMaxRedetects) {
-                    state = ExchangeState::Failed;
-                    break;
-                }
-                ++redetects;
-                CloseUSBDevice();
-                state = USBDeviceDetect_Win32() ? ExchangeState::Open : ExchangeState::Failed;
-                afterOpen = ExchangeState::Send;
+                state = Redetect(kCommandExchangeRedetects, redetects) ? ExchangeState::Open
+                                                                       : ExchangeState::Failed;
                 break;
             case ExchangeState::Done:
                 CloseUSBDevice();
@@ -126,7 +110,7 @@ StatusCode DeviceLink::ReadDeviceMessage(std::span<uint8_t> message) {
     if (!message.empty()) {
         message[0] = 0;
     }
-    if (!OpenOrRedetect()) {
+    if (!OpenBoard(kReadRedetects)) {
         CloseUSBDevice();
         return StatusCode::UsbIoError;
     }

@@ -31,11 +31,27 @@ void DeviceLink::CloseUSBDevice() {
     handle_ = HidBackend::kInvalidHandle;
 }
 
-bool DeviceLink::OpenOrRedetect() {
-    if (OpenUSBDevice()) {
-        return true;
+bool DeviceLink::Redetect(int maxRedetects, int& redetects) {
+    if (redetects >= maxRedetects) {
+        return false;
     }
-    return USBDeviceDetect_Win32() && OpenUSBDevice();
+    ++redetects;
+    CloseUSBDevice();
+    return USBDeviceDetect_Win32();
+}
+
+bool DeviceLink::OpenBoard(int maxRedetects, int& redetects) {
+    while (!OpenUSBDevice()) {
+        if (!Redetect(maxRedetects, redetects)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DeviceLink::OpenBoard(int maxRedetects) {
+    int redetects = 0;
+    return OpenBoard(maxRedetects, redetects);
 }
 
 }  // namespace zelvo

@@ -22,6 +22,18 @@ inline constexpr const char* kBindFailedText =
     "Unable to open system DLL's:\nsetupapi.dll or hid.dll";
 inline constexpr const char* kBindFailedCaption = "DLL Fatal Error";
 
+// How often an operation may run discovery to find the board again when the remembered path does
+// not open; each discovery is followed by one more open.
+// Memory commands belong to a transfer that has reached its board already: they never turn to
+// whichever board a discovery would pick now.
+inline constexpr int kMemoryCommandRedetects = 0;
+// Reads (the board's message, memory) and each attempt of the wait for the board look once, so
+// that a board that came back under another path is found.
+inline constexpr int kReadRedetects = 1;
+// The command exchange re-detects after a failed transfer as well; the bound keeps a board that is
+// found but cannot be opened from keeping it re-detecting.
+inline constexpr int kCommandExchangeRedetects = 2;
+
 // One command packet before it is placed in an output report.
 struct USBPacket {
     uint8_t RprtSz = 0;
@@ -102,11 +114,19 @@ class DeviceLink {
     bool USBWaitForDevice(uint16_t attempts);
 
   private:
-    // Opens the remembered path; when that fails, one discovery and one more open.
-    bool OpenOrRedetect();
+    // Opens the remembered path; while that fails, a discovery and one more open, as long as the
+    // operation's `redetects` stay within `maxRedetects`.
+    bool OpenBoard(int maxRedetects, int& redetects);
+    bool OpenBoard(int maxRedetects);
+    // One more discovery, when the operation's `redetects` are still below `maxRedetects`.
+    bool Redetect(int maxRedetects, int& redetects);
     int ReadAnswerString(ReportBuffer& answer);
     int ReadLegacyAnswer(ReportBuffer& answer);
+    // A memory report goes out twice to a board that takes everything twice, and is read back
+    // twice from it; the second transfer's result counts.
+    int SetMemoryReport(const ReportBuffer& report);
     bool ReadBack(std::span<uint8_t> buffer);
+    bool ReadBackOnce(std::span<uint8_t> buffer);
     uint8_t ReadPinMemory(uint8_t address);
 
     HidBackend& backend_;

@@ -66,24 +66,37 @@ bool DeviceLink::USBFlashCommand(uint8_t code, std::span<const uint8_t> data, ui
     } else if (code == MEM_COMMIT || code == MEM_READ) {
         PutLe32(report, kMemData, count);
     }
-    if (!OpenUSBDevice()) {
+    if (!OpenBoard(kMemoryCommandRedetects)) {
         return false;
     }
-    int result = SetReport(report);
-    if (identity_.DoubleSend) {
-        result = SetReport(report);
-    }
+    const int result = SetMemoryReport(report);
     CloseUSBDevice();
     return result == HidBackend::kWaitCompleted;
 }
 
+int DeviceLink::SetMemoryReport(const ReportBuffer& report) {
+    int result = SetReport(report);
+    if (identity_.DoubleSend) {
+        result = SetReport(report);
+    }
+    return result;
+}
+
 bool DeviceLink::ReadBack(std::span<uint8_t> buffer) {
+    bool ok = ReadBackOnce(buffer);
+    if (identity_.DoubleSend) {
+        ok = ReadBackOnce(buffer);
+    }
+    return ok;
+}
+
+bool DeviceLink::ReadBackOnce(std::span<uint8_t> buffer) {
     std::fill(buffer.begin(), buffer.end(), 0);
     return backend_.GetIndexedString(handle_, kMemReadString, buffer);
 }
 
 bool DeviceLink::USBFlashRead(uint32_t address, std::span<uint8_t> destination) {
-    bool ok = OpenOrRedetect();
+    bool ok = OpenBoard(kReadRedetects);
     size_t done = 0;
     std::array<uint8_t, kMemReadBufferBytes> buffer{};
     while (ok && done < destination.size()) {
@@ -94,17 +107,9 @@ bool DeviceLink::USBFlashRead(uint32_t address, std::span<uint8_t> destination) 
         PutLe32(request, kMemAddress, address);
         PutLe32(request, kMemData, chunk);
         // The board answers the latest request it received: after a request that did not go out
-        // the read-back hands over the answer to an earlier one, so that read fails. As with
-        // every report, the second send counts on a board that sends twice.
-        int sent = SetReport(request);
-        if (identity_.DoubleSend) {
-            sent = SetReport(request);
-        }
-        ok = ReadBack(buffer);
-        if (identity_.DoubleSend) {
-            ok = ReadBack(buffer);
-        }
-        ok = ok && sent == HidBackend::kWaitCompleted;
+        // the read-back hands over the answer to an earlier one, so that read fails.
+        const int sent = SetMemoryReport(request);
+        ok = ReadBack(buffer) && sent == HidBackend::kWaitCompleted;
         std::copy_n(buffer.begin(), chunk, destination.begin() + done);
         if (!ok) {
             break;
@@ -152,7 +157,7 @@ bool DeviceLink::USBWaitForDevice(uint16_t attempts) {
     CloseUSBDevice();
     bool opened = false;
     while (attempts > 0) {
-        opened = OpenOrRedetect();
+        opened = OpenBoard(kReadRedetects);
         if (opened) {
             break;
         }
