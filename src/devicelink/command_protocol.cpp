@@ -1,4 +1,5 @@
 #include "devicelink/device_link.h"
+#include "devicelink/discovery.h"
 
 namespace zelvo {
 
@@ -32,7 +33,7 @@ enum class ExchangeState {
 
 bool DeviceLink::USBSendCommand(uint8_t cmd, uint8_t data, uint8_t addr, uint8_t i2cid,
                                 uint8_t data1) {
-    if (!backend_.IsBound() && !LoadDll()) {
+    if (!EnsureBound(backend_)) {
         return false;
     }
     const bool legacy = IsLegacyBoard(identity_);

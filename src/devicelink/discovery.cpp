@@ -1,3 +1,5 @@
+#include "devicelink/discovery.h"
+
 #include <algorithm>
 
 #include "devicelink/device_link.h"
@@ -12,47 +14,63 @@ bool IsAcceptedBoardId(uint16_t vendorId, uint16_t productId) {
     return vendor && product;
 }
 
+bool EnsureBound(HidBackend& backend) {
+    return backend.IsBound() || backend.Bind();
+}
+
+void WalkAcceptedBoards(HidBackend& backend, std::vector<BlockedBoard>& blocked,
+                        const AcceptedBoardVisit& visit) {
+    for (const std::string& path : backend.EnumerateInterfaces()) {
+        const HidBackend::Handle handle = backend.Open(path);
+        if (handle == HidBackend::kInvalidHandle) {
+            if (std::optional<BlockedBoard> board = RecogniseBlockedBoard(backend, path)) {
+                blocked.push_back(std::move(*board));
+            }
+            continue;
+        }
+        const auto attributes = backend.GetAttributes(handle);
+        const bool goOn = !attributes ||
+                          !IsAcceptedBoardId(attributes->vendorId, attributes->productId) ||
+                          visit(handle, path, *attributes);
+        backend.Close(handle);
+        if (!goOn) {
+            return;
+        }
+    }
+}
+
+void ReadBoardIdentity(HidBackend& backend, HidBackend::Handle handle, const std::string& path,
+                       const HidBackend::Attributes& attributes, BoardIdentity& identity) {
+    identity.VersionNumber = attributes.versionNumber;
+    // The remembered identity may hold a longer serial number than this board's.
+    identity.SerialNumber.fill(0);
+    backend.GetSerialNumberString(handle, identity.SerialNumber);
+    identity.DoubleSend = identity.ComputeDoubleSend();
+    identity.DevicePath = path.substr(0, BoardIdentity::kMaxPathLength);
+    if (const auto caps = backend.GetCapabilities(handle)) {
+        identity.InputReportLength = caps->inputReportByteLength;
+        identity.OutputReportLength = caps->outputReportByteLength;
+    }
+}
+
 bool DeviceLink::USBDeviceDetect_Win32() {
-    if (!backend_.IsBound() && !LoadDll()) {
+    if (!EnsureBound(backend_)) {
         return false;
     }
     CloseUSBDevice();
     blockedBoards_.clear();
     bool found = false;
-    for (const std::string& path : backend_.EnumerateInterfaces()) {
-        const HidBackend::Handle handle = backend_.Open(path);
-        if (handle == HidBackend::kInvalidHandle) {
-            if (std::optional<BlockedBoard> blocked = RecogniseBlockedBoard(backend_, path)) {
-                blockedBoards_.push_back(std::move(*blocked));
-            }
-            continue;
-        }
-        const auto attributes = backend_.GetAttributes(handle);
-        if (!attributes || !IsAcceptedBoardId(attributes->vendorId, attributes->productId)) {
-            backend_.Close(handle);
-            continue;
-        }
-        // The first accepted device is the board; the rest of the identity is replaced only now,
-        // so a failed discovery leaves the previous board's identity in place.
-        identity_.VersionNumber = attributes->versionNumber;
-        identity_.SerialNumber.fill(0);
-        backend_.GetSerialNumberString(handle, identity_.SerialNumber);
-        identity_.DoubleSend = identity_.ComputeDoubleSend();
-        identity_.ThreadID = static_cast<uint8_t>((clock_.NowMs() & 0xFC) + 2);
-        identity_.DevicePath = path.substr(0, BoardIdentity::kMaxPathLength);
-        handle_ = handle;
-        found = true;
-        break;
-    }
-    if (!found) {
-        return false;
-    }
-    if (const auto caps = backend_.GetCapabilities(handle_)) {
-        identity_.InputReportLength = caps->inputReportByteLength;
-        identity_.OutputReportLength = caps->outputReportByteLength;
-    }
-    CloseUSBDevice();
-    return true;
+    WalkAcceptedBoards(backend_, blockedBoards_,
+                       [this, &found](HidBackend::Handle handle, const std::string& path,
+                                      const HidBackend::Attributes& attributes) {
+                           // The first accepted device is the board; the identity is replaced
+                           // only now, so a failed discovery leaves the previous board's in place.
+                           ReadBoardIdentity(backend_, handle, path, attributes, identity_);
+                           identity_.ThreadID = static_cast<uint8_t>((clock_.NowMs() & 0xFC) + 2);
+                           found = true;
+                           return false;
+                       });
+    return found;
 }
 
 }  // namespace zelvo
