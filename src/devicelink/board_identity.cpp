@@ -1,5 +1,7 @@
 #include "devicelink/board_identity.h"
 
+#include "platform/byte_order.h"
+
 namespace zelvo {
 
 uint8_t BoardIdentity::SerialChar(size_t index) const {
@@ -9,13 +11,16 @@ uint8_t BoardIdentity::SerialChar(size_t index) const {
     return SerialNumber[2 * index];
 }
 
+uint16_t BoardIdentity::SerialUnit(size_t index) const {
+    return GetLe16(SerialNumber, 2 * index);
+}
+
+void BoardIdentity::SetSerialChar(size_t index, uint8_t value) {
+    PutLe16(SerialNumber, 2 * index, value);
+}
+
 size_t BoardIdentity::SerialLength() const {
-    size_t chars = 0;
-    while (2 * chars + 1 < SerialNumber.size() &&
-           (SerialNumber[2 * chars] != 0 || SerialNumber[2 * chars + 1] != 0)) {
-        ++chars;
-    }
-    return chars;
+    return Utf16Length(SerialNumber);
 }
 
 std::string BoardIdentity::SerialText(size_t maxChars) const {
@@ -33,6 +38,15 @@ bool BoardIdentity::ComputeDoubleSend() const {
     }
     const uint8_t c12 = Variant();
     return c12 == 0x7F || c12 == 0;
+}
+
+size_t Utf16Length(std::span<const uint8_t> utf16le) {
+    size_t chars = 0;
+    while (2 * chars + 1 < utf16le.size() &&
+           (utf16le[2 * chars] != 0 || utf16le[2 * chars + 1] != 0)) {
+        ++chars;
+    }
+    return chars;
 }
 
 bool IsTypeR(const BoardIdentity& id) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace zelvo {
@@ -27,6 +28,10 @@ struct BoardIdentity {
     uint8_t Variant() const { return SerialChar(12); }
     // Low byte of serial character `index`, 0 at or after the terminator.
     uint8_t SerialChar(size_t index) const;
+    // Serial character `index` whole, as stored, also at or after the terminator.
+    uint16_t SerialUnit(size_t index) const;
+    // Serial character `index` becomes the 8-bit character `value` (high byte 0).
+    void SetSerialChar(size_t index, uint8_t value);
     // Number of UTF-16 characters before the terminator.
     size_t SerialLength() const;
     // The 8-bit view of the serial number: the low byte of each of its first `maxChars`
@@ -37,6 +42,10 @@ struct BoardIdentity {
     // 'W' boards whose serial character 12 is 0x7F or lies past the end send everything twice.
     bool ComputeDoubleSend() const;
 };
+
+// Number of UTF-16 characters before the 16-bit zero terminator of `utf16le`; all of them when
+// there is none.
+size_t Utf16Length(std::span<const uint8_t> utf16le);
 
 bool IsTypeR(const BoardIdentity& id);
 bool IsTypeCtoF(const BoardIdentity& id);

@@ -5,6 +5,7 @@
 
 #include "firmware/serial_code.h"
 #include "firmware/version_block.h"
+#include "platform/byte_order.h"
 
 namespace zelvo {
 
@@ -23,8 +24,7 @@ class InfoChars {
         }
     }
     void CopyWhole(size_t index, const BoardIdentity& board) {
-        image_[At(index)] = board.SerialNumber[2 * index];
-        image_[At(index) + 1] = board.SerialNumber[2 * index + 1];
+        PutLe16(image_, At(index), board.SerialUnit(index));
     }
     // Tens and units of a byte, as two characters from `index` on.
     void SetDigits(size_t index, uint8_t value) {
@@ -59,11 +59,6 @@ void WriteSerial(InfoChars& chars, const BoardIdentity& board, const UpgradeRequ
 
 bool SerialUnset(uint8_t c) {
     return c == 0x7F || c == '_' || c == 0;
-}
-
-void SetSerialChar(BoardIdentity& board, size_t index, uint8_t value) {
-    board.SerialNumber[2 * index] = value;
-    board.SerialNumber[2 * index + 1] = 0;
 }
 
 }  // namespace
@@ -116,8 +111,8 @@ bool RewriteInfoBlockL(std::span<uint8_t> image, size_t infoOffset, BoardIdentit
         }
         chars.Set(5, '-');
         chars.Set(10, '-');
-        SetSerialChar(board, 2, '_');
-        SetSerialChar(board, 13, '_');
+        board.SetSerialChar(2, '_');
+        board.SetSerialChar(13, '_');
     }
     WriteSerial(chars, board, request);
     if (SerialUnset(board.SerialChar(13))) {

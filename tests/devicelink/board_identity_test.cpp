@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zelvo {
 namespace {
 
@@ -65,6 +67,37 @@ TEST(BoardIdentity, CharactersAfterTheTerminatorCountAsZero) {
     EXPECT_EQ(id.Variant(), 0);
     EXPECT_EQ(id.SerialText(), "U12");
     EXPECT_EQ(WithSerial("U0123456789ABCDEFGHIJKLMNOP").SerialText(), "U0123456789ABCDEFGHIJK");
+}
+
+TEST(BoardIdentity, WholeCharactersAsStoredAndOneSetAsAnEightBitCharacter) {
+    BoardIdentity id = WithSerial("W7");
+    id.SerialNumber[3] = 0x01;  // character 1 is U+0137
+    id.SerialNumber[8] = 'X';   // left over behind the terminator
+    EXPECT_EQ(id.SerialUnit(1), 0x0137);
+    EXPECT_EQ(id.SerialChar(1), '7');
+    EXPECT_EQ(id.SerialUnit(4), 'X');
+    EXPECT_EQ(id.SerialChar(4), 0);
+    id.SetSerialChar(1, 'V');
+    EXPECT_EQ(id.SerialUnit(1), 'V');
+    EXPECT_EQ(id.SerialText(), "WV");
+}
+
+TEST(Utf16Length, CharactersBeforeTheTerminator) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        size_t length;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{0, 0, 'A', 0}, 0},
+        {{'A', 0, 0, 0, 'B', 0}, 1},
+        {{0, 0x01, 'A', 0, 0, 0}, 2},  // a character with only its high byte set
+        {{'A', 0, 'B', 0}, 2},         // no terminator
+        {{'A', 0, 'B'}, 1},            // a half character at the end is not one
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf16Length(c.bytes), c.length) << c.bytes.size();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cinttypes>
 
+#include "devicelink/board_identity.h"
+
 namespace zelvo {
 
 namespace {
@@ -19,11 +21,7 @@ std::string WithBytes(const std::string& name, const std::string& hex) {
 
 // The bytes of a UTF-16LE string before its terminator.
 std::span<const uint8_t> Utf16Text(std::span<const uint8_t> bytes) {
-    size_t length = 0;
-    while (length + 1 < bytes.size() && (bytes[length] != 0 || bytes[length + 1] != 0)) {
-        length += 2;
-    }
-    return bytes.first(length);
+    return bytes.first(2 * Utf16Length(bytes));
 }
 
 }  // namespace
