@@ -4,36 +4,40 @@ namespace zelvo {
 
 namespace {
 
-const PinTableEntry* FindPinByAddress(const Diagnostics& diagnostics, const USBPacket& packet) {
+// The first row of the pin table that `matches`; every row looked at is traced.
+template <typename Matches>
+const PinTableEntry* FindPin(const Diagnostics& diagnostics, const USBPacket& packet,
+                             Matches matches) {
     for (const PinTableEntry& entry : kPinTable) {
         diagnostics.Trace("\nWritePinMem, Addr=%X, Data=%X\n", packet.Addr, packet.Data);
-        if (entry.address == packet.Addr) {
+        if (matches(entry)) {
             return &entry;
         }
     }
     return nullptr;
 }
 
+const PinTableEntry* FindPinByAddress(const Diagnostics& diagnostics, const USBPacket& packet) {
+    return FindPin(diagnostics, packet,
+                   [&packet](const PinTableEntry& entry) { return entry.address == packet.Addr; });
+}
+
 const PinTableEntry* FindPinByPortBit(const Diagnostics& diagnostics, const USBPacket& packet) {
-    for (const PinTableEntry& entry : kPinTable) {
-        diagnostics.Trace("\nWritePinMem, Addr=%X, Data=%X\n", packet.Addr, packet.Data);
-        if (entry.port == packet.I2CID && entry.bit == packet.DATA1) {
-            return &entry;
-        }
-    }
-    return nullptr;
+    return FindPin(diagnostics, packet, [&packet](const PinTableEntry& entry) {
+        return entry.port == packet.I2CID && entry.bit == packet.DATA1;
+    });
 }
 
 }  // namespace
 
 uint8_t DeviceLink::ReadPinMemory(uint8_t address) {
-    USBSendCommand(0x08, address, address, 0, 0);
+    USBSendCommand(kCmdReadPinMemory, address, address, 0, 0);
     return lastAnswer_[0];
 }
 
 void DeviceLink::MakeCompatible(USBPacket& packet) {
     const bool legacy = IsLegacyBoard(identity_);
-    const uint8_t commandClass = packet.Cmd & 0xFC;
+    const uint8_t commandClass = packet.Cmd & kCmdClassMask;
     switch (commandClass) {
         case 0x00:
         case 0x10:
@@ -41,8 +45,8 @@ void DeviceLink::MakeCompatible(USBPacket& packet) {
         case 0x28:
         case 0x78:
             return;
-        case 0x08:
-        case 0x18: {
+        case kCmdReadPinMemory:
+        case kCmdWritePinMemory: {
             if (legacy) {
                 return;
             }
@@ -54,14 +58,14 @@ void DeviceLink::MakeCompatible(USBPacket& packet) {
             packet.Addr = static_cast<uint8_t>(~packet.Data);
             packet.I2CID = entry->port;
             packet.DATA1 = entry->bit;
-            if (commandClass == 0x08) {
+            if (commandClass == kCmdReadPinMemory) {
                 packet.Addr = 0;
                 packet.Data = 0;
             }
-            packet.Cmd = 0x38;
+            packet.Cmd = kCmdPortBit;
             return;
         }
-        case 0x38: {
+        case kCmdPortBit: {
             if (!legacy) {
                 return;
             }
@@ -71,13 +75,13 @@ void DeviceLink::MakeCompatible(USBPacket& packet) {
                 return;
             }
             if (packet.DATA1 == 2) {
-                packet.Cmd = 0x08;
+                packet.Cmd = kCmdReadPinMemory;
                 packet.Data = entry->address;
                 packet.I2CID = 0;
                 return;
             }
             const uint8_t current = ReadPinMemory(entry->address);
-            packet.Cmd = 0x18;
+            packet.Cmd = kCmdWritePinMemory;
             packet.Data = static_cast<uint8_t>((current | packet.Data) & ~packet.Addr);
             packet.Addr = entry->address;
             packet.I2CID = 0;
@@ -95,7 +99,7 @@ void DeviceLink::MakeCompatible(USBPacket& packet) {
             return;
         case 0x40:
             if (!legacy) {
-                packet.Cmd = 0x38;
+                packet.Cmd = kCmdPortBit;
                 packet.Addr = static_cast<uint8_t>(~packet.Data);
                 packet.I2CID = 1;
                 packet.DATA1 = 3;
@@ -103,7 +107,7 @@ void DeviceLink::MakeCompatible(USBPacket& packet) {
             return;
         case 0x50:
             if (!legacy) {
-                packet.Cmd = 0x38;
+                packet.Cmd = kCmdPortBit;
                 packet.Addr = 0;
                 packet.Data = 0;
                 packet.I2CID = 2;

@@ -47,6 +47,15 @@ inline constexpr uint8_t kReqCurrentUntagged = 39;
 inline constexpr uint8_t kCmdNoAnswer = 0x01;
 inline constexpr uint8_t kCmdUntagged = 0x80;
 
+// The class of a command code: all but its two lowest bits.
+inline constexpr uint8_t kCmdClassMask = 0xFC;
+
+// Pin commands: the legacy boards read and write their pin memory by address, the current ones
+// drive a (port, bit) pair (see kPinTable).
+inline constexpr uint8_t kCmdReadPinMemory = 0x08;
+inline constexpr uint8_t kCmdWritePinMemory = 0x18;
+inline constexpr uint8_t kCmdPortBit = 0x38;
+
 // The code sent where a command has no counterpart on the board's generation.
 inline constexpr uint8_t kCmdNoCounterpart = 0xF8;
 
