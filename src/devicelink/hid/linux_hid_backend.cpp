@@ -12,6 +12,7 @@
 
 #include "devicelink/hid/hidraw_io.h"
 #include "devicelink/hid/hidraw_sysfs.h"
+#include "devicelink/hid/open_devices.h"
 #include "devicelink/hid/report_descriptor.h"
 #include "devicelink/hid/usb_string_reader.h"
 #include "devicelink/hid/usb_strings.h"
@@ -93,12 +94,7 @@ class LinuxHidBackend final : public HidBackend {
             device.sysfs = ResolveHidrawDevice(paths_.sysfsRoot, *number);
         }
         device.layout = ReadLayout(device);
-        Handle handle = 1;
-        while (devices_.contains(handle)) {
-            ++handle;
-        }
-        devices_.emplace(handle, std::move(device));
-        return handle;
+        return AddOpenDevice(devices_, std::move(device));
     }
 
     void Close(Handle handle) override {

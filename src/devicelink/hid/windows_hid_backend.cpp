@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "devicelink/hid/open_devices.h"
 #include "devicelink/hid/windows_hid_api.h"
 #include "platform/system_error_text.h"
 
@@ -73,12 +74,7 @@ class WindowsHidBackend final : public HidBackend {
             return kInvalidHandle;
         }
         // A HANDLE is pointer-sized; the callers see small numbers instead.
-        Handle handle = 1;
-        while (devices_.contains(handle)) {
-            ++handle;
-        }
-        devices_.emplace(handle, device);
-        return handle;
+        return AddOpenDevice(devices_, device);
     }
 
     std::string LastOpenError() const override { return lastOpenError_; }
