@@ -17,6 +17,7 @@
 #include "transfer/settings_transfer.h"
 #include "ui/board_poll.h"
 #include "ui/main_window_ports.h"
+#include "ui/main_window_settings.h"
 #include "ui/message_log.h"
 
 namespace zelvo {
@@ -58,7 +59,6 @@ class MainWindowLogic {
   public:
     explicit MainWindowLogic(const MainWindowServices& services, MainWindowPorts ports = {},
                              MaintenanceActions maintenance = {});
-    ~MainWindowLogic();
     MainWindowLogic(const MainWindowLogic&) = delete;
     MainWindowLogic& operator=(const MainWindowLogic&) = delete;
 
@@ -81,17 +81,17 @@ class MainWindowLogic {
     bool Busy() const { return busy_; }
     bool Closed() const { return closed_; }
 
-    SetPages& Pages() { return pages_; }
-    Form& MainWindow() { return pages_.MainWindow(); }
-    ProfileBank& Bank() { return bank_; }
-    FormSettingControls& Controls() { return controls_; }
+    SetPages& Pages() { return settings_.Pages(); }
+    Form& MainWindow() { return settings_.MainWindow(); }
+    ProfileBank& Bank() { return settings_.Bank(); }
+    FormSettingControls& Controls() { return settings_.Controls(); }
     MessageLog& Log() { return log_; }
     BoardPoll& Poll() { return poll_; }
     // The countdown to a delayed board restart that the poll drives; the firmware upload sets it.
     uint16_t& DelayedRestartCount() { return poll_.State().delayedRestart.DelayedRestartCount; }
     DelayedRestart& PendingRestart() { return poll_.State().delayedRestart; }
     DeviceLink& Link() { return link_; }
-    TransferContext& Transfer() { return transfer_; }
+    TransferContext& Transfer() { return settings_.Transfer(); }
     // None when the window makes no backups.
     const std::optional<BackupSettings>& Backups() const { return backups_; }
 
@@ -136,12 +136,9 @@ class MainWindowLogic {
     MaintenanceActions maintenance_;
     std::optional<BackupSettings> backups_;
 
-    SetPages pages_;
-    ProfileBank bank_;
-    FormSettingControls controls_;
+    MainWindowSettings settings_;
     MessageLog log_;
     BoardPoll poll_;
-    TransferContext transfer_;
 
     bool initialised_ = false;
     bool busy_ = false;
