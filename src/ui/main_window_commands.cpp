@@ -51,7 +51,7 @@ const MainWindowLogic::CommandEntry* MainWindowLogic::FindCommand(uint16_t id) {
 }
 
 void MainWindowLogic::OnCommand(uint16_t id, uint16_t /*notification*/) {
-    if (busy_ || closed_) {
+    if (!TakesInput()) {
         return;
     }
     // The main window carries Set #1.

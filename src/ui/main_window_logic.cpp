@@ -67,7 +67,7 @@ void MainWindowLogic::InitDialog() {
 }
 
 void MainWindowLogic::OnTimer(uint32_t timerId) {
-    if (timerId != kPollTimerId || busy_ || closed_) {
+    if (timerId != kPollTimerId || !TakesInput()) {
         return;
     }
     BusyScope busy(busy_);
@@ -88,7 +88,7 @@ void MainWindowLogic::NoticeBlockedBoards() {
 }
 
 void MainWindowLogic::OnKeyUp(uint32_t virtualKey, uint32_t /*keyData*/) {
-    if (busy_ || closed_) {
+    if (!TakesInput()) {
         return;
     }
     Form& window = MainWindow();
@@ -110,7 +110,7 @@ void MainWindowLogic::OnKeyUp(uint32_t virtualKey, uint32_t /*keyData*/) {
 }
 
 void MainWindowLogic::OnClose() {
-    if (busy_ || closed_) {
+    if (!TakesInput()) {
         return;
     }
     Close();

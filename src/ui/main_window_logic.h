@@ -77,7 +77,6 @@ class MainWindowLogic {
     // The close request (close box, "E&xit", "Quit"): the log closed, the device closed, quit.
     void OnClose();
 
-    // True while a device operation runs.
     bool Busy() const { return busy_; }
     bool Closed() const { return closed_; }
 
@@ -121,6 +120,8 @@ class MainWindowLogic {
     void TotalClear(uint16_t id, int page, SettingSlots& slots);
     void ClearBinding(uint16_t id, int page, SettingSlots& slots);
 
+    // An entry point acts only while no device operation runs and the window is open.
+    bool TakesInput() const { return !busy_ && !closed_; }
     void Close();
     // Tells the user, once, of a board that is attached but may not be opened.
     void NoticeBlockedBoards();
@@ -141,6 +142,11 @@ class MainWindowLogic {
     BoardPoll poll_;
 
     bool initialised_ = false;
+    // Busy: a device operation runs, from the entry point that started it to its end (the
+    // start-up, a poll tick, F12 and the commands marked deviceOperation); what reaches the logic
+    // meanwhile is dropped. A view may hold input off for longer, e.g. for every command of its
+    // own (the toolkit's InputGate::Busy); this flag is what the logic itself relies on, so that
+    // it holds for every caller.
     bool busy_ = false;
     bool closed_ = false;
     bool blockedBoardsNoticed_ = false;
