@@ -105,10 +105,14 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
         ShowStatus(context.mainWindow, kStatusLineId, StatusCode::Failed);
         return FirmwareUpdateOutcome::Failed;
     }
-    context.events.StopTimer(kUpgradePollTimerId);
+    if (context.stopPoll) {
+        context.stopPoll();
+    }
     const bool result = RunUpdate(context);
     ShowStatus(context.mainWindow, kStatusLineId, result ? StatusCode::Ok : StatusCode::Failed);
-    context.events.PostCommand(kUpgradeRestartPollCommand);
+    if (context.restartPoll) {
+        context.restartPoll();
+    }
     // A successful update ends with a restart; the version read right away would find the board
     // gone and the window would go on showing the old version.
     if (result) {

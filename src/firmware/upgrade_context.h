@@ -18,9 +18,6 @@
 
 namespace zelvo {
 
-// The main window's board poll: its timer, and the command that starts it again.
-inline constexpr uint32_t kUpgradePollTimerId = 504;
-inline constexpr uint32_t kUpgradeRestartPollCommand = 102;
 // Open attempts (DeviceLink::USBWaitForDevice) that outlast a board's restart.
 inline constexpr uint16_t kBoardBackAttempts = 2000;
 
@@ -42,7 +39,7 @@ FirmwareImages FirmwareImageFile(std::vector<uint8_t> plain);
 struct UpgradeContext {
     DeviceLink& link;
     Prompts& prompts;
-    // The poll timer, the restart-poll command and the paint pump of long loops.
+    // The paint pump of long loops.
     EventLoop& events;
     Diagnostics& diagnostics;
     // The main window: its status line (9101) shows what the board is doing.
@@ -60,6 +57,11 @@ struct UpgradeContext {
     // Saves the board's settings before the update; false stops the update before the board is
     // touched (the hook has told the user why). None: no backup.
     std::function<bool()> backupSettings = {};
+    // The window's board poll, which must not talk to the board while the update does: stopped
+    // before the update, and started again by a command posted after it, which runs once the
+    // update has returned. None: no poll runs beside the update.
+    std::function<void()> stopPoll = {};
+    std::function<void()> restartPoll = {};
 };
 
 }  // namespace zelvo

@@ -62,9 +62,7 @@ ConfiguratorWindow::ConfiguratorWindow(InputGate& gate, const ConfiguratorSetup&
         logic_->OnCommand(id, static_cast<uint16_t>(notification));
     };
     callbacks.keyReleased = [this](int virtualKey) {
-        if (!gate_.Closed()) {
-            gate_.Run([&] { logic_->OnKeyUp(static_cast<uint32_t>(virtualKey)); });
-        }
+        gate_.RunUnlessClosed([&] { logic_->OnKeyUp(static_cast<uint32_t>(virtualKey)); });
     };
     callbacks.closeRequested = [this] { logic_->OnClose(); };
     view_ = new FormView(logic_->MainWindow(), gate_, resources_, callbacks);

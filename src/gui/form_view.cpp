@@ -212,7 +212,7 @@ void FormView::RequestClose() {
 
 void FormView::OnClose(wxCloseEvent& event) {
     if (gate_.Busy() && event.CanVeto()) {
-        // A close request while a device operation runs is input like any other.
+        // A close request while a command runs (InputGate::Busy) is input like any other.
         event.Veto();
         return;
     }

@@ -84,8 +84,16 @@ void InputGate::Run(const std::function<void()>& work) {
     }
 }
 
+bool InputGate::RunUnlessClosed(const std::function<void()>& work) {
+    if (Closed()) {
+        return false;
+    }
+    Run(work);
+    return true;
+}
+
 void InputGate::WhenFree(std::function<void()> action) {
-    if (!Busy() && !pumping_) {
+    if (!Closed()) {
         action();
         return;
     }

@@ -28,9 +28,17 @@ class InputGate : public wxEventFilter {
     // Runs `work` as one command. Input left in the queue when a command that pumped ends was
     // made during the operation, so it is drained and dropped before the gate opens again.
     void Run(const std::function<void()>& work);
+    // Runs `work` as one command unless the gate is closed, in which case it is dropped, not
+    // kept for later (timer ticks, key releases). True when it ran.
+    bool RunUnlessClosed(const std::function<void()>& work);
+    // Busy: a command of the windows is running, from the start of Run() to its end, a modal
+    // dialog it opens included. This is what the program means by busy; the main window's logic
+    // keeps a narrower flag of its own (MainWindowLogic::Busy, a device operation runs) for the
+    // callers that reach it without this gate.
     bool Busy() const { return depth_ > 0; }
-    // Busy, or pumping paint on behalf of an operation: no command may start now.
-    bool Closed() const { return depth_ > 0 || pumping_; }
+    // Busy, or pumping paint on behalf of an operation: no command may start now. Posted
+    // commands wait for the gate to open (WhenFree); ticks and key releases are dropped.
+    bool Closed() const { return Busy() || pumping_; }
 
     // Brings the screen up to date: windows closed meanwhile disappear and what the shown ones
     // need to repaint is painted before this returns; input arriving meanwhile is swallowed.

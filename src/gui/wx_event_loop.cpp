@@ -53,10 +53,10 @@ uint32_t WxEventLoop::TimerInterval(uint32_t timerId) const {
 void WxEventLoop::Tick(uint32_t timerId) {
     // A tick during a command is not kept for later: the next one comes soon enough, and a
     // poll must never run inside another device operation.
-    if (gate_.Closed() || !IsTimerRunning(timerId) || !tick_) {
+    if (!IsTimerRunning(timerId) || !tick_) {
         return;
     }
-    gate_.Run([&] { tick_(timerId); });
+    gate_.RunUnlessClosed([&] { tick_(timerId); });
 }
 
 void WxEventLoop::PostCommand(uint32_t commandId) {

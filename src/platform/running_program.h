@@ -20,6 +20,9 @@ class ProgramArguments {
     char** Values() { return pointers_.data(); }
 
   private:
+    // The arguments as this system hands them over, from `argv` where it has nothing better.
+    static std::vector<std::string> SystemArguments(int argc, char** argv);
+
     std::vector<std::string> strings_;
     std::vector<char*> pointers_;
 };

@@ -4,11 +4,8 @@
 
 namespace zelvo {
 
-ProgramArguments::ProgramArguments(int argc, char** argv) : strings_(argv, argv + argc) {
-    for (std::string& argument : strings_) {
-        pointers_.push_back(argument.data());
-    }
-    pointers_.push_back(nullptr);
+std::vector<std::string> ProgramArguments::SystemArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
 }
 
 void UseParentConsole() {}

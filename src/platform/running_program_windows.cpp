@@ -10,21 +10,18 @@
 
 namespace zelvo {
 
-ProgramArguments::ProgramArguments(int argc, char** argv) {
+std::vector<std::string> ProgramArguments::SystemArguments(int argc, char** argv) {
     int count = 0;
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     if (wide == nullptr) {
-        strings_.assign(argv, argv + argc);
-    } else {
-        for (int i = 0; i < count; ++i) {
-            strings_.push_back(Utf8FromPath(std::filesystem::path(wide[i])));
-        }
-        ::LocalFree(wide);
+        return std::vector<std::string>(argv, argv + argc);
     }
-    for (std::string& argument : strings_) {
-        pointers_.push_back(argument.data());
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        arguments.push_back(Utf8FromPath(std::filesystem::path(wide[i])));
     }
-    pointers_.push_back(nullptr);
+    ::LocalFree(wide);
+    return arguments;
 }
 
 void UseParentConsole() {

@@ -26,6 +26,7 @@ MaintenanceActions FirmwareMaintenance(MainWindowLogic& window, const MainWindow
             context.backupSettings = UpdateBackupHook(BackupContext{
                 *window.Backups(), window.Link(), services.prompts, services.diagnostics});
         }
+        LendPollTo(context);
         FirmwareUpdateCommand(context);
     };
     actions.restartBoard = [&window] { RestartBoard(window.Link()); };

@@ -49,4 +49,10 @@ bool BoardPoll::Tick() {
     return state_.delayedRestart.Tick();
 }
 
+void LendPollTo(UpgradeContext& context) {
+    EventLoop& events = context.events;
+    context.stopPoll = [&events] { events.StopTimer(kPollTimerId); };
+    context.restartPoll = [&events] { events.PostCommand(kRestartPollCommandId); };
+}
+
 }  // namespace zelvo

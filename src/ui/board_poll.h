@@ -12,11 +12,11 @@
 namespace zelvo {
 
 // The main window's timer that polls the board, and the commands around it.
-inline constexpr uint32_t kPollTimerId = kUpgradePollTimerId;
+inline constexpr uint32_t kPollTimerId = 504;
 inline constexpr uint16_t kPollCommandId = 23035;
 // Starts the poll again at the fast rate (sent at start-up, by the settings controls when a
 // control mode wants the board's messages, and after a firmware update).
-inline constexpr uint16_t kRestartPollCommandId = kUpgradeRestartPollCommand;
+inline constexpr uint16_t kRestartPollCommandId = 102;
 
 inline constexpr uint32_t kFastPollPeriodMs = 1;
 inline constexpr uint32_t kSlowPollPeriodMs = 1600;
@@ -54,5 +54,9 @@ class BoardPoll {
     Form& mainWindow_;
     PollState state_;
 };
+
+// Hands a firmware update the poll of the window whose event loop the update runs on: the update
+// stops the poll timer, and posts the restart command when it is done.
+void LendPollTo(UpgradeContext& context);
 
 }  // namespace zelvo

@@ -51,17 +51,17 @@ const MainWindowLogic::CommandEntry* MainWindowLogic::FindCommand(uint16_t id) {
 }
 
 void MainWindowLogic::OnCommand(uint16_t id, uint16_t /*notification*/) {
-    if (busy_ || closed_) {
+    if (!TakesInput()) {
         return;
     }
     // The main window carries Set #1.
     const CommandEntry* entry = FindCommand(id);
     if (entry != nullptr && entry->deviceOperation) {
         BusyScope busy(busy_);
-        Dispatch(id, 0, bank_.slots[0]);
+        Dispatch(id, 0, Bank().slots[0]);
         return;
     }
-    Dispatch(id, 0, bank_.slots[0]);
+    Dispatch(id, 0, Bank().slots[0]);
 }
 
 void MainWindowLogic::Dispatch(uint16_t id, int page, SettingSlots& slots) {
@@ -70,7 +70,7 @@ void MainWindowLogic::Dispatch(uint16_t id, int page, SettingSlots& slots) {
         return;
     }
     // Settings controls; ids that are none (the clickable status texts) change nothing.
-    controls_.HandleSettingCommand(page, slots, id);
+    Controls().HandleSettingCommand(page, slots, id);
 }
 
 void MainWindowLogic::ShowAbout(uint16_t, int, SettingSlots&) {
@@ -89,7 +89,7 @@ void MainWindowLogic::RestartPoll(uint16_t, int, SettingSlots&) {
 }
 
 void MainWindowLogic::OpenFile(uint16_t, int, SettingSlots&) {
-    OpenProfileFile(bank_, controls_, prompts_);
+    OpenProfileFile(Bank(), Controls(), prompts_);
 }
 
 void MainWindowLogic::UpdateFirmware(uint16_t, int, SettingSlots&) {
@@ -105,12 +105,12 @@ void MainWindowLogic::RestartDevice(uint16_t, int, SettingSlots&) {
 }
 
 void MainWindowLogic::ResetToDefaults(uint16_t, int page, SettingSlots&) {
-    ApplyServoDefaults(bank_, page, prompts_, controls_);
+    ApplyServoDefaults(Bank(), page, prompts_, Controls());
 }
 
 void MainWindowLogic::SaveSetToFile(uint16_t, int, SettingSlots&) {
     SaveProfileFile(
-        bank_, link_.Identity(), [this] { return ReadBoardVersion(link_); }, prompts_);
+        Bank(), link_.Identity(), [this] { return ReadBoardVersion(link_); }, prompts_);
 }
 
 void MainWindowLogic::Exit(uint16_t, int, SettingSlots&) {
@@ -118,7 +118,7 @@ void MainWindowLogic::Exit(uint16_t, int, SettingSlots&) {
 }
 
 void MainWindowLogic::SaveToDevice(uint16_t, int, SettingSlots&) {
-    WriteSettingsToBoard(transfer_, WriteMode::Write);
+    WriteSettingsToBoard(Transfer(), WriteMode::Write);
 }
 
 void MainWindowLogic::PollOnce(uint16_t, int, SettingSlots&) {
@@ -126,16 +126,16 @@ void MainWindowLogic::PollOnce(uint16_t, int, SettingSlots&) {
 }
 
 void MainWindowLogic::GetFromDevice(uint16_t, int, SettingSlots&) {
-    ReadSettingsFromBoard(transfer_, true);
+    ReadSettingsFromBoard(Transfer(), true);
     MainWindow().SetText(kSerialNumberTextId, IdentityText(link_.Identity()));
 }
 
 void MainWindowLogic::ServoUnit(uint16_t id, int, SettingSlots&) {
-    controls_.SelectServoUnit(id);
+    Controls().SelectServoUnit(id);
 }
 
 void MainWindowLogic::TotalClear(uint16_t, int, SettingSlots&) {
-    TotalClearAndReread(transfer_);
+    TotalClearAndReread(Transfer());
 }
 
 void MainWindowLogic::ClearBinding(uint16_t, int, SettingSlots&) {

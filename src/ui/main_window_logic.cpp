@@ -1,8 +1,6 @@
 #include "ui/main_window_logic.h"
 
 #include "form/templates.h"
-#include "settings/setting_layouts.h"
-#include "settings/settings_forms.h"
 #include "ui/diagnostics_start.h"
 #include "ui/main_window_logic_internal.h"
 #include "ui/main_window_setup.h"
@@ -28,26 +26,15 @@ MainWindowLogic::MainWindowLogic(const MainWindowServices& services, MainWindowP
       ports_(std::move(ports)),
       maintenance_(std::move(maintenance)),
       backups_(services.backups),
-      controls_(pages_, bank_, services.link.Identity()),
-      log_(services.diagnostics, bank_, services.workingDirectory),
-      poll_(services.link, services.events, log_, pages_.MainWindow()),
-      transfer_{services.link,      pages_.MainWindow(),  bank_,
-                controls_,          services.prompts,     services.events,
-                services.resources, services.diagnostics, ShowBoardTypeLayout} {
-    link_.SetPaintPump(&events_);
+      settings_(services.link, services.prompts, services.events, services.resources,
+                services.diagnostics, backups_ ? &*backups_ : nullptr),
+      log_(services.diagnostics, settings_.Bank(), services.workingDirectory),
+      poll_(services.link, services.events, log_, settings_.MainWindow()) {
     log_.SetPictureViewer(ports_.pictureViewer);
-    if (backups_) {
-        transfer_.backupArea =
-            TransferBackupHook(BackupContext{*backups_, link_, prompts_, diagnostics_});
-    }
-    transfer_.verifyWrites = true;
     // A control mode that wants the board's messages has checked "Get Messages"; the window then
     // sends itself command 102, inside the command that changed the mode.
-    controls_.SetDeviceMessagesHook([this] { Dispatch(kRestartPollCommandId, 0, bank_.slots[0]); });
-}
-
-MainWindowLogic::~MainWindowLogic() {
-    link_.SetPaintPump(nullptr);
+    Controls().SetDeviceMessagesHook(
+        [this] { Dispatch(kRestartPollCommandId, 0, Bank().slots[0]); });
 }
 
 void MainWindowLogic::SetPorts(MainWindowPorts ports) {
@@ -66,26 +53,21 @@ void MainWindowLogic::InitDialog() {
     // Tabs and pages, sliders, the "Default Profile" list, tool-tips and LEDs, each set's page.
     // The viewer lookup that sits between the tool-tips and the pages touches none of them, so it
     // follows here.
-    InitSettingsForms(controls_);
+    settings_.BuildForms();
     TracePictureViewerLookup(diagnostics_, ports_.pictureViewer);
+    settings_.StartUpRead();
 
-    // GetCamSettings: the board-wide block starts empty, then the board is read without a
-    // question.
-    bank_.boardBlock.fill(0);
-    ReadSettingsFromBoard(transfer_, false);
-
-    Dispatch(kMenuDegreesId, 0, bank_.slots[0]);
     window.SetText(kControllerInstructionsId,
                    InstructionText(resources_, kControllerInstructionsResource));
     window.SetText(kReceiverInstructionsId,
                    InstructionText(resources_, kReceiverInstructionsResource));
     window.SetCheck(kGetMessagesCheckBoxId, true);
-    Dispatch(kRestartPollCommandId, 0, bank_.slots[0]);
+    Dispatch(kRestartPollCommandId, 0, Bank().slots[0]);
     NoticeBlockedBoards();
 }
 
 void MainWindowLogic::OnTimer(uint32_t timerId) {
-    if (timerId != kPollTimerId || busy_ || closed_) {
+    if (timerId != kPollTimerId || !TakesInput()) {
         return;
     }
     BusyScope busy(busy_);
@@ -106,7 +88,7 @@ void MainWindowLogic::NoticeBlockedBoards() {
 }
 
 void MainWindowLogic::OnKeyUp(uint32_t virtualKey, uint32_t /*keyData*/) {
-    if (busy_ || closed_) {
+    if (!TakesInput()) {
         return;
     }
     Form& window = MainWindow();
@@ -128,7 +110,7 @@ void MainWindowLogic::OnKeyUp(uint32_t virtualKey, uint32_t /*keyData*/) {
 }
 
 void MainWindowLogic::OnClose() {
-    if (busy_ || closed_) {
+    if (!TakesInput()) {
         return;
     }
     Close();

@@ -17,6 +17,7 @@
 #include "transfer/settings_transfer.h"
 #include "ui/board_poll.h"
 #include "ui/main_window_ports.h"
+#include "ui/main_window_settings.h"
 #include "ui/message_log.h"
 
 namespace zelvo {
@@ -58,7 +59,6 @@ class MainWindowLogic {
   public:
     explicit MainWindowLogic(const MainWindowServices& services, MainWindowPorts ports = {},
                              MaintenanceActions maintenance = {});
-    ~MainWindowLogic();
     MainWindowLogic(const MainWindowLogic&) = delete;
     MainWindowLogic& operator=(const MainWindowLogic&) = delete;
 
@@ -77,21 +77,20 @@ class MainWindowLogic {
     // The close request (close box, "E&xit", "Quit"): the log closed, the device closed, quit.
     void OnClose();
 
-    // True while a device operation runs.
     bool Busy() const { return busy_; }
     bool Closed() const { return closed_; }
 
-    SetPages& Pages() { return pages_; }
-    Form& MainWindow() { return pages_.MainWindow(); }
-    ProfileBank& Bank() { return bank_; }
-    FormSettingControls& Controls() { return controls_; }
+    SetPages& Pages() { return settings_.Pages(); }
+    Form& MainWindow() { return settings_.MainWindow(); }
+    ProfileBank& Bank() { return settings_.Bank(); }
+    FormSettingControls& Controls() { return settings_.Controls(); }
     MessageLog& Log() { return log_; }
     BoardPoll& Poll() { return poll_; }
     // The countdown to a delayed board restart that the poll drives; the firmware upload sets it.
     uint16_t& DelayedRestartCount() { return poll_.State().delayedRestart.DelayedRestartCount; }
     DelayedRestart& PendingRestart() { return poll_.State().delayedRestart; }
     DeviceLink& Link() { return link_; }
-    TransferContext& Transfer() { return transfer_; }
+    TransferContext& Transfer() { return settings_.Transfer(); }
     // None when the window makes no backups.
     const std::optional<BackupSettings>& Backups() const { return backups_; }
 
@@ -121,6 +120,8 @@ class MainWindowLogic {
     void TotalClear(uint16_t id, int page, SettingSlots& slots);
     void ClearBinding(uint16_t id, int page, SettingSlots& slots);
 
+    // An entry point acts only while no device operation runs and the window is open.
+    bool TakesInput() const { return !busy_ && !closed_; }
     void Close();
     // Tells the user, once, of a board that is attached but may not be opened.
     void NoticeBlockedBoards();
@@ -136,14 +137,16 @@ class MainWindowLogic {
     MaintenanceActions maintenance_;
     std::optional<BackupSettings> backups_;
 
-    SetPages pages_;
-    ProfileBank bank_;
-    FormSettingControls controls_;
+    MainWindowSettings settings_;
     MessageLog log_;
     BoardPoll poll_;
-    TransferContext transfer_;
 
     bool initialised_ = false;
+    // Busy: a device operation runs, from the entry point that started it to its end (the
+    // start-up, a poll tick, F12 and the commands marked deviceOperation); what reaches the logic
+    // meanwhile is dropped. A view may hold input off for longer, e.g. for every command of its
+    // own (the toolkit's InputGate::Busy); this flag is what the logic itself relies on, so that
+    // it holds for every caller.
     bool busy_ = false;
     bool closed_ = false;
     bool blockedBoardsNoticed_ = false;

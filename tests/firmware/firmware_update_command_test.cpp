@@ -87,7 +87,7 @@ class UpdateCommand : public ::testing::Test {
 TEST_F(UpdateCommand, OlderFirmwareIsUpgradedAndTheNewVersionShown) {
     UpgradeRig rig("R");
     PokeVersion(rig.board, 0x80007000, 0x0005, 1);
-    rig.events.StartTimer(kUpgradePollTimerId, 1);
+    rig.events.StartTimer(kPollTimerId, 1);
     rig.prompts.QueueAnswer(true);
     std::optional<FirmwareVersion> shown;
     rig.context.showFirmwareVersion = [&] {
@@ -97,8 +97,8 @@ TEST_F(UpdateCommand, OlderFirmwareIsUpgradedAndTheNewVersionShown) {
 
     EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Succeeded);
     EXPECT_EQ(History(rig.prompts), Asked({{Kind::Question, kOldFirmware, "Firmware Upgrade"}}));
-    EXPECT_FALSE(rig.events.IsTimerRunning(kUpgradePollTimerId));
-    EXPECT_EQ(rig.events.PostedCommands(), std::vector<uint32_t>{kUpgradeRestartPollCommand});
+    EXPECT_FALSE(rig.events.IsTimerRunning(kPollTimerId));
+    EXPECT_EQ(rig.events.PostedCommands(), std::vector<uint32_t>{kRestartPollCommandId});
     EXPECT_EQ(rig.mainWindow.GetText(kStatusLineId), "OK");
     EXPECT_FALSE(rig.mainWindow.HasError(kStatusLineId));
     // The board runs the image's 2.7.40 (generation from its own serial number).
@@ -148,7 +148,7 @@ TEST_F(UpdateCommand, GenerationAboveTheImagesOnlyApologises) {
     // Character 12 '9': generation 9, above the images' 7.
     UpgradeRig rig(PresetWithSerial("R", "RZV0000010019A1"));
     PokeVersion(rig.board, 0x80007000, 0x0005, 1);
-    rig.events.StartTimer(kUpgradePollTimerId, 1);
+    rig.events.StartTimer(kPollTimerId, 1);
     rig.prompts.SetDefaultAnswer(true);
     EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::NotSupported);
     EXPECT_EQ(History(rig.prompts),
@@ -157,7 +157,7 @@ TEST_F(UpdateCommand, GenerationAboveTheImagesOnlyApologises) {
                       "newer software version.",
                       "Firmware Upgrade"}}));
     EXPECT_EQ(rig.board.Reports().size(), rig.board.MemoryReports(MEM_READ).size());
-    EXPECT_TRUE(rig.events.IsTimerRunning(kUpgradePollTimerId));
+    EXPECT_TRUE(rig.events.IsTimerRunning(kPollTimerId));
     EXPECT_TRUE(rig.events.PostedCommands().empty());
     EXPECT_EQ(rig.versionShown, 0);
 }
@@ -165,11 +165,11 @@ TEST_F(UpdateCommand, GenerationAboveTheImagesOnlyApologises) {
 TEST_F(UpdateCommand, EqualVersionAsksWhetherTheUserIsSure) {
     UpgradeRig rig("R");
     PokeVersion(rig.board, 0x80007000, 0x0007, 40);
-    rig.events.StartTimer(kUpgradePollTimerId, 1);
+    rig.events.StartTimer(kPollTimerId, 1);
     EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Declined);
     EXPECT_EQ(History(rig.prompts), Asked({{Kind::Question, kSure, "Firmware Upgrade"}}));
     EXPECT_EQ(rig.board.Reports().size(), rig.board.MemoryReports(MEM_READ).size());
-    EXPECT_TRUE(rig.events.IsTimerRunning(kUpgradePollTimerId));
+    EXPECT_TRUE(rig.events.IsTimerRunning(kPollTimerId));
 }
 
 TEST_F(UpdateCommand, FamilyUResourceByTypeAndAbsentImagesFail) {
@@ -197,7 +197,7 @@ TEST_F(UpdateCommand, FamilyUResourceByTypeAndAbsentImagesFail) {
         EXPECT_EQ(rig.mainWindow.HasError(kStatusLineId), !c.ok);
         EXPECT_EQ(rig.prompts.History().size(), 1u);  // "Are you sure?" and nothing else
         EXPECT_EQ(rig.board.MemoryReports(MEM_COMMIT | 1).empty(), !c.ok);
-        EXPECT_EQ(rig.events.PostedCommands(), std::vector<uint32_t>{kUpgradeRestartPollCommand});
+        EXPECT_EQ(rig.events.PostedCommands(), std::vector<uint32_t>{kRestartPollCommandId});
     }
 }
 

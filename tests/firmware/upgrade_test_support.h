@@ -13,6 +13,7 @@
 #include "platform/embedded_resources.h"
 #include "simboard/sim_hid_backend.h"
 #include "simboard/sim_presets.h"
+#include "ui/board_poll.h"
 
 namespace zelvo::test {
 
@@ -95,6 +96,7 @@ struct UpgradeRig {
                   "",
                   &progress,
                   [this] { ++versionShown; }} {
+        LendPollTo(context);
         link.USBDeviceDetect_Win32();
         board.ClearRecords();
     }

@@ -56,37 +56,6 @@ std::string WindowTitle(Display* display, Window window) {
     return title;
 }
 
-std::optional<XWindowId> FindWindowOf(long pid, const std::string& title) {
-    DisplayPtr display = OpenDisplay();
-    if (!display) {
-        return std::nullopt;
-    }
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    std::optional<XWindowId> found;
-    if (XQueryTree(display.get(), DefaultRootWindow(display.get()), &root, &parent, &children,
-                   &count) == 0) {
-        return std::nullopt;
-    }
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display.get(), children[i], &attributes) == 0 ||
-            attributes.map_state != IsViewable) {
-            continue;
-        }
-        if (WindowPid(display.get(), children[i]) == pid &&
-            WindowTitle(display.get(), children[i]).starts_with(title)) {
-            found = children[i];
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
-}
-
 // Calls `visit` with every shown child of the root window.
 template <typename Visit>
 void ForEachShownTopLevel(Display* display, Visit visit) {
@@ -107,6 +76,22 @@ void ForEachShownTopLevel(Display* display, Visit visit) {
     if (children != nullptr) {
         XFree(children);
     }
+}
+
+// The first shown top-level window of process `pid` whose title starts with `title`.
+std::optional<XWindowId> FindWindowOf(long pid, const std::string& title) {
+    DisplayPtr display = OpenDisplay();
+    if (!display) {
+        return std::nullopt;
+    }
+    std::optional<XWindowId> found;
+    ForEachShownTopLevel(display.get(), [&](Window window) {
+        if (!found && WindowPid(display.get(), window) == pid &&
+            WindowTitle(display.get(), window).starts_with(title)) {
+            found = window;
+        }
+    });
+    return found;
 }
 
 }  // namespace

@@ -59,17 +59,12 @@ std::vector<std::string> ListTree(const std::filesystem::path& dir) {
     return names;
 }
 
+#ifndef _WIN32
 int RunIn(const std::filesystem::path& directory, const std::string& command) {
-#ifdef _WIN32
-    // The commands are POSIX shell lines; there is no such shell here.
-    static_cast<void>(directory);
-    static_cast<void>(command);
-    return -1;
-#else
     const std::string full = "cd '" + directory.string() + "' && " + command;
     const int status = std::system(full.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
 }
+#endif
 
 }  // namespace zelvo::test

@@ -28,7 +28,10 @@ std::string ReadFileText(const std::filesystem::path& path);
 // Every name under `dir`, relative to it and sorted; links are listed, not followed.
 std::vector<std::string> ListTree(const std::filesystem::path& dir);
 
-// Runs `command` through the shell in `directory`; returns its exit status.
+#ifndef _WIN32
+// Runs `command` through the shell in `directory`; returns its exit status. The commands are
+// POSIX shell lines, so the tests that run them are built on Linux only.
 int RunIn(const std::filesystem::path& directory, const std::string& command);
+#endif
 
 }  // namespace zelvo::test

@@ -1,34 +1,17 @@
 #include "shell/cli/cli_window.h"
 
 #include "form/templates.h"
-#include "settings/servo_units.h"
-#include "settings/setting_layouts.h"
-#include "settings/settings_forms.h"
 
 namespace zelvo::cli {
 
 CliWindow::CliWindow(CliSession& session, bool assumeYes)
-    : controls_(pages_, bank_, session.Link().Identity()),
-      prompts_(assumeYes),
-      context_{session.Link(),
-               pages_.MainWindow(),
-               bank_,
-               controls_,
-               prompts_,
-               events_,
-               resources_,
-               session.GetDiagnostics(),
-               ShowBoardTypeLayout} {
-    session.Link().SetPaintPump(&events_);
-    if (session.Backups() != nullptr) {
-        context_.backupArea = TransferBackupHook(
-            BackupContext{*session.Backups(), session.Link(), prompts_, session.GetDiagnostics()});
-    }
-    context_.verifyWrites = true;
-    InitSettingsForms(controls_);
+    : prompts_(assumeYes),
+      settings_(session.Link(), prompts_, events_, resources_, session.GetDiagnostics(),
+                session.Backups()) {
+    settings_.BuildForms();
     // ShowStatus sets the error colour before the text: an error is taken with the text that
     // follows it.
-    Form& window = pages_.MainWindow();
+    Form& window = settings_.MainWindow();
     window.Subscribe([this, &window](const FormEvent& event) {
         if (event.id != kStatusLineId || firstError_) {
             return;
@@ -42,17 +25,6 @@ CliWindow::CliWindow(CliSession& session, bool assumeYes)
     });
 }
 
-CliWindow::~CliWindow() {
-    // The session's link outlives this window and its event loop.
-    context_.link.SetPaintPump(nullptr);
-}
-
-bool CliWindow::StartUpRead() {
-    const bool read = ReadSettingsFromBoard(context_, false);
-    controls_.SelectServoUnit(kDegreesCommand);
-    return read;
-}
-
 std::optional<std::string> CliWindow::FirstError() const {
     if (!firstError_ && errorPending_) {
         return pendingText_;
@@ -61,7 +33,7 @@ std::optional<std::string> CliWindow::FirstError() const {
 }
 
 std::string CliWindow::StatusText() const {
-    return pages_.MainWindow().GetText(kStatusLineId);
+    return settings_.MainWindow().GetText(kStatusLineId);
 }
 
 }  // namespace zelvo::cli

@@ -2,35 +2,32 @@
 
 #include <string>
 
-#include "form/set_pages.h"
 #include "platform/embedded_resources.h"
 #include "platform/event_loop.h"
-#include "settings/form_setting_controls.h"
-#include "settings/profile_bank.h"
 #include "shell/cli/cli_prompts.h"
 #include "shell/cli/cli_session.h"
-#include "transfer/settings_transfer.h"
+#include "ui/main_window_settings.h"
 
 namespace zelvo::cli {
 
-// The program's main window without a view: the same Forms, bank and settings controls the
-// configuration program starts from, so what a command reads and writes is what the window
-// would. Posted commands are kept, not run.
+// The program's main window without a view: the same Forms, bank, settings controls and
+// start-up read as the configuration program's window (MainWindowSettings), so what a command
+// reads and writes is what the window would. There is no board poll and no wiring text. Posted
+// commands are kept, not run.
 class CliWindow {
   public:
     CliWindow(CliSession& session, bool assumeYes);
-    ~CliWindow();
     CliWindow(const CliWindow&) = delete;
     CliWindow& operator=(const CliWindow&) = delete;
 
-    TransferContext& Context() { return context_; }
-    FormSettingControls& Controls() { return controls_; }
+    TransferContext& Context() { return settings_.Transfer(); }
+    FormSettingControls& Controls() { return settings_.Controls(); }
 
-    // The window's start: the board's settings read without a question, then the servo units
-    // switched to degrees. True when the read succeeded.
-    bool StartUpRead();
-    Form& MainWindow() { return pages_.MainWindow(); }
-    ProfileBank& Bank() { return bank_; }
+    // The window's start-up read (MainWindowSettings::StartUpRead). True when the read
+    // succeeded.
+    bool StartUpRead() { return settings_.StartUpRead(); }
+    Form& MainWindow() { return settings_.MainWindow(); }
+    ProfileBank& Bank() { return settings_.Bank(); }
     CliPrompts& GetPrompts() { return prompts_; }
     RecordingEventLoop& Events() { return events_; }
 
@@ -39,13 +36,10 @@ class CliWindow {
     std::string StatusText() const;
 
   private:
-    SetPages pages_;
-    ProfileBank bank_;
-    FormSettingControls controls_;
     CliPrompts prompts_;
     RecordingEventLoop events_;
     EmbeddedResources resources_;
-    TransferContext context_;
+    MainWindowSettings settings_;
     std::optional<std::string> firstError_;
     bool errorPending_ = false;
     std::string pendingText_;

@@ -1,0 +1,39 @@
+#include "ui/main_window_settings.h"
+
+#include "settings/servo_units.h"
+#include "settings/setting_layouts.h"
+#include "settings/settings_forms.h"
+
+namespace zelvo {
+
+MainWindowSettings::MainWindowSettings(DeviceLink& link, Prompts& prompts, EventLoop& events,
+                                       const Resources& resources, const Diagnostics& diagnostics,
+                                       const BackupSettings* backups)
+    : controls_(pages_, bank_, link.Identity()),
+      transfer_{link,   pages_.MainWindow(), bank_,       controls_,          prompts,
+                events, resources,           diagnostics, ShowBoardTypeLayout} {
+    link.SetPaintPump(&events);
+    if (backups != nullptr) {
+        transfer_.backupArea =
+            TransferBackupHook(BackupContext{*backups, link, prompts, diagnostics});
+    }
+    transfer_.verifyWrites = true;
+}
+
+MainWindowSettings::~MainWindowSettings() {
+    // The link outlives the window and its event loop.
+    transfer_.link.SetPaintPump(nullptr);
+}
+
+void MainWindowSettings::BuildForms() {
+    InitSettingsForms(controls_);
+}
+
+bool MainWindowSettings::StartUpRead() {
+    bank_.boardBlock.fill(0);
+    const bool read = ReadSettingsFromBoard(transfer_, false);
+    controls_.SelectServoUnit(kDegreesCommand);
+    return read;
+}
+
+}  // namespace zelvo
