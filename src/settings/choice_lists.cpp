@@ -36,11 +36,10 @@ const ChoiceSource kDeviceRefillFixed[] = {
     {0xC01F, &StartupDelayOptions, ""},
 };
 
+// The position choices of kServoPositionChoices are left to FillPositionChoices.
 const ChoiceSource kFixedChoices[] = {
     {0xC011, &PositionDegreeOptions, "\u00B0"},
     {0xC012, &ApplyTimeOptions, " s"},
-    {0xC013, &PositionDegreeOptions, "\u00B0"},
-    {0xC014, &PositionDegreeOptions, "\u00B0"},
     {0xC015, &PositionDegreeOptions, "\u00B0"},
     {0xC016, &PositionDegreeOptions, "\u00B0"},
     {0xC017, &PositionDegreeOptions, "\u00B0"},

@@ -1,14 +1,9 @@
 #include "ui/servo_tests.h"
 
+#include "settings/setting_slots.h"
+
 namespace zelvo {
 namespace {
-
-constexpr uint8_t kSlotControlMethod = 2;
-constexpr uint8_t kSlotTiltPosition1 = 19;
-constexpr uint8_t kSlotTiltPosition2 = 20;
-constexpr uint8_t kSlotLockPosition = 24;
-constexpr uint8_t kSlotUnlockPosition = 26;
-constexpr uint8_t kSlotTiltApplyTime = 37;
 
 constexpr uint8_t kUsbIoError = 132;
 
