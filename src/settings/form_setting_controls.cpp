@@ -5,6 +5,7 @@
 
 #include "devicelink/board_identity.h"
 #include "form/templates.h"
+#include "settings/camera_controls.h"
 #include "settings/choice_lists.h"
 #include "settings/parachute_controls.h"
 #include "settings/servo_units.h"
@@ -197,14 +198,14 @@ bool FormSettingControls::HandleSettingCommand(int set, SettingSlots& slots, Set
         slots[field.slot] =
             static_cast<uint16_t>(window->ItemData(code, window->GetSelection(code)));
         switch (code) {
-            case 0xC001:
+            case kProgramChoice:
                 RefreshSetting(set, slots, 1, kRefreshLabels);
                 break;
-            case 0xC002:
+            case kMethodChoice:
                 RefreshSetting(set, slots, kSlotOptionFlags, kRefreshCheckBoxes);
                 RefreshSetting(set, slots, 1, kRefreshLabels);
                 break;
-            case 0xC005:
+            case kModeChoice:
                 RefreshSetting(set, slots, kSlotControlMode, kRefreshLabels);
                 RefreshSetting(set, slots, 33, kRefreshLabels);
                 break;

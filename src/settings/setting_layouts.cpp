@@ -4,13 +4,15 @@
 
 #include "devicelink/board_identity.h"
 #include "form/templates.h"
+#include "settings/camera_controls.h"
 
 namespace zelvo {
 namespace {
 
 constexpr uint16_t kSbusControls[] = {0xC330, 0xC334, 0xE331, 0xC332, 0xE333, 0xE335,
                                       48,     2097,   50,     2099,   52,     2101};
-constexpr uint16_t kIntervalometerControls[] = {0xC00A, 0xC00B, 0xC00C, 10, 11, 12};
+constexpr uint16_t kIntervalometerControls[] = {
+    kTotalShotsChoice, kIntervalChoice, kDurationChoice, 10, 11, 12};
 
 }  // namespace
 

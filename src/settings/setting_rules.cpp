@@ -5,6 +5,7 @@
 #include <string>
 
 #include "form/templates.h"
+#include "settings/camera_controls.h"
 #include "settings/choice_lists.h"
 #include "settings/option_tables.h"
 #include "settings/parachute_controls.h"
@@ -21,14 +22,6 @@ constexpr uint16_t kModeTrailMaster = 110;
 // Exposure choices.
 // A camera's shutter speed shares its choice with the parachute's hold time.
 constexpr uint16_t kTvChoice = kHoldTimeChoice;
-constexpr uint16_t kAvChoice = 0xC007;
-constexpr uint16_t kIsoChoice = 0xC108;
-constexpr uint16_t kImageSizeChoice = 0xC00F;
-constexpr uint16_t kQualityChoice = 0xC010;
-constexpr uint16_t kWhiteBalanceChoice = 0xC00E;
-constexpr uint16_t kFocusChoice = 0xC004;
-constexpr uint16_t kProgramChoice = 0xC001;
-constexpr uint16_t kZoomChoice = 0xC009;
 
 // Camera option check boxes, bits 3..7 of slot 13.
 constexpr uint16_t kLiveviewBox = 0x580D;
@@ -37,10 +30,7 @@ constexpr uint16_t kOpenAtShootBox = 0x680D;
 constexpr uint16_t kWaitEventBox = 0x700D;
 constexpr uint16_t kFullAutoBox = 0x780D;
 
-constexpr uint16_t kTotalShotsChoice = 0xC00A;
-constexpr uint16_t kIntervalChoice = 0xC00B;
-constexpr uint16_t kDurationChoice = 0xC00C;
-constexpr uint16_t kShootingChoices[] = {0xC01B, 0xC01C, 0xC01D};
+constexpr uint16_t kShootingChoices[] = {kShotsAtStepChoice, kFirstDelayChoice, kSecondDelayChoice};
 
 constexpr uint16_t kTiltControls[] = {0x8713, 0x8714, 0x8715, 0x8716, 0x8717, 0x8725,
                                       0x0713, 0x0714, 0x0715, 0x0716, 0x0717, 0x0725};
