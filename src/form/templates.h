@@ -60,6 +60,12 @@ constexpr uint16_t kIntervalometerGroupId = 14590;  // or "S.BUS Channel Setting
 constexpr uint16_t kPanStartHeadingId = 2303;       // "Starting Position" or "Idle Position"
 constexpr uint16_t kZoomLabelId = 9;
 
+// The intervalometer's labels and, shown in their place, the S.BUS channels' "CH #1".."CH #6".
+constexpr uint16_t kTotalShotsLabelId = 10;
+constexpr uint16_t kIntervalLabelId = 11;
+constexpr uint16_t kDurationLabelId = 12;
+constexpr uint16_t kSbusChannelLabelIds[6] = {48, 2097, 50, 2099, 52, 2101};
+
 // Set-page controls the set-up addresses by their fixed ids.
 constexpr uint16_t kLedTextId = 53;
 constexpr uint16_t kLedPictureIds[4] = {112, 2160, 4208, 6256};

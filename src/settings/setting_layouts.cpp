@@ -9,10 +9,23 @@
 namespace zelvo {
 namespace {
 
-constexpr uint16_t kSbusControls[] = {0xC330, 0xC334, 0xE331, 0xC332, 0xE333, 0xE335,
-                                      48,     2097,   50,     2099,   52,     2101};
-constexpr uint16_t kIntervalometerControls[] = {
-    kTotalShotsChoice, kIntervalChoice, kDurationChoice, 10, 11, 12};
+constexpr uint16_t kSbusControls[] = {
+    0xC330,
+    0xC334,
+    0xE331,
+    0xC332,
+    0xE333,
+    0xE335,
+    kSbusChannelLabelIds[0],
+    kSbusChannelLabelIds[1],
+    kSbusChannelLabelIds[2],
+    kSbusChannelLabelIds[3],
+    kSbusChannelLabelIds[4],
+    kSbusChannelLabelIds[5],
+};
+constexpr uint16_t kIntervalometerControls[] = {kTotalShotsChoice, kIntervalChoice,
+                                                kDurationChoice,   kTotalShotsLabelId,
+                                                kIntervalLabelId,  kDurationLabelId};
 
 }  // namespace
 
