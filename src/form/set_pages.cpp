@@ -2,21 +2,14 @@
 
 #include <cstdio>
 
+#include "form/setting_code.h"
 #include "form/templates.h"
 
 namespace zelvo {
 
 namespace {
 
-constexpr int kSliderKind = 2;
-constexpr int kLastSettingSlot = 150;
-constexpr int32_t kServoCentre = 150;
 constexpr uint16_t kCentredSliders[] = {0x8711, 0x8713, 0x8714, 0x8715, 0x8716, 0x8717, 0x8721};
-
-// The setting-code layout: kind in bits 14-15, shift in 11-13, width - 1 in 8-10, slot in 0-7.
-uint16_t SliderCode(int slot, int shift, int widthMinusOne) {
-    return static_cast<uint16_t>((kSliderKind << 14) | (shift << 11) | (widthMinusOne << 8) | slot);
-}
 
 struct ToolTip {
     uint16_t id;
@@ -29,16 +22,16 @@ constexpr ToolTip kMainWindowToolTips[] = {
 };
 
 constexpr ToolTip kPageToolTips[] = {
-    {16401, "Apply chosen value to CH0 servo (hardware test)"},
-    {18449, "Apply chosen value to CH2 servo (hardware test)"},
-    {16403, "Apply chosen value to CH1 servo (hardware test)"},
-    {16404, "Apply chosen value to CH1 servo (hardware test)"},
-    {16405, "Apply chosen value to CH1 servo (hardware test)"},
-    {16406, "Apply chosen value to CH1 servo (hardware test)"},
-    {16407, "Apply chosen value to CH1 servo (hardware test)"},
-    {16408, "Apply chosen value to servo (hardware test)"},
-    {16409, "Apply chosen value to servo (hardware test)"},
-    {16410, "Apply chosen value to servo (hardware test)"},
+    {kPanCh0TestButtonId, "Apply chosen value to CH0 servo (hardware test)"},
+    {kPanCh2TestButtonId, "Apply chosen value to CH2 servo (hardware test)"},
+    {kTiltPosition1TestButtonId, "Apply chosen value to CH1 servo (hardware test)"},
+    {kTiltPosition2TestButtonId, "Apply chosen value to CH1 servo (hardware test)"},
+    {kTiltPosition3TestButtonId, "Apply chosen value to CH1 servo (hardware test)"},
+    {kTiltPosition4TestButtonId, "Apply chosen value to CH1 servo (hardware test)"},
+    {kTiltPosition5TestButtonId, "Apply chosen value to CH1 servo (hardware test)"},
+    {kLockTestButtonId, "Apply chosen value to servo (hardware test)"},
+    {kHalfPushTestButtonId, "Apply chosen value to servo (hardware test)"},
+    {kUnlockTestButtonId, "Apply chosen value to servo (hardware test)"},
     {kLedTextId,
      "LED indicators on Aerolune board shows this combination when profile is selected"},
 };
@@ -79,13 +72,10 @@ void InitTabbedDialog(SetPages& pages) {
 }
 
 void InitTrackBars(Form& mainWindow) {
-    for (int slot = 0; slot <= kLastSettingSlot; ++slot) {
-        for (int shift = 0; shift < 8; ++shift) {
-            for (int widthMinusOne = 0; widthMinusOne < 8; ++widthMinusOne) {
-                uint16_t code = SliderCode(slot, shift, widthMinusOne);
-                if (mainWindow.SetRange(code, 0, (1 << (widthMinusOne + 1)) - 1)) {
-                    mainWindow.SetPos(code, 0);
-                }
+    for (int slot = 0; slot < kSettingSlotCount; ++slot) {
+        for (SettingCode code : CodesOfSlot(static_cast<uint8_t>(slot), SettingKind::Slider)) {
+            if (mainWindow.SetRange(code, 0, (1 << DecodeSettingCode(code).Width()) - 1)) {
+                mainWindow.SetPos(code, 0);
             }
         }
     }

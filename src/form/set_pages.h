@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -35,9 +36,12 @@ class SetPages {
 // of Sets #2..#7 from template 302 at the tab control's top-left corner, hidden. Runs once.
 void InitTabbedDialog(SetPages& pages);
 
+// The value of a servo position with the servo centred: 1.50 ms, 0 degrees.
+inline constexpr int32_t kServoCentre = 150;
+
 // Every slider of the window: range 0 .. 2^width - 1 of its setting code, position 0; the servo
-// position sliders get a tick at the centre position 150. Only the main window's sliders are set
-// up; the pages' sliders keep their template state.
+// position sliders get a tick at kServoCentre. Only the main window's sliders are set up; the
+// pages' sliders keep their template state.
 void InitTrackBars(Form& mainWindow);
 
 // The tool-tips of every page and of the main window's status texts, and the LED pattern of each

@@ -8,6 +8,9 @@
 
 namespace zelvo::entries {
 
+// Every dialog of the program is laid out in dialog units of this font.
+inline constexpr const char* kDialogFontName = "MS Sans Serif";
+
 inline DialogRect Rect(int x, int y, int width, int height) {
     return DialogRect{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(width),
                       static_cast<int16_t>(height)};

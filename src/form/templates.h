@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "form/dialog_template.h"
 
@@ -37,6 +38,34 @@ constexpr uint16_t kSaveSettingsButtonId = 21243;
 constexpr uint16_t kUpdateButtonId = 31227;
 constexpr uint16_t kDefaultProfileChoiceId = 49184;
 
+// The servo buttons. Each id is a kind-1 code of the servo slot it acts on, so the ids fall among
+// the check boxes' codes although the buttons are commands. The main window carries the lock,
+// unlock, CH1 position and "Reset to Defaults" buttons; a set page carries all of them.
+constexpr uint16_t kPanCh0TestButtonId = 0x4011;
+constexpr uint16_t kPanCh2TestButtonId = 0x4811;
+constexpr uint16_t kTiltPosition1TestButtonId = 0x4013;  // CH1 position #1 on the main window
+constexpr uint16_t kTiltPosition2TestButtonId = 0x4014;  // CH1 position #2 on the main window
+constexpr uint16_t kTiltPosition3TestButtonId = 0x4015;
+constexpr uint16_t kTiltPosition4TestButtonId = 0x4016;
+constexpr uint16_t kTiltPosition5TestButtonId = 0x4017;
+constexpr uint16_t kLockTestButtonId = 0x4018;
+constexpr uint16_t kHalfPushTestButtonId = 0x4019;
+constexpr uint16_t kUnlockTestButtonId = 0x401A;
+constexpr uint16_t kResetToDefaultsButtonId = 0x481A;  // "Defaults" on a set page
+
+// Headings and labels the settings rules change.
+constexpr uint16_t kCh0ServoGroupId = 6398;  // "CH0 Servo Setup", "CH2: LANC Cmd" for LANC
+constexpr uint16_t kCh1SetupGroupId = 10494;
+constexpr uint16_t kIntervalometerGroupId = 14590;  // or "S.BUS Channel Settings"
+constexpr uint16_t kPanStartHeadingId = 2303;       // "Starting Position" or "Idle Position"
+constexpr uint16_t kZoomLabelId = 9;
+
+// The intervalometer's labels and, shown in their place, the S.BUS channels' "CH #1".."CH #6".
+constexpr uint16_t kTotalShotsLabelId = 10;
+constexpr uint16_t kIntervalLabelId = 11;
+constexpr uint16_t kDurationLabelId = 12;
+constexpr uint16_t kSbusChannelLabelIds[6] = {48, 2097, 50, 2099, 52, 2101};
+
 // Set-page controls the set-up addresses by their fixed ids.
 constexpr uint16_t kLedTextId = 53;
 constexpr uint16_t kLedPictureIds[4] = {112, 2160, 4208, 6256};
@@ -48,8 +77,9 @@ constexpr uint16_t kMenuUpdateFirmwareId = 17147;
 constexpr uint16_t kMenuRestartDeviceId = 17403;
 constexpr uint16_t kMenuSaveSetId = 18683;
 constexpr uint16_t kMenuExitId = 20987;  // also the "Quit" button
-constexpr uint16_t kMenuMillisecondsId = 24692;
-constexpr uint16_t kMenuDegreesId = 24948;
+// The servo-unit items are kind-1 codes of slot 116, which holds the unit.
+constexpr uint16_t kMenuMillisecondsId = 0x6074;
+constexpr uint16_t kMenuDegreesId = 0x6174;
 constexpr uint16_t kMenuTotalClearId = 25339;
 constexpr uint16_t kMenuClearBindingId = 25851;
 
@@ -64,6 +94,13 @@ constexpr uint16_t kProgressBarId = 101;
 // The main window: its visible controls, and outside its 415 x 199 client area every control of
 // a set page plus the tab strip, the message list and the other unseen controls.
 const DialogTemplate& MainWindowTemplate();
+// The ids of the set-page controls the main window left out because it already had a control with
+// that id (mostly its own visible controls of Set #1), in page order.
+const std::vector<uint16_t>& MainWindowDroppedPageIds();
+// Appends to `controls` every control of `page` moved by (dx, dy) whose id `controls` does not
+// carry yet, and answers the ids of the ones left out, in page order.
+std::vector<uint16_t> MergeSetPageControls(std::vector<ControlTemplate>& controls,
+                                           const DialogTemplate& page, int dx, int dy);
 // A page that holds the controls of one of Sets #2..#7.
 const DialogTemplate& SetPageTemplate();
 const DialogTemplate& AboutBoxTemplate();

@@ -12,7 +12,7 @@ const DialogTemplate& AboutBoxTemplate() {
         box.caption = "About";
         box.width = 221;
         box.height = 112;
-        box.fontName = "MS Sans Serif";
+        box.fontName = kDialogFontName;
         box.fontPoints = 8;
         box.style = kDialogPopup | kDialogCaption | kDialogModalFrame | kDialogVisible;
         box.controls = {

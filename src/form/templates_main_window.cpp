@@ -17,28 +17,28 @@ constexpr int kTabHeaderHeight = 14;
 
 std::vector<ControlTemplate> VisibleControls() {
     return {
-        GroupBox(6398, "CH0 Servo Setup", Rect(5, 4, 157, 70)),
+        GroupBox(kCh0ServoGroupId, "CH0 Servo Setup", Rect(5, 4, 157, 70)),
         Label(1816, "Lock Position:", Rect(11, 20, 51, 8)),
         Choice(50968, Rect(69, 19, 35, 77)),
-        Button(16408, "Test on CH0", Rect(106, 18, 50, 13)),
+        Button(kLockTestButtonId, "Test on CH0", Rect(106, 18, 50, 13)),
         Label(1818, "Unlock Position:", Rect(11, 36, 51, 8)),
         Choice(50970, Rect(69, 35, 35, 78)),
-        Button(16410, "Test on CH0", Rect(106, 34, 50, 13)),
+        Button(kUnlockTestButtonId, "Test on CH0", Rect(106, 34, 50, 13)),
         Label(kNoControlId, "Unlock Hold Time:", Rect(11, 53, 56, 9)),
         Choice(49158, Rect(69, 51, 35, 94)),
         Button(kTestSequenceButtonId, "Test Sequence", Rect(106, 50, 50, 13)),
-        GroupBox(10494, "CH1 Setup", Rect(5, 76, 157, 74)),
+        GroupBox(kCh1SetupGroupId, "CH1 Setup", Rect(5, 76, 157, 74)),
         Label(kNoControlId, "CH1 Mode:", Rect(11, 88, 35, 8)),
         Choice(49190, Rect(11, 97, 146, 77)),
         Label(kNoControlId, "Position #1:", Rect(11, 115, 40, 8)),
         Choice(49171, Rect(69, 113, 35, 78)),
-        Button(16403, "Test on CH1", Rect(106, 112, 50, 13)),
+        Button(kTiltPosition1TestButtonId, "Test on CH1", Rect(106, 112, 50, 13)),
         Label(kNoControlId, "Position #2:", Rect(11, 131, 40, 8)),
         Choice(49172, Rect(69, 129, 35, 78)),
-        Button(16404, "Test on CH1", Rect(106, 128, 50, 13)),
+        Button(kTiltPosition2TestButtonId, "Test on CH1", Rect(106, 128, 50, 13)),
         Button(kGetSettingsButtonId, "Get settings from Device", Rect(5, 154, 78, 14)),
         Button(kSaveSettingsButtonId, "Save settings to Device", Rect(84, 154, 78, 14)),
-        Button(18458, "Reset to Defaults", Rect(5, 169, 78, 14)),
+        Button(kResetToDefaultsButtonId, "Reset to Defaults", Rect(5, 169, 78, 14)),
         Button(kMenuExitId, "Quit", Rect(84, 169, 78, 14)),
         GroupBox(kWiringGroupId, "Wiring / Setup Instructions", Rect(168, 4, 244, 180)),
         Picture(kReceiverPictureId, kReceiverWiringBitmap, Rect(173, 14, 234, 105)),
@@ -53,13 +53,19 @@ std::vector<ControlTemplate> VisibleControls() {
     };
 }
 
-DialogTemplate MakeMainWindow() {
+struct MainWindowBuild {
     DialogTemplate window;
+    std::vector<uint16_t> droppedPageIds;
+};
+
+MainWindowBuild MakeMainWindow() {
+    MainWindowBuild build;
+    DialogTemplate& window = build.window;
     window.resourceId = kMainWindowTemplateId;
     window.caption = "Zelvo Parachute - Remote for Drones Software (ver.%d.%d.%d)";
     window.width = 415;
     window.height = 199;
-    window.fontName = "MS Sans Serif";
+    window.fontName = kDialogFontName;
     window.fontPoints = 10;
     window.style = kDialogPopup | kDialogCaption | kDialogSystemMenu | kDialogMinimiseBox |
                    kDialogCentred | kDialogVisible;
@@ -71,18 +77,9 @@ DialogTemplate MakeMainWindow() {
         {kTabControlId, ControlKind::TabControl, "",
          Rect(kTabLeft, kTabTop, page.width + 4, page.height + kTabHeaderHeight + 2), kStyleTabStop,
          0});
-    // Every set-page control that the visible part does not already carry, under the tab strip.
-    for (ControlTemplate control : page.controls) {
-        bool present =
-            std::any_of(window.controls.begin(), window.controls.end(),
-                        [&](const ControlTemplate& other) { return other.id == control.id; });
-        if (present) {
-            continue;
-        }
-        control.rect.x = static_cast<int16_t>(control.rect.x + kTabLeft);
-        control.rect.y = static_cast<int16_t>(control.rect.y + kTabTop + kTabHeaderHeight);
-        window.controls.push_back(control);
-    }
+    // The set-page controls under the tab strip; those the visible part already carries stay out.
+    build.droppedPageIds =
+        MergeSetPageControls(window.controls, page, kTabLeft, kTabTop + kTabHeaderHeight);
 
     const int below = kTabTop + page.height + kTabHeaderHeight + 6;
     window.controls.push_back({kMessageListId, ControlKind::ListBox, "",
@@ -95,14 +92,40 @@ DialogTemplate MakeMainWindow() {
         Button(kUpdateButtonId, "Update", Rect(kTabLeft + 204, below + 28, 50, 14)));
     window.controls.push_back(Label(kNoControlId, "Use arrow keys to fine tune servo sliders",
                                     Rect(kTabLeft, below + 64, 200, 8)));
-    return window;
+    return build;
+}
+
+const MainWindowBuild& MainWindowBuilt() {
+    static const MainWindowBuild build = MakeMainWindow();
+    return build;
 }
 
 }  // namespace
 
+std::vector<uint16_t> MergeSetPageControls(std::vector<ControlTemplate>& controls,
+                                           const DialogTemplate& page, int dx, int dy) {
+    std::vector<uint16_t> dropped;
+    for (ControlTemplate control : page.controls) {
+        const bool present =
+            std::any_of(controls.begin(), controls.end(),
+                        [&](const ControlTemplate& other) { return other.id == control.id; });
+        if (present) {
+            dropped.push_back(control.id);
+            continue;
+        }
+        control.rect.x = static_cast<int16_t>(control.rect.x + dx);
+        control.rect.y = static_cast<int16_t>(control.rect.y + dy);
+        controls.push_back(control);
+    }
+    return dropped;
+}
+
 const DialogTemplate& MainWindowTemplate() {
-    static const DialogTemplate window = MakeMainWindow();
-    return window;
+    return MainWindowBuilt().window;
+}
+
+const std::vector<uint16_t>& MainWindowDroppedPageIds() {
+    return MainWindowBuilt().droppedPageIds;
 }
 
 Form BuildMainWindowForm() {

@@ -12,7 +12,7 @@ const DialogTemplate& ProgressDialogTemplate() {
         dialog.caption = "USB Flash Upgrade";
         dialog.width = 148;
         dialog.height = 48;
-        dialog.fontName = "MS Sans Serif";
+        dialog.fontName = kDialogFontName;
         dialog.fontPoints = 8;
         dialog.style = kDialogPopup | kDialogCaption | kDialogModalFrame | kDialogCentred |
                        kDialogTopmost | kDialogVisible;

@@ -12,7 +12,7 @@ DialogTemplate MakeSetPage() {
     page.resourceId = kSetPageTemplateId;
     page.width = 410;
     page.height = 284;
-    page.fontName = "MS Sans Serif";
+    page.fontName = kDialogFontName;
     page.fontPoints = 10;
     page.style = kDialogChild;
     page.controls = {
@@ -29,7 +29,7 @@ DialogTemplate MakeSetPage() {
         Choice(0xC00E, Rect(139, 63, 60, 100)),
         Choice(0xC00F, Rect(11, 79, 60, 100)),
         Choice(0xC010, Rect(75, 79, 60, 100)),
-        Label(9, "Zoom:", Rect(139, 81, 22, 8)),
+        Label(kZoomLabelId, "Zoom:", Rect(139, 81, 22, 8)),
         Choice(0xC009, Rect(163, 79, 36, 100)),
         Slider(0x8009, Rect(139, 95, 60, 12)),
         CheckBox(0x580D, "Liveview on LCD (disables video out in Canon PS cameras)",
@@ -47,24 +47,24 @@ DialogTemplate MakeSetPage() {
                  Rect(11, 150, 188, 10)),
 
         // Intervalometer, or in its place the S.BUS channels (one shown at a time).
-        GroupBox(14590, "Intervalometer", Rect(5, 168, 200, 64)),
-        Label(10, "Total Shots:", Rect(11, 180, 50, 8)),
+        GroupBox(kIntervalometerGroupId, "Intervalometer", Rect(5, 168, 200, 64)),
+        Label(kTotalShotsLabelId, "Total Shots:", Rect(11, 180, 50, 8)),
         Choice(0xC00A, Rect(65, 178, 60, 100)),
-        Label(11, "Interval:", Rect(11, 196, 50, 8)),
+        Label(kIntervalLabelId, "Interval:", Rect(11, 196, 50, 8)),
         Choice(0xC00B, Rect(65, 194, 60, 100)),
-        Label(12, "Duration:", Rect(11, 212, 50, 8)),
+        Label(kDurationLabelId, "Duration:", Rect(11, 212, 50, 8)),
         Choice(0xC00C, Rect(65, 210, 60, 100)),
-        Label(48, "CH #1:", Rect(11, 180, 26, 8), kStyleHidden),
+        Label(kSbusChannelLabelIds[0], "CH #1:", Rect(11, 180, 26, 8), kStyleHidden),
         Choice(0xC330, Rect(39, 178, 28, 100), kStyleHidden),
-        Label(2097, "CH #2:", Rect(71, 180, 26, 8), kStyleHidden),
+        Label(kSbusChannelLabelIds[1], "CH #2:", Rect(71, 180, 26, 8), kStyleHidden),
         Choice(0xE331, Rect(99, 178, 28, 100), kStyleHidden),
-        Label(50, "CH #3:", Rect(131, 180, 26, 8), kStyleHidden),
+        Label(kSbusChannelLabelIds[2], "CH #3:", Rect(131, 180, 26, 8), kStyleHidden),
         Choice(0xC332, Rect(159, 178, 28, 100), kStyleHidden),
-        Label(2099, "CH #4:", Rect(11, 196, 26, 8), kStyleHidden),
+        Label(kSbusChannelLabelIds[3], "CH #4:", Rect(11, 196, 26, 8), kStyleHidden),
         Choice(0xE333, Rect(39, 194, 28, 100), kStyleHidden),
-        Label(52, "CH #5:", Rect(71, 196, 26, 8), kStyleHidden),
+        Label(kSbusChannelLabelIds[4], "CH #5:", Rect(71, 196, 26, 8), kStyleHidden),
         Choice(0xC334, Rect(99, 194, 28, 100), kStyleHidden),
-        Label(2101, "CH #6:", Rect(131, 196, 26, 8), kStyleHidden),
+        Label(kSbusChannelLabelIds[5], "CH #6:", Rect(131, 196, 26, 8), kStyleHidden),
 
         // Shooting at each step, power and the profile's LED pattern.
         Choice(0xC01B, Rect(11, 238, 60, 100)),
@@ -79,30 +79,30 @@ DialogTemplate MakeSetPage() {
         Picture(kLedPictureIds[3], kDarkLedBitmap, Rect(187, 257, 6, 6)),
 
         // CH0 servo ('Finger' servo of the camera rig).
-        GroupBox(6398, "CH0 Servo Setup", Rect(210, 4, 195, 62)),
+        GroupBox(kCh0ServoGroupId, "CH0 Servo Setup", Rect(210, 4, 195, 62)),
         Label(0x0718, "Lock Position:", Rect(216, 18, 51, 8)),
         Choice(0xC718, Rect(270, 16, 40, 100)),
-        Button(0x4018, "Test on CH0", Rect(314, 15, 50, 13)),
-        Button(0x481A, "Defaults", Rect(368, 15, 32, 13)),
+        Button(kLockTestButtonId, "Test on CH0", Rect(314, 15, 50, 13)),
+        Button(kResetToDefaultsButtonId, "Defaults", Rect(368, 15, 32, 13)),
         Label(0x071A, "Unlock Position:", Rect(216, 34, 51, 8)),
         Choice(0xC71A, Rect(270, 32, 40, 100)),
-        Button(0x401A, "Test on CH0", Rect(314, 31, 50, 13)),
+        Button(kUnlockTestButtonId, "Test on CH0", Rect(314, 31, 50, 13)),
         Choice(0xC019, Rect(270, 48, 40, 100)),
-        Button(0x4019, "Test on CH0", Rect(314, 47, 50, 13)),
+        Button(kHalfPushTestButtonId, "Test on CH0", Rect(314, 47, 50, 13)),
 
-        GroupBox(10494, "CH1 Setup", Rect(210, 68, 195, 28)),
+        GroupBox(kCh1SetupGroupId, "CH1 Setup", Rect(210, 68, 195, 28)),
         Choice(0xC026, Rect(216, 79, 183, 100)),
 
         // Pan servo.
         GroupBox(8446, "Pan Servo", Rect(210, 98, 195, 80)),
         CheckBox(0x500D, "360\u00B0", Rect(216, 109, 40, 10)),
-        Label(2303, "Starting Position", Rect(260, 110, 70, 8)),
+        Label(kPanStartHeadingId, "Starting Position", Rect(260, 110, 70, 8)),
         Slider(0x8721, Rect(216, 120, 130, 12)),
         Label(0x0721, "", Rect(350, 122, 50, 8)),
         Slider(0x8711, Rect(216, 134, 110, 12)),
         Label(0x0711, "", Rect(328, 136, 20, 8)),
-        Button(0x4011, "CH0", Rect(350, 134, 24, 12)),
-        Button(0x4811, "CH2", Rect(376, 134, 24, 12)),
+        Button(kPanCh0TestButtonId, "CH0", Rect(350, 134, 24, 12)),
+        Button(kPanCh2TestButtonId, "CH2", Rect(376, 134, 24, 12)),
         Slider(0x8712, Rect(216, 148, 130, 12)),
         Label(0x0712, "", Rect(350, 150, 50, 8)),
         Slider(0x8722, Rect(216, 162, 130, 12)),
@@ -112,19 +112,19 @@ DialogTemplate MakeSetPage() {
         GroupBox(12542, "Tilt Servo", Rect(210, 180, 195, 98)),
         Slider(0x8713, Rect(216, 192, 110, 12)),
         Label(0x0713, "", Rect(328, 194, 20, 8)),
-        Button(0x4013, "Test on CH1", Rect(350, 192, 50, 12)),
+        Button(kTiltPosition1TestButtonId, "Test on CH1", Rect(350, 192, 50, 12)),
         Slider(0x8714, Rect(216, 206, 110, 12)),
         Label(0x0714, "", Rect(328, 208, 20, 8)),
-        Button(0x4014, "Test on CH1", Rect(350, 206, 50, 12)),
+        Button(kTiltPosition2TestButtonId, "Test on CH1", Rect(350, 206, 50, 12)),
         Slider(0x8715, Rect(216, 220, 110, 12)),
         Label(0x0715, "", Rect(328, 222, 20, 8)),
-        Button(0x4015, "Test on CH1", Rect(350, 220, 50, 12)),
+        Button(kTiltPosition3TestButtonId, "Test on CH1", Rect(350, 220, 50, 12)),
         Slider(0x8716, Rect(216, 234, 110, 12)),
         Label(0x0716, "", Rect(328, 236, 20, 8)),
-        Button(0x4016, "Test on CH1", Rect(350, 234, 50, 12)),
+        Button(kTiltPosition4TestButtonId, "Test on CH1", Rect(350, 234, 50, 12)),
         Slider(0x8717, Rect(216, 248, 110, 12)),
         Label(0x0717, "", Rect(328, 250, 20, 8)),
-        Button(0x4017, "Test on CH1", Rect(350, 248, 50, 12)),
+        Button(kTiltPosition5TestButtonId, "Test on CH1", Rect(350, 248, 50, 12)),
         Slider(0x8725, Rect(216, 262, 130, 12)),
         Label(0x0725, "", Rect(350, 264, 50, 8)),
     };

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "form/templates.h"
+#include "settings/camera_controls.h"
+#include "settings/parachute_controls.h"
 #include "settings/servo_units.h"
 
 namespace zelvo {
 namespace {
-
-constexpr SettingCode kDeviceChoice = 0xC000;
 
 struct ChoiceSource {
     SettingCode code;
@@ -22,39 +22,35 @@ struct DeviceChoice {
 };
 
 constexpr DeviceChoice kDeviceChoices[] = {
-    {0xC108, DeviceOption::Iso},       {0xC001, DeviceOption::Program},
-    {0xC007, DeviceOption::Aperture},  {0xC004, DeviceOption::Focus},
-    {0xC009, DeviceOption::Zoom},      {0xC002, DeviceOption::Method},
-    {0xC005, DeviceOption::Mode},      {0xC00E, DeviceOption::WhiteBalance},
-    {0xC00F, DeviceOption::ImageSize}, {0xC010, DeviceOption::Quality},
+    {kIsoChoice, DeviceOption::Iso},
+    {kProgramChoice, DeviceOption::Program},
+    {kAvChoice, DeviceOption::Aperture},
+    {kFocusChoice, DeviceOption::Focus},
+    {kZoomChoice, DeviceOption::Zoom},
+    {kMethodChoice, DeviceOption::Method},
+    {kModeChoice, DeviceOption::Mode},
+    {kWhiteBalanceChoice, DeviceOption::WhiteBalance},
+    {kImageSizeChoice, DeviceOption::ImageSize},
+    {kQualityChoice, DeviceOption::Quality},
 };
 
 // Refilled together with the device's lists although every device offers them alike.
 const ChoiceSource kDeviceRefillFixed[] = {
-    {0xC006, &HoldTimeOptions, ""},     {0xC00A, &TotalShotsOptions, ""},
-    {0xC00B, &IntervalOptions, ""},     {0xC00C, &DurationOptions, ""},
-    {0xC01F, &StartupDelayOptions, ""},
+    {kHoldTimeChoice, &HoldTimeOptions, ""},         {kTotalShotsChoice, &TotalShotsOptions, ""},
+    {kIntervalChoice, &IntervalOptions, ""},         {kDurationChoice, &DurationOptions, ""},
+    {kStartupDelayChoice, &StartupDelayOptions, ""},
 };
 
+// The position choices of kServoPositionChoices are left to FillPositionChoices.
 const ChoiceSource kFixedChoices[] = {
-    {0xC011, &PositionDegreeOptions, "\u00B0"},
-    {0xC012, &ApplyTimeOptions, " s"},
-    {0xC013, &PositionDegreeOptions, "\u00B0"},
-    {0xC014, &PositionDegreeOptions, "\u00B0"},
-    {0xC015, &PositionDegreeOptions, "\u00B0"},
-    {0xC016, &PositionDegreeOptions, "\u00B0"},
-    {0xC017, &PositionDegreeOptions, "\u00B0"},
-    {0xC01B, &ShotsAtStepOptions, ""},
-    {0xC01C, &DelayOptions, " s"},
-    {0xC01D, &DelayOptions, " s"},
-    {0xC026, &Ch1ModeOptions, ""},
-    {0xC330, &SbusChannelOptions, ""},
-    {0xE331, &SbusChannelOptions, ""},
-    {0xC332, &SbusChannelOptions, ""},
-    {0xE333, &SbusChannelOptions, ""},
-    {0xC334, &SbusChannelOptions, ""},
-    {0xE335, &SbusChannelOptions, ""},
-    {0xC01E, &CutoffVoltageOptions, ""},
+    {0xC011, &PositionDegreeOptions, "\u00B0"}, {0xC012, &ApplyTimeOptions, " s"},
+    {0xC015, &PositionDegreeOptions, "\u00B0"}, {0xC016, &PositionDegreeOptions, "\u00B0"},
+    {0xC017, &PositionDegreeOptions, "\u00B0"}, {kShotsAtStepChoice, &ShotsAtStepOptions, ""},
+    {kFirstDelayChoice, &DelayOptions, " s"},   {kSecondDelayChoice, &DelayOptions, " s"},
+    {kCh1ModeChoice, &Ch1ModeOptions, ""},      {0xC330, &SbusChannelOptions, ""},
+    {0xE331, &SbusChannelOptions, ""},          {0xC332, &SbusChannelOptions, ""},
+    {0xE333, &SbusChannelOptions, ""},          {0xC334, &SbusChannelOptions, ""},
+    {0xE335, &SbusChannelOptions, ""},          {kCutoffVoltageChoice, &CutoffVoltageOptions, ""},
 };
 
 void Refill(Form& window, const ChoiceSource& choice) {

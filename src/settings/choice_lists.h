@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "form/form.h"
+#include "form/setting_code.h"
 #include "settings/option_tables.h"
-#include "settings/setting_code.h"
 
 namespace zelvo {
 

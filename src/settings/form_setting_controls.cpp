@@ -1,50 +1,26 @@
 #include "settings/form_setting_controls.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "devicelink/board_identity.h"
 #include "form/templates.h"
+#include "settings/camera_controls.h"
 #include "settings/choice_lists.h"
 #include "settings/parachute_controls.h"
 #include "settings/servo_units.h"
 #include "settings/setting_layouts.h"
 #include "settings/setting_rules.h"
+#include "settings/setting_slots.h"
 
 namespace zelvo {
 namespace {
-
-constexpr uint8_t kSlotMode = 5;
-constexpr uint8_t kSlotOptionFlags = 13;
-constexpr uint8_t kSlotCutoffVoltage = 30;
 
 constexpr SettingCode kFirstCheckBoxCommand = 0x400D;
 constexpr SettingCode kLastCheckBoxCommand = 0x780D;
 // Only these choices store their value; the slots above hold the bank-wide unit and values no
 // choice edits.
 constexpr uint8_t kChoiceSlotLimit = 114;
-
-// Buttons and menu items whose kind-1 codes fall among the check boxes' but which are commands of
-// their own: the servo units, "Reset to Defaults" and the servo tests.
-constexpr SettingCode kNotSettingCommands[] = {
-    kMillisecondsCommand,
-    kDegreesCommand,
-    0x481A,
-    0x4011,
-    0x4013,
-    0x4014,
-    0x4015,
-    0x4016,
-    0x4017,
-    0x4018,
-    0x4019,
-    0x401A,
-    0x4811,
-};
-
-// The unit switch shows these again: sliders and labels of the servo slots, then the positions.
-constexpr uint8_t kFirstServoSlot = 17;
-constexpr uint8_t kLastServoSlot = 37;
-constexpr uint8_t kPositionSlots[] = {24, 25, 26, 19, 20};
 
 bool IsKind(const Form& window, uint16_t id, ControlKind kind) {
     const Control* control = window.Find(id);
@@ -55,7 +31,39 @@ SettingCode LabelCode(uint8_t slot) {
     return EncodeSettingCode(slot, 0, 7, SettingKind::Label);
 }
 
+bool IsCheckBoxSettingCode(uint16_t id) {
+    const SettingCodeFields field = DecodeSettingCode(id);
+    return field.kind == SettingKind::CheckBox && field.NamesSetting();
+}
+
+std::vector<SettingCode> FindCommandsAmongCheckBoxCodes() {
+    std::vector<SettingCode> commands;
+    const auto add = [&](uint16_t id) {
+        if (IsCheckBoxSettingCode(id) && std::ranges::find(commands, id) == commands.end()) {
+            commands.push_back(id);
+        }
+    };
+    for (const MenuEntryTemplate& entry : MainMenuTemplate().entries) {
+        if (!entry.popup) {
+            add(entry.id);
+        }
+    }
+    for (const DialogTemplate* dialog : {&MainWindowTemplate(), &SetPageTemplate()}) {
+        for (const ControlTemplate& control : dialog->controls) {
+            if (control.kind == ControlKind::Button) {
+                add(control.id);
+            }
+        }
+    }
+    return commands;
+}
+
 }  // namespace
+
+const std::vector<SettingCode>& CommandsAmongCheckBoxCodes() {
+    static const std::vector<SettingCode> commands = FindCommandsAmongCheckBoxCodes();
+    return commands;
+}
 
 FormSettingControls::FormSettingControls(SetPages& pages, ProfileBank& bank,
                                          const BoardIdentity& board)
@@ -112,8 +120,8 @@ void FormSettingControls::RefreshCheckBoxes(Form& window, SettingSlots& slots, u
         const unsigned mask = ((1u << field.Width()) - 1u) << field.shift;
         window.SetCheck(code, (slots[slot] & mask) != 0);
     }
-    if (slot == kSlotMode) {
-        ShowSbusLayout(window, slots[kSlotMode] == 96);
+    if (slot == kSlotControlMode) {
+        ShowSbusLayout(window, slots[kSlotControlMode] == 96);
     } else if (slot == kSlotOptionFlags) {
         ApplyOptionFlagRules(window, slots);
     } else if (slot == kSlotServoUnitFlag) {
@@ -139,7 +147,7 @@ void FormSettingControls::RefreshLabelsAndChoices(Form& window, SettingSlots& sl
     } else if (auto text = ValueLabelText(slot, slots[slot], DegreesShown())) {
         window.SetText(LabelCode(slot), *text);
     }
-    if (slot == kSlotMode) {
+    if (slot == kSlotControlMode) {
         ApplyControlModeRules(window, slots, [this] { SwitchDeviceMessagesOn(); });
     } else if (slot == kSlotCutoffVoltage) {
         window.Enable(kCutoffVoltageChoice,
@@ -163,8 +171,8 @@ void FormSettingControls::SwitchDeviceMessagesOn() {
 
 bool FormSettingControls::HandleSettingCommand(int set, SettingSlots& slots, SettingCode code) {
     Form* window = pages_.Page(set);
-    if (window == nullptr ||
-        std::ranges::find(kNotSettingCommands, code) != std::end(kNotSettingCommands)) {
+    const std::vector<SettingCode>& commands = CommandsAmongCheckBoxCodes();
+    if (window == nullptr || std::ranges::find(commands, code) != commands.end()) {
         return false;
     }
     const SettingCodeFields field = DecodeSettingCode(code);
@@ -190,15 +198,15 @@ bool FormSettingControls::HandleSettingCommand(int set, SettingSlots& slots, Set
         slots[field.slot] =
             static_cast<uint16_t>(window->ItemData(code, window->GetSelection(code)));
         switch (code) {
-            case 0xC001:
+            case kProgramChoice:
                 RefreshSetting(set, slots, 1, kRefreshLabels);
                 break;
-            case 0xC002:
+            case kMethodChoice:
                 RefreshSetting(set, slots, kSlotOptionFlags, kRefreshCheckBoxes);
                 RefreshSetting(set, slots, 1, kRefreshLabels);
                 break;
-            case 0xC005:
-                RefreshSetting(set, slots, kSlotMode, kRefreshLabels);
+            case kModeChoice:
+                RefreshSetting(set, slots, kSlotControlMode, kRefreshLabels);
                 RefreshSetting(set, slots, 33, kRefreshLabels);
                 break;
             default:
@@ -229,8 +237,8 @@ void FormSettingControls::ShowPositionsIn(int set, SettingSlots& slots, bool deg
         return;
     }
     FillPositionChoices(*window, degrees);
-    for (uint8_t slot : kPositionSlots) {
-        RefreshSetting(set, slots, slot, kRefreshLabels);
+    for (SettingCode code : kServoPositionChoices) {
+        RefreshSetting(set, slots, DecodeSettingCode(code).slot, kRefreshLabels);
     }
 }
 

@@ -3,15 +3,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "form/set_pages.h"
+#include "form/setting_code.h"
 #include "settings/profile_bank.h"
-#include "settings/setting_code.h"
 #include "settings/setting_controls.h"
 
 namespace zelvo {
 
 struct BoardIdentity;
+
+// The buttons and menu items whose ids are kind-1 codes of a setting slot, so that they fall among
+// the check boxes' codes, although each is a command of its own: the servo tests, "Reset to
+// Defaults" and the servo units. Read from the main window's and the set page's templates and the
+// main menu, so a button added there is never taken for a check box.
+const std::vector<SettingCode>& CommandsAmongCheckBoxCodes();
 
 // The settings controls of the seven set pages (set 0 is the main window). Refreshes and commands
 // name a page by its set index; a page that does not exist yet, or a control a page lacks, is

@@ -6,9 +6,6 @@
 namespace zelvo {
 namespace {
 
-constexpr unsigned kChoice = kRefreshLabels;
-constexpr unsigned kSlider = kRefreshSliders | kRefreshLabels;
-
 struct LoadStep {
     uint8_t slot;
     unsigned flags;
@@ -17,19 +14,19 @@ struct LoadStep {
 // After the device and the method: the program before the fields whose enabling depends on it, the
 // option flags before the mode, then the sliders and the remaining choices.
 constexpr LoadStep kLoadOrder[] = {
-    {1, kChoice},  {7, kChoice},  {6, kChoice},
-    {4, kChoice},  {8, kChoice},  {13, kRefreshCheckBoxes},
-    {5, kChoice},  {14, kChoice}, {15, kChoice},
-    {16, kChoice}, {9, kChoice},  {10, kChoice},
-    {11, kChoice}, {12, kChoice}, {17, kSlider},
-    {18, kSlider}, {33, kSlider}, {34, kSlider},
-    {19, kSlider}, {20, kSlider}, {21, kSlider},
-    {22, kSlider}, {23, kSlider}, {37, kSlider},
-    {24, kChoice}, {26, kChoice}, {27, kChoice},
-    {28, kChoice}, {29, kChoice}, {30, kChoice},
-    {31, kChoice}, {38, kChoice}, {48, kChoice},
-    {49, kChoice}, {50, kChoice}, {51, kChoice},
-    {52, kChoice}, {53, kChoice},
+    {1, kRefreshChoiceSlot},  {7, kRefreshChoiceSlot},  {6, kRefreshChoiceSlot},
+    {4, kRefreshChoiceSlot},  {8, kRefreshChoiceSlot},  {13, kRefreshCheckBoxes},
+    {5, kRefreshChoiceSlot},  {14, kRefreshChoiceSlot}, {15, kRefreshChoiceSlot},
+    {16, kRefreshChoiceSlot}, {9, kRefreshChoiceSlot},  {10, kRefreshChoiceSlot},
+    {11, kRefreshChoiceSlot}, {12, kRefreshChoiceSlot}, {17, kRefreshSliderSlot},
+    {18, kRefreshSliderSlot}, {33, kRefreshSliderSlot}, {34, kRefreshSliderSlot},
+    {19, kRefreshSliderSlot}, {20, kRefreshSliderSlot}, {21, kRefreshSliderSlot},
+    {22, kRefreshSliderSlot}, {23, kRefreshSliderSlot}, {37, kRefreshSliderSlot},
+    {24, kRefreshChoiceSlot}, {26, kRefreshChoiceSlot}, {27, kRefreshChoiceSlot},
+    {28, kRefreshChoiceSlot}, {29, kRefreshChoiceSlot}, {30, kRefreshChoiceSlot},
+    {31, kRefreshChoiceSlot}, {38, kRefreshChoiceSlot}, {48, kRefreshChoiceSlot},
+    {49, kRefreshChoiceSlot}, {50, kRefreshChoiceSlot}, {51, kRefreshChoiceSlot},
+    {52, kRefreshChoiceSlot}, {53, kRefreshChoiceSlot},
 };
 
 // The value the record holds for `slot`.
@@ -94,8 +91,8 @@ bool LoadProfileSet(ProfileBank& bank, std::span<const uint8_t> data, int set,
     controls.FillDeviceChoices(set, deviceRow);
     controls.FillFixedChoices(set);
     slots[2] = record.ControlMethod();
-    controls.RefreshSetting(set, slots, 0, kChoice);
-    controls.RefreshSetting(set, slots, 2, kChoice);
+    controls.RefreshSetting(set, slots, 0, kRefreshChoiceSlot);
+    controls.RefreshSetting(set, slots, 2, kRefreshChoiceSlot);
 
     for (const LoadStep& step : kLoadOrder) {
         slots[step.slot] = FieldValue(record, step.slot);

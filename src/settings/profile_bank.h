@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "form/setting_code.h"
 #include "settings/profile_set.h"
-#include "settings/setting_code.h"
+#include "settings/setting_slots.h"
 
 namespace zelvo {
 
@@ -20,12 +21,6 @@ inline constexpr size_t kBoardSettingsBlockSize = 208;
 using BoardSettingsBlock = std::array<uint8_t, kBoardSettingsBlockSize>;
 
 inline constexpr int kProfileSetCount = 7;
-
-// Set #1's slots that hold bank-wide values.
-inline constexpr uint8_t kSlotDefaultProfile = 32;  // 0..6 for Set #1..#7
-inline constexpr uint8_t kSlotServoUnitFlag = 116;
-inline constexpr uint16_t kServoUnitMilliseconds = 0;
-inline constexpr uint16_t kServoUnitDegrees = 16;
 
 // The parachute profile that Set #1 always is.
 inline constexpr int16_t kParachuteDeviceId = -3;       // "Any (Uses servo control only)"

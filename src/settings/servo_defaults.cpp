@@ -3,12 +3,10 @@
 #include <span>
 
 #include "platform/prompts.h"
+#include "settings/setting_slots.h"
 
 namespace zelvo {
 namespace {
-
-constexpr unsigned kSlider = kRefreshSliders | kRefreshLabels;
-constexpr unsigned kChoice = kRefreshLabels;
 
 struct DefaultValue {
     uint8_t slot;
@@ -18,22 +16,21 @@ struct DefaultValue {
 
 // The pan/tilt radio modes keep their servos centred.
 constexpr DefaultValue kRadioRigDefaults[] = {
-    {33, 150, kSlider}, {17, 165, kSlider}, {18, 1, kSlider},   {19, 150, kSlider},
-    {20, 152, kSlider}, {21, 150, kSlider}, {22, 152, kSlider}, {37, 1, kSlider},
+    {33, 150, kRefreshSliderSlot}, {17, 165, kRefreshSliderSlot}, {18, 1, kRefreshSliderSlot},
+    {19, 150, kRefreshSliderSlot}, {20, 152, kRefreshSliderSlot}, {21, 150, kRefreshSliderSlot},
+    {22, 152, kRefreshSliderSlot}, {37, 1, kRefreshSliderSlot},
 };
 
 // Every other mode, the parachute among them: lock 1.50 ms, unlock 2.00 ms, hold 1 sec, CH1
 // positions 1.60 ms and 1.50 ms.
 constexpr DefaultValue kDefaults[] = {
-    {17, 160, kSlider}, {18, 5, kSlider},   {33, 150, kSlider}, {34, 0, kSlider},
-    {19, 160, kSlider}, {20, 150, kSlider}, {21, 140, kSlider}, {22, 0, kSlider},
-    {23, 0, kSlider},   {37, 7, kSlider},   {24, 150, kChoice}, {25, 160, kChoice},
-    {26, 200, kChoice}, {6, 56, kChoice},   {28, 1, kChoice},   {29, 2, kChoice},
+    {17, 160, kRefreshSliderSlot}, {18, 5, kRefreshSliderSlot},   {33, 150, kRefreshSliderSlot},
+    {34, 0, kRefreshSliderSlot},   {19, 160, kRefreshSliderSlot}, {20, 150, kRefreshSliderSlot},
+    {21, 140, kRefreshSliderSlot}, {22, 0, kRefreshSliderSlot},   {23, 0, kRefreshSliderSlot},
+    {37, 7, kRefreshSliderSlot},   {24, 150, kRefreshChoiceSlot}, {25, 160, kRefreshChoiceSlot},
+    {26, 200, kRefreshChoiceSlot}, {6, 56, kRefreshChoiceSlot},   {28, 1, kRefreshChoiceSlot},
+    {29, 2, kRefreshChoiceSlot},
 };
-
-constexpr uint8_t kSlotControlMode = 5;
-constexpr uint8_t kSlotOptionFlags = 13;
-constexpr uint16_t kPan360Bit = 1u << 2;
 
 }  // namespace
 

@@ -2,17 +2,13 @@
 
 #include <cstdio>
 
+#include "form/set_pages.h"
 #include "settings/choice_lists.h"
 #include "settings/option_tables.h"
-#include "settings/parachute_controls.h"
 #include "settings/profile_bank.h"
 
 namespace zelvo {
 namespace {
-
-constexpr SettingCode kPositionChoices[] = {kLockPositionChoice, 0xC019, kUnlockPositionChoice,
-                                            kCh1Position1Choice, kCh1Position2Choice};
-constexpr int kServoCentre = 150;
 
 // Printed without floating point: a locale set by the toolkit must not turn "1.50ms" into
 // "1,50ms".
@@ -54,7 +50,7 @@ uint16_t ServoUnitOfCommand(SettingCode code) {
 }
 
 void FillPositionChoices(Form& window, bool degrees) {
-    for (SettingCode code : kPositionChoices) {
+    for (SettingCode code : kServoPositionChoices) {
         window.ClearItems(code);
         if (degrees) {
             FillChoiceList(window, code, &PositionDegreeOptions, "\u00B0");

@@ -5,18 +5,25 @@
 #include <string>
 
 #include "form/form.h"
-#include "settings/setting_code.h"
+#include "form/setting_code.h"
+#include "form/templates.h"
+#include "settings/parachute_controls.h"
 
 namespace zelvo {
 
-// The "Servo Units..." menu items. Both are setting codes of slot 116 (kind 1, shift 4); the width
-// tells them apart.
-inline constexpr SettingCode kMillisecondsCommand = 0x6074;
-inline constexpr SettingCode kDegreesCommand = 0x6174;
+// The "Servo Units..." menu items as commands. Both are setting codes of slot 116 (kind 1, shift
+// 4); the width tells them apart.
+inline constexpr SettingCode kMillisecondsCommand = kMenuMillisecondsId;
+inline constexpr SettingCode kDegreesCommand = kMenuDegreesId;
 
 bool IsServoUnitCommand(SettingCode code);
 // The `ServoUnitFlag` a unit command selects.
 uint16_t ServoUnitOfCommand(SettingCode code);
+
+// The position choices in the order the unit switch refills them; each shows the slot of its code.
+inline constexpr SettingCode kServoPositionChoices[] = {
+    kLockPositionChoice, kHalfPushPositionChoice, kUnlockPositionChoice, kCh1Position1Choice,
+    kCh1Position2Choice};
 
 // Refills the five position choices (lock, 'Finger' half push, unlock, CH1 / tilt positions 1 and
 // 2) in degrees ("None", "-140°" .. "100°") or in milliseconds ("None", "0.90ms" .. "2.30ms"),

@@ -11,6 +11,9 @@ namespace zelvo {
 inline constexpr unsigned kRefreshSliders = 1;
 inline constexpr unsigned kRefreshLabels = 2;  // labels and choices, with their rules
 inline constexpr unsigned kRefreshCheckBoxes = 4;
+// What a load or a reset refreshes for a slot shown by sliders, or by choices.
+inline constexpr unsigned kRefreshSliderSlot = kRefreshSliders | kRefreshLabels;
+inline constexpr unsigned kRefreshChoiceSlot = kRefreshLabels;
 
 // The controls that show the sets. The bank routines change slots and then ask the controls of the
 // set's page (set 0 is the main window) to follow; the controls may in turn rewrite a slot, for

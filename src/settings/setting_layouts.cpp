@@ -4,16 +4,28 @@
 
 #include "devicelink/board_identity.h"
 #include "form/templates.h"
+#include "settings/camera_controls.h"
 
 namespace zelvo {
 namespace {
 
-constexpr uint16_t kSbusControls[] = {0xC330, 0xC334, 0xE331, 0xC332, 0xE333, 0xE335,
-                                      48,     2097,   50,     2099,   52,     2101};
-constexpr uint16_t kIntervalometerControls[] = {0xC00A, 0xC00B, 0xC00C, 10, 11, 12};
-constexpr uint16_t kIntervalometerGroup = 0x38FE;
-constexpr uint16_t kLockTestButton = 0x4018;
-constexpr uint16_t kUnlockTestButton = 0x401A;
+constexpr uint16_t kSbusControls[] = {
+    0xC330,
+    0xC334,
+    0xE331,
+    0xC332,
+    0xE333,
+    0xE335,
+    kSbusChannelLabelIds[0],
+    kSbusChannelLabelIds[1],
+    kSbusChannelLabelIds[2],
+    kSbusChannelLabelIds[3],
+    kSbusChannelLabelIds[4],
+    kSbusChannelLabelIds[5],
+};
+constexpr uint16_t kIntervalometerControls[] = {kTotalShotsChoice, kIntervalChoice,
+                                                kDurationChoice,   kTotalShotsLabelId,
+                                                kIntervalLabelId,  kDurationLabelId};
 
 }  // namespace
 
@@ -24,7 +36,7 @@ void ShowSbusLayout(Form& window, bool sbus) {
     for (uint16_t id : kIntervalometerControls) {
         window.Show(id, false);
     }
-    window.SetText(kIntervalometerGroup, sbus ? "S.BUS Channel Settings" : "Intervalometer");
+    window.SetText(kIntervalometerGroupId, sbus ? "S.BUS Channel Settings" : "Intervalometer");
     if (sbus) {
         for (uint16_t id : kSbusControls) {
             window.Show(id, true);
@@ -38,8 +50,8 @@ void ShowSbusLayout(Form& window, bool sbus) {
 
 void ShowBoardTypeLayout(Form& window, bool receiver) {
     const char* buttonText = receiver ? "Test on CH0" : "Test on CH2";
-    window.SetText(kLockTestButton, buttonText);
-    window.SetText(kUnlockTestButton, buttonText);
+    window.SetText(kLockTestButtonId, buttonText);
+    window.SetText(kUnlockTestButtonId, buttonText);
     window.Show(kControllerPictureId, !receiver);
     window.Show(kControllerInstructionsId, !receiver);
     window.Show(kReceiverPictureId, receiver);

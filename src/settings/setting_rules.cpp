@@ -4,19 +4,16 @@
 #include <initializer_list>
 #include <string>
 
+#include "form/templates.h"
+#include "settings/camera_controls.h"
 #include "settings/choice_lists.h"
 #include "settings/option_tables.h"
 #include "settings/parachute_controls.h"
 #include "settings/setting_layouts.h"
+#include "settings/setting_slots.h"
 
 namespace zelvo {
 namespace {
-
-constexpr uint8_t kSlotProgram = 1;
-constexpr uint8_t kSlotMethod = 2;
-constexpr uint8_t kSlotMode = 5;
-constexpr uint8_t kSlotOptionFlags = 13;
-constexpr uint16_t kPan360Bit = 1u << 2;
 
 constexpr uint16_t kMethodUsbPtp = 1;
 constexpr uint16_t kMethodMulti = 25;  // "MULTI+PTP"
@@ -25,15 +22,6 @@ constexpr uint16_t kModeTrailMaster = 110;
 // Exposure choices.
 // A camera's shutter speed shares its choice with the parachute's hold time.
 constexpr uint16_t kTvChoice = kHoldTimeChoice;
-constexpr uint16_t kAvChoice = 0xC007;
-constexpr uint16_t kIsoChoice = 0xC108;
-constexpr uint16_t kImageSizeChoice = 0xC00F;
-constexpr uint16_t kQualityChoice = 0xC010;
-constexpr uint16_t kWhiteBalanceChoice = 0xC00E;
-constexpr uint16_t kFocusChoice = 0xC004;
-constexpr uint16_t kProgramChoice = 0xC001;
-constexpr uint16_t kZoomChoice = 0xC009;
-constexpr uint16_t kZoomLabel = 9;
 
 // Camera option check boxes, bits 3..7 of slot 13.
 constexpr uint16_t kLiveviewBox = 0x580D;
@@ -42,10 +30,7 @@ constexpr uint16_t kOpenAtShootBox = 0x680D;
 constexpr uint16_t kWaitEventBox = 0x700D;
 constexpr uint16_t kFullAutoBox = 0x780D;
 
-constexpr uint16_t kTotalShotsChoice = 0xC00A;
-constexpr uint16_t kIntervalChoice = 0xC00B;
-constexpr uint16_t kDurationChoice = 0xC00C;
-constexpr uint16_t kShootingChoices[] = {0xC01B, 0xC01C, 0xC01D};
+constexpr uint16_t kShootingChoices[] = {kShotsAtStepChoice, kFirstDelayChoice, kSecondDelayChoice};
 
 constexpr uint16_t kTiltControls[] = {0x8713, 0x8714, 0x8715, 0x8716, 0x8717, 0x8725,
                                       0x0713, 0x0714, 0x0715, 0x0716, 0x0717, 0x0725};
@@ -57,19 +42,13 @@ constexpr uint16_t kFourTiltControls[] = {0x8713, 0x8714, 0x8715, 0x8716, 0x8725
                                           0x8721, 0x0721, 0x0711, 0x0712};
 constexpr uint16_t kLastTiltSlider = 0x8717;
 constexpr uint16_t kLastTiltLabel = 0x0717;
-constexpr uint16_t kLastTiltTestButton = 0x4017;
 
-constexpr uint16_t kPanStartHeading = 2303;
 constexpr uint16_t kPanStepsSlider = 0x8722;
 constexpr uint16_t kPanStepsLabel = 0x0722;
 
 // The CH0 servo controls, which a LANC camera uses for its two commands.
-constexpr uint16_t kServoGroup = 0x18FE;
 constexpr uint16_t kLockLabel = 0x0718;
 constexpr uint16_t kUnlockLabel = 0x071A;
-constexpr uint16_t kHalfPushChoice = 0xC019;
-constexpr uint16_t kLockTestButton = 0x4018;
-constexpr uint16_t kUnlockTestButton = 0x401A;
 
 bool IsOneOf(uint16_t value, std::initializer_list<uint16_t> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -83,14 +62,14 @@ void EnableAll(Form& window, const Ids& ids, bool enable) {
 }
 
 void ApplyLancCommands(Form& window, const SettingSlots& slots) {
-    if (!IsOneOf(slots[kSlotMethod], {15, 16, 104, 41})) {
+    if (!IsOneOf(slots[kSlotControlMethod], {15, 16, 104, 41})) {
         return;
     }
-    window.SetText(kServoGroup, "CH2: LANC Cmd");
+    window.SetText(kCh0ServoGroupId, "CH2: LANC Cmd");
     window.SetText(kLockLabel, "At 70%:");
     window.SetText(kUnlockLabel, "At 30%:");
-    window.Enable(kLockTestButton, false);
-    window.Enable(kUnlockTestButton, false);
+    window.Enable(kLockTestButtonId, false);
+    window.Enable(kUnlockTestButtonId, false);
     for (uint16_t choice : {kLockPositionChoice, kUnlockPositionChoice}) {
         window.ClearItems(choice);
         FillChoiceList(window, choice, &LancCommandOptions, "");
@@ -100,8 +79,8 @@ void ApplyLancCommands(Form& window, const SettingSlots& slots) {
 // The program as the camera applies it: only a USB/PTP camera takes it from the choice. The two
 // Nikon DSLRs number shutter priority and program AE the other way round.
 uint16_t ProgramState(const SettingSlots& slots) {
-    uint16_t state = slots[kSlotMethod] == kMethodUsbPtp ? slots[kSlotProgram] : 0;
-    const uint16_t device = slots[0];
+    uint16_t state = slots[kSlotControlMethod] == kMethodUsbPtp ? slots[kSlotProgram] : 0;
+    const uint16_t device = slots[kSlotDevice];
     if (device == 2356 || device == 2358) {
         if (state == 4) {
             state = 2;
@@ -129,11 +108,11 @@ void ApplyProgramState(Form& window, const SettingSlots& slots) {
 }  // namespace
 
 void ApplyOptionFlagRules(Form& window, const SettingSlots& slots) {
-    const uint16_t method = slots[kSlotMethod];
+    const uint16_t method = slots[kSlotControlMethod];
     if (method == kMethodUsbPtp) {
         for (uint16_t id : {kLiveviewBox, kLensOffBox, kOpenAtShootBox, kWaitEventBox, kFullAutoBox,
                             kImageSizeChoice, kQualityChoice, kWhiteBalanceChoice, kZoomChoice,
-                            kFocusChoice, kProgramChoice, kZoomLabel}) {
+                            kFocusChoice, kProgramChoice, kZoomLabelId}) {
             window.Enable(id, true);
         }
         return;
@@ -153,7 +132,7 @@ void ApplyOptionFlagRules(Form& window, const SettingSlots& slots) {
     if (IsOneOf(method, {8, 12, 35, 104, 41, 15, 16, 18, 22, 20, 5, 11, 25, 56})) {
         window.Enable(kFocusChoice, true);
     }
-    if (slots[kSlotMode] == kModeTrailMaster) {
+    if (slots[kSlotControlMode] == kModeTrailMaster) {
         window.Enable(kOpenAtShootBox, true);
         window.Enable(kDurationChoice, true);
         window.Enable(kIntervalChoice, true);
@@ -162,8 +141,8 @@ void ApplyOptionFlagRules(Form& window, const SettingSlots& slots) {
 
 void ApplyPanRangeRules(Form& window, const SettingSlots& slots) {
     const bool pan360 = (slots[kSlotOptionFlags] & kPan360Bit) != 0;
-    window.SetText(kPanStartHeading, pan360 ? "Idle Position" : "Starting Position");
-    if (!IsOneOf(slots[kSlotMode], {11, 82, 38, 29})) {
+    window.SetText(kPanStartHeadingId, pan360 ? "Idle Position" : "Starting Position");
+    if (!IsOneOf(slots[kSlotControlMode], {11, 82, 38, 29})) {
         window.Enable(kPanStepsSlider, !pan360);
         window.Enable(kPanStepsLabel, !pan360);
     }
@@ -183,7 +162,7 @@ void ApplyControlModeRules(Form& window, const SettingSlots& slots,
     EnableAll(window, kShootingChoices, true);
     ShowSbusLayout(window, false);
 
-    switch (slots[kSlotMode]) {
+    switch (slots[kSlotControlMode]) {
         case 1:
         case 2:
         case 3:
@@ -228,7 +207,7 @@ void ApplyControlModeRules(Form& window, const SettingSlots& slots,
         case 60:
             window.Enable(kLastTiltSlider, true);
             window.Enable(kLastTiltLabel, true);
-            window.Enable(kLastTiltTestButton, false);
+            window.Enable(kTiltPosition5TestButtonId, false);
             [[fallthrough]];
         case 65:
             ApplyLancCommands(window, slots);
@@ -255,10 +234,10 @@ void ApplyChoiceRules(Form& window, const SettingSlots& slots, uint8_t slot) {
     if (slot == kSlotProgram) {
         ApplyProgramState(window, slots);
     }
-    const uint16_t method = slots[kSlotMethod];
-    const bool servoMethod = slot == kSlotMethod || IsOneOf(method, {3, 9, 15, 16, 104, 41});
-    for (uint16_t id : {kLockPositionChoice, kHalfPushChoice, kUnlockPositionChoice,
-                        kLockTestButton, kUnlockTestButton, kTvChoice}) {
+    const uint16_t method = slots[kSlotControlMethod];
+    const bool servoMethod = slot == kSlotControlMethod || IsOneOf(method, {3, 9, 15, 16, 104, 41});
+    for (uint16_t id : {kLockPositionChoice, kHalfPushPositionChoice, kUnlockPositionChoice,
+                        kLockTestButtonId, kUnlockTestButtonId, kTvChoice}) {
         window.Enable(id, servoMethod);
     }
     if (IsOneOf(method, {8, 12, 35, 36, 4, 10, 18, 22, 20, 5, 11, 25, 56})) {

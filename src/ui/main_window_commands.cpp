@@ -12,7 +12,6 @@
 namespace zelvo {
 namespace {
 
-constexpr uint16_t kResetToDefaultsId = 18458;
 constexpr uint32_t kClearBindingPauseMs = 1000;
 
 }  // namespace
@@ -30,7 +29,7 @@ const MainWindowLogic::CommandEntry* MainWindowLogic::FindCommand(uint16_t id) {
         {kMenuOpenId, &L::OpenFile, false},
         {kMenuUpdateFirmwareId, &L::UpdateFirmware, true},
         {kMenuRestartDeviceId, &L::RestartDevice, true},
-        {kResetToDefaultsId, &L::ResetToDefaults, false},
+        {kResetToDefaultsButtonId, &L::ResetToDefaults, false},
         // The save reads the board's firmware version for the file's header.
         {kMenuSaveSetId, &L::SaveSetToFile, true},
         {kMenuExitId, &L::Exit, false},

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "form/templates.h"
+#include "settings/setting_slots.h"
 
 namespace zelvo {
 namespace {
 
-constexpr uint8_t kSlotControlMode = 5;
 // The control mode under which boards stamp their messages with the time.
 constexpr uint16_t kTimestampControlMode = 87;
 

@@ -1,14 +1,10 @@
 #include "ui/servo_tests.h"
 
+#include "settings/setting_slots.h"
+
 namespace zelvo {
 namespace {
 
-constexpr uint8_t kSlotControlMethod = 2;
-constexpr uint8_t kSlotTiltPosition1 = 19;
-constexpr uint8_t kSlotTiltPosition2 = 20;
-constexpr uint8_t kSlotLockPosition = 24;
-constexpr uint8_t kSlotUnlockPosition = 26;
-constexpr uint8_t kSlotTiltApplyTime = 37;
 
 uint8_t Low(uint16_t value) {
     return static_cast<uint8_t>(value & 0xFF);

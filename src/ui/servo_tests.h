@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "devicelink/device_link.h"
+#include "form/templates.h"
 #include "platform/status_code.h"
 #include "settings/profile_bank.h"
 
@@ -21,12 +22,12 @@ struct BoardCommandBytes {
     bool operator==(const BoardCommandBytes&) const = default;
 };
 
-// The test buttons of the main window.
-inline constexpr uint16_t kTestSequenceCommand = 8;
-inline constexpr uint16_t kTestCh1Position1Command = 16403;
-inline constexpr uint16_t kTestCh1Position2Command = 16404;
-inline constexpr uint16_t kTestLockPositionCommand = 16408;
-inline constexpr uint16_t kTestUnlockPositionCommand = 16410;
+// The test buttons of the main window, as the commands they issue.
+inline constexpr uint16_t kTestSequenceCommand = kTestSequenceButtonId;
+inline constexpr uint16_t kTestCh1Position1Command = kTiltPosition1TestButtonId;
+inline constexpr uint16_t kTestCh1Position2Command = kTiltPosition2TestButtonId;
+inline constexpr uint16_t kTestLockPositionCommand = kLockTestButtonId;
+inline constexpr uint16_t kTestUnlockPositionCommand = kUnlockTestButtonId;
 
 // USBSendCommand with command 19; UsbIoError when the exchange failed.
 StatusCode SendBoardCommand(DeviceLink& link, const BoardCommandBytes& bytes);

@@ -157,6 +157,44 @@ TEST(MainWindowTemplate, UnseenControlsLieOutsideTheClientArea) {
     }
 }
 
+// The main window takes over every set-page control except those whose id its visible part already
+// carries; those stay out of it.
+TEST(MainWindowTemplate, LeavesOutThePageControlsItAlreadyCarries) {
+    const std::vector<uint16_t> expected = {0xC006, 6398,   0x0718, 0xC718, 0x4018, 0x481A, 0x071A,
+                                            0xC71A, 0x401A, 10494,  0xC026, 0x4013, 0x4014};
+    EXPECT_EQ(MainWindowDroppedPageIds(), expected);
+    // Each one left out is there once, as the visible control inside the client area.
+    const DialogTemplate& window = MainWindowTemplate();
+    for (uint16_t id : expected) {
+        const ControlTemplate* control = FindIn(window, id);
+        ASSERT_NE(control, nullptr) << id;
+        EXPECT_TRUE(InsideClientArea(*control, window.width, window.height)) << id;
+    }
+}
+
+TEST(MergeSetPageControls, MovesTheNewControlsAndReportsTheOnesLeftOut) {
+    std::vector<ControlTemplate> controls = {
+        {1, ControlKind::Button, "kept", {1, 2, 3, 4}, kStyleNone, 0},
+    };
+    DialogTemplate page;
+    page.controls = {
+        {2, ControlKind::Static, "new", {10, 20, 5, 5}, kStyleNone, 0},
+        {1, ControlKind::Static, "same id", {0, 0, 5, 5}, kStyleNone, 0},
+        {2, ControlKind::Static, "again", {0, 0, 5, 5}, kStyleNone, 0},
+        {3, ControlKind::Static, "other", {-4, 0, 5, 5}, kStyleNone, 0},
+    };
+    EXPECT_EQ(MergeSetPageControls(controls, page, 100, 7), (std::vector<uint16_t>{1, 2}));
+    ASSERT_EQ(controls.size(), 3u);
+    EXPECT_EQ(controls[0].text, "kept");
+    EXPECT_EQ(controls[0].rect.x, 1);
+    EXPECT_EQ(controls[1].text, "new");
+    EXPECT_EQ(controls[1].rect.x, 110);
+    EXPECT_EQ(controls[1].rect.y, 27);
+    EXPECT_EQ(controls[2].text, "other");
+    EXPECT_EQ(controls[2].rect.x, 96);
+    EXPECT_EQ(controls[2].rect.y, 7);
+}
+
 TEST(TemplatesHaveUniqueIds, EveryDialog) {
     for (const DialogTemplate* dialog : {&MainWindowTemplate(), &SetPageTemplate(),
                                          &AboutBoxTemplate(), &ProgressDialogTemplate()}) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
+#include <vector>
 
 #include "form/templates.h"
+#include "settings/form_setting_controls.h"
 #include "settings/profile_sets.h"
 #include "settings/servo_units.h"
 #include "settings/settings_forms_fixture.h"
@@ -108,6 +111,16 @@ TEST(HandleSettingCommand, CommandsThatAreNoSettingsLeaveTheSlotsAlone) {
         }
         EXPECT_EQ(forms.bank.slots[0][kSlotServoUnitFlag], set == 0 ? 0xFFFF : 0);
     }
+}
+
+// The ids that HandleSettingCommand turns away before decoding them, read from the templates, are
+// exactly the buttons and menu items it used to list by hand.
+TEST(CommandsAmongCheckBoxCodes, AreTheServoButtonsAndUnitMenuItems) {
+    const std::set<uint16_t> expected = {0x6074, 0x6174, 0x481A, 0x4011, 0x4013, 0x4014, 0x4015,
+                                         0x4016, 0x4017, 0x4018, 0x4019, 0x401A, 0x4811};
+    const std::vector<SettingCode>& commands = CommandsAmongCheckBoxCodes();
+    EXPECT_EQ(std::set<uint16_t>(commands.begin(), commands.end()), expected);
+    EXPECT_EQ(commands.size(), expected.size());
 }
 
 }  // namespace

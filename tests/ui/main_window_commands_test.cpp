@@ -5,8 +5,8 @@
 #include <string>
 
 #include "devicelink/protocol.h"
+#include "form/setting_code.h"
 #include "form/templates.h"
-#include "settings/setting_code.h"
 #include "support/temp_dir.h"
 #include "transfer/settings_transfer.h"
 #include "ui/board_poll.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/setting_code.h"
+#include "form/setting_code.h"
 
 namespace zelvo::cli {
 

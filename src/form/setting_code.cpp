@@ -1,4 +1,4 @@
-#include "settings/setting_code.h"
+#include "form/setting_code.h"
 
 namespace zelvo {
 
