@@ -5,7 +5,6 @@
 namespace zelvo {
 namespace {
 
-
 uint8_t Low(uint16_t value) {
     return static_cast<uint8_t>(value & 0xFF);
 }
