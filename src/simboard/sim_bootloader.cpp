@@ -12,7 +12,6 @@ namespace zelvo::sim {
 
 namespace {
 
-constexpr uint16_t kApplicationChecksumTag = 2;
 constexpr uint32_t kFamilyUChecksumPage = 512;
 constexpr uint32_t kFamilyUChecksumOffset = 10;
 
@@ -85,7 +84,7 @@ bool Bootloader::ApplicationChecks(const Memory& memory) const {
         const std::vector<uint8_t> settings =
             memory.ReadFlash(settingsAddress_, static_cast<uint32_t>(kSettingsAreaBytes));
         const std::optional<size_t> value =
-            FindSettingsBlock(settings, kApplicationChecksumTag).data;
+            FindSettingsBlock(settings, ProfileImage::kTagAppChecksum).data;
         if (!value || *value + 2 > settings.size()) {
             return false;
         }

@@ -15,14 +15,7 @@ namespace zelvo::sim {
 namespace {
 
 constexpr uint8_t kFill = 0x5A;
-constexpr uint16_t kTagAppChecksum = 2;
 constexpr std::string_view kLabel = "ZELVO SIMULATED FACTORY FIRMWARE";
-
-// What the upload's checksum store writes into an R board's settings area that does not start
-// with tag 1: head (1), head word (4, 0x0400), application checksum (2, still 0xFFFF), end.
-constexpr uint8_t kDefaultHead[] = {0x01, 0x00, 0x06, 0x00, 0x01, 0x00, 0x04, 0x00,
-                                    0x06, 0x00, 0x00, 0x04, 0x02, 0x00, 0x06, 0x00,
-                                    0xFF, 0xFF, 0xFF, 0xFF, 0x06, 0x00, 0xFF, 0xFF};
 
 BoardFamily FamilyOf(const BoardPreset& preset) {
     BoardIdentity identity;
@@ -100,8 +93,11 @@ void InstallFamilyR(const BoardPreset& preset, Memory& memory) {
     memory.PokeFlash(kFactoryAppStartR, ApplicationR());
 
     std::vector<uint8_t> area(kSettingsAreaBytes, 0xFF);
-    std::copy(std::begin(kDefaultHead), std::end(kDefaultHead), area.begin());
-    const SettingsBlockSearch checksumBlock = FindSettingsBlock(area, kTagAppChecksum);
+    // What the upload's checksum store writes into an R board's settings area that does not
+    // start with tag 1.
+    WriteDefaultHead(area);
+    const SettingsBlockSearch checksumBlock =
+        FindSettingsBlock(area, ProfileImage::kTagAppChecksum);
     PutLe16(area, *checksumBlock.data, ChecksumR());
     memory.PokeFlash(preset.memory.settingsAddress, area);
 }
