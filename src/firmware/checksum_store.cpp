@@ -12,6 +12,9 @@ namespace {
 
 using Area = std::array<uint8_t, kSettingsAreaBytes>;
 
+// Family R boards erase their settings area page by page.
+constexpr uint32_t kFamilyRAreaPages = kSettingsAreaBytes / kFlashPageBytes;
+
 // How an area goes back to the board: erased in `erasePages` pages of 512 bytes (or one erase),
 // then in groups of `groupBytes`, each loaded into the write buffer as 8-byte pieces and
 // committed to its place.
@@ -81,17 +84,18 @@ bool StoreApplicationChecksum(UpgradeContext& context, UploadLayoutKind kind, ui
     PutLe16(bytes, *value, checksum);
     switch (kind) {
         case UploadLayoutKind::R: {
-            const bool written = WriteAreaBack(link, area, bytes, {4, 256, 0x5000});
+            const bool written =
+                WriteAreaBack(link, area, bytes, {kFamilyRAreaPages, 256, kWriteBufferR});
             // The board's own copy, read back, is what counts.
             return ReadArea(link, area, bytes) && written;
         }
         case UploadLayoutKind::A:
-            return WriteAreaBack(link, area, bytes, {1, kSettingsAreaBytes, 0x40004200});
+            return WriteAreaBack(link, area, bytes, {1, kSettingsAreaBytes, kWriteBufferA});
         case UploadLayoutKind::L:
         case UploadLayoutKind::U:
             break;
     }
-    return WriteAreaBack(link, area, bytes, {1, kMemMaxWriteBytes, 0xED200});
+    return WriteAreaBack(link, area, bytes, {1, kMemMaxWriteBytes, kWriteBufferL});
 }
 
 bool StoreBootloaderChecksum(UpgradeContext& context, const BootloaderLayout& layout,
@@ -123,9 +127,9 @@ bool StoreBootloaderChecksum(UpgradeContext& context, const BootloaderLayout& la
             PutLe16(bytes, *end + 8, 0xFFFF);
         }
     }
-    const uint32_t erasePages = layout.familyR ? 4 : 1;
-    const uint32_t buffer = layout.familyR ? 0x5000 : 0xED200;
-    return WriteAreaBack(link, layout.checksumArea, bytes, {erasePages, kMemMaxWriteBytes, buffer});
+    const uint32_t erasePages = layout.familyR ? kFamilyRAreaPages : 1;
+    return WriteAreaBack(link, layout.checksumArea, bytes,
+                         {erasePages, kMemMaxWriteBytes, layout.pieces.buffer});
 }
 
 }  // namespace zelvo

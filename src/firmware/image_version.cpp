@@ -18,9 +18,9 @@ std::optional<std::vector<uint8_t>> ReadFirmwareResource(const Resources& resour
 
 HexProgram ConvertHexProgram(std::span<const uint8_t> text, const Diagnostics& diagnostics) {
     HexProgram program;
-    program.bytes.assign(std::max(text.size(), kHexProgramLimit), 0);
+    program.bytes.assign(std::max(text.size(), kFamilyUProgramBytes), 0);
     const uint32_t highest = HexToBinary(text, program.bytes, diagnostics);
-    program.length = std::min<size_t>(highest, kHexProgramLimit);
+    program.length = std::min<size_t>(highest, kFamilyUProgramBytes);
     return program;
 }
 

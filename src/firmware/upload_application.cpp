@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "firmware/board_family.h"
 #include "firmware/checksum_store.h"
 #include "firmware/chunk_loop.h"
 #include "firmware/upgrade_request.h"
@@ -11,9 +12,7 @@ namespace zelvo {
 
 namespace {
 
-constexpr size_t kFamilyUCodeLimit = 0x7FFF;
 constexpr uint32_t kFamilyUFirstErasedPage = 0x5800;
-constexpr size_t kFamilyUChecksumOffset = 10;
 constexpr uint16_t kRestartWaitAttempts = 2000;
 constexpr uint16_t kFamilyUEnterWaitAttempts = 2500;
 
@@ -79,8 +78,8 @@ bool UploadApplication(UpgradeContext& context, const std::string& /*title*/, Fi
         return false;
     }
     if (layout.kind == UploadLayoutKind::U) {
-        if (plan->endMarkerOffset + 2 > kFamilyUCodeLimit) {
-            ShowCodeSizeMessage(context.prompts, plan->endMarkerOffset + 2, kFamilyUCodeLimit);
+        if (plan->endMarkerOffset + 2 > kFamilyUProgramBytes) {
+            ShowCodeSizeMessage(context.prompts, plan->endMarkerOffset + 2, kFamilyUProgramBytes);
         }
         const size_t slot = plan->alignedStart + kFamilyUChecksumOffset;
         if (slot + 2 <= image.bytes.size()) {
