@@ -16,12 +16,6 @@ constexpr uint32_t kFamilyUFirstErasedPage = 0x5800;
 constexpr uint16_t kRestartWaitAttempts = 2000;
 constexpr uint16_t kFamilyUEnterWaitAttempts = 2500;
 
-std::string UpdatingText(int32_t bytes) {
-    char text[48];
-    std::snprintf(text, sizeof text, "Updating %d bytes", bytes);
-    return text;
-}
-
 void EnterProgramming(UpgradeContext& context, const ApplicationLayout& layout,
                       const ApplicationPlan& plan) {
     DeviceLink& link = context.link;
@@ -51,7 +45,7 @@ void LeaveProgramming(UpgradeContext& context, const ApplicationLayout& layout, 
     if (layout.kind != UploadLayoutKind::U) {
         if (link.USBFlashCommand(MEM_CONTROL, {}, kControlLeaveUpdateMode, 0) && restart) {
             RestartBoard(link);
-            progress.SetText("Restarting microcontroller");
+            progress.SetText(kRestartingMicrocontrollerText);
             link.USBWaitForDevice(kRestartWaitAttempts);
         }
         return;
@@ -62,13 +56,19 @@ void LeaveProgramming(UpgradeContext& context, const ApplicationLayout& layout, 
     if (restart) {
         link.GetClock().SleepMs(500);
         RestartBoard(link);
-        progress.SetText("Restarting microcontroller");
+        progress.SetText(kRestartingMicrocontrollerText);
         link.USBWaitForDevice(kRestartWaitAttempts);
     }
     context.delayedRestart.DelayedRestartCount = DelayedRestart::kTicksAfterUpload;
 }
 
 }  // namespace
+
+std::string UpdatingText(int32_t bytes) {
+    char text[48];
+    std::snprintf(text, sizeof text, "Updating %d bytes", bytes);
+    return text;
+}
 
 bool UploadApplication(UpgradeContext& context, const std::string& /*title*/, FirmwareImage& image,
                        uint32_t flags) {

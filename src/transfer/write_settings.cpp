@@ -5,6 +5,7 @@
 
 #include "firmware/settings_block.h"
 #include "firmware/upgrade_context.h"
+#include "firmware/upload_engine.h"
 #include "form/status_line.h"
 #include "form/templates.h"
 #include "platform/byte_order.h"
