@@ -20,11 +20,14 @@ int16_t CompareFirmwareVersions(const std::optional<FirmwareVersion>& board,
     return kFirmwareBoardCurrent;
 }
 
-std::string FirmwareVersionText(const FirmwareVersion& version) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Firmware version: %d.%d.%d", version.major, version.minor,
-                  version.build);
+std::string FirmwareVersionNumber(const FirmwareVersion& version) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%u.%u", version.major, version.minor, version.build);
     return text;
+}
+
+std::string FirmwareVersionText(const FirmwareVersion& version) {
+    return "Firmware version: " + FirmwareVersionNumber(version);
 }
 
 }  // namespace zelvo

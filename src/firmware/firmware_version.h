@@ -27,6 +27,9 @@ inline constexpr int16_t kFirmwareBoardCurrent = 0;
 int16_t CompareFirmwareVersions(const std::optional<FirmwareVersion>& board,
                                 const std::optional<FirmwareVersion>& image);
 
+// "major.minor.build", as every text that names a firmware version writes it.
+std::string FirmwareVersionNumber(const FirmwareVersion& version);
+
 // "Firmware version: major.minor.build", as the main window shows it.
 std::string FirmwareVersionText(const FirmwareVersion& version);
 
