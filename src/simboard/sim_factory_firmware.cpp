@@ -9,6 +9,7 @@
 #include "firmware/checksums.h"
 #include "firmware/markers.h"
 #include "firmware/settings_block.h"
+#include "firmware/version_block.h"
 #include "platform/byte_order.h"
 
 namespace zelvo::sim {
@@ -38,18 +39,19 @@ void PutLabel(std::vector<uint8_t>& bytes, size_t offset) {
 void PutVersionBlock(std::vector<uint8_t>& bytes, size_t offset, FactoryVersion version) {
     std::fill(bytes.begin() + offset, bytes.begin() + offset + 52, 0);
     PutMarker(bytes, offset, VERSION_MARK);
-    PutLe16(bytes, offset + 4, version.versionWord);
-    PutLe16(bytes, offset + 6, version.build);
+    PutLe16(bytes, offset + VersionBlock::kVersionWordOffset, version.versionWord);
+    PutLe16(bytes, offset + VersionBlock::kBuildOffset, version.build);
     // Where boards whose version word reads "not set" keep the minor number.
-    PutLe16(bytes, offset + 48, version.versionWord & 0xFF);
+    PutLe16(bytes, offset + VersionBlock::kBoardMinorOffset, version.versionWord & 0xFF);
 }
 
 // The serial number the board reports, one UTF-16LE character per word, zero-terminated.
 void PutInfoBlock(std::vector<uint8_t>& bytes, size_t offset, std::string_view serial) {
-    std::fill(bytes.begin() + offset, bytes.begin() + offset + 6 + 2 * (serial.size() + 1), 0);
+    std::fill(bytes.begin() + offset,
+              bytes.begin() + offset + InfoBlock::CharOffset(serial.size() + 1), 0);
     PutMarker(bytes, offset, INFO_MARK);
     for (size_t i = 0; i < serial.size(); ++i) {
-        PutLe16(bytes, offset + 6 + 2 * i, static_cast<uint8_t>(serial[i]));
+        PutLe16(bytes, offset + InfoBlock::CharOffset(i), static_cast<uint8_t>(serial[i]));
     }
 }
 
