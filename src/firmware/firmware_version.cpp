@@ -5,6 +5,16 @@
 
 namespace zelvo {
 
+FirmwareVersion VersionFromWord(uint16_t versionWord, bool zeroMajorIsTwo) {
+    FirmwareVersion version;
+    version.major = versionWord >> 8;
+    if (version.major == 0 && zeroMajorIsTwo) {
+        version.major = 2;
+    }
+    version.minor = versionWord & 0xFF;
+    return version;
+}
+
 int16_t CompareFirmwareVersions(const std::optional<FirmwareVersion>& board,
                                 const std::optional<FirmwareVersion>& image) {
     if (!board || !image) {

@@ -16,6 +16,11 @@ struct FirmwareVersion {
     bool operator==(const FirmwareVersion&) const = default;
 };
 
+// The major and minor numbers a version word holds: high byte major, low byte minor. Where
+// `zeroMajorIsTwo`, a major number of 0 stands for 2 (families R and L). Generation and build
+// are left 0.
+FirmwareVersion VersionFromWord(uint16_t versionWord, bool zeroMajorIsTwo);
+
 // Results of CompareFirmwareVersions.
 inline constexpr int16_t kFirmwareVersionUnreadable = -1;
 inline constexpr int16_t kFirmwareGenerationTooNew = -2;

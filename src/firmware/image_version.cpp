@@ -39,13 +39,8 @@ std::optional<FirmwareVersion> PlainImageVersion(std::span<const uint8_t> plain,
         return std::nullopt;
     }
     const std::optional<InfoBlock> infoBlock = FindInfoBlock(searched, searchLength);
-    FirmwareVersion version;
+    FirmwareVersion version = VersionFromWord(versionBlock->versionWord, family != BoardFamily::U);
     version.generation = infoBlock ? infoBlock->generation : (family == BoardFamily::U ? 5 : 7);
-    version.major = versionBlock->versionWord >> 8;
-    if (version.major == 0 && family != BoardFamily::U) {
-        version.major = 2;
-    }
-    version.minor = versionBlock->versionWord & 0xFF;
     version.build = versionBlock->build;
     return version;
 }
