@@ -14,21 +14,36 @@
 namespace zelvo::sim {
 
 Bootloader::Rules Bootloader::RulesFor(const BoardPreset& preset) {
-    const char type = preset.serial.empty() ? 0 : preset.serial[0];
-    Rules rules;
-    if (type == 'R' || (type >= 'C' && type <= 'F')) {
-        // Below 0x80007000 lies the loader; from 0x80038000 its upgradable part.
-        rules = {
-            kApplicationAddressR, kBootloaderAddress, false, kVersionBlockOffset, 4, true, true};
-    } else if (type == 'U' || type == 'B' || type == 'I') {
-        // The application ends where the settings area starts.
-        rules = {kApplicationAddressU, kSettingsAreaAddressU, true, 2, 2, false, false};
-    } else if (type == 'A') {
-        rules = {0x5000, kSettingsAreaAddressA, false, kVersionBlockOffset, 4, false, true};
-    } else {
-        rules = {0x1C00, kSettingsAreaAddressL, false, 8, 4, false, true};
+    const BoardIdentity board = PresetIdentity(preset);
+    switch (BoardFamilyOf(board)) {
+        case BoardFamily::R:
+            // Below the application lies the loader; from kBootloaderAddress its upgradable part.
+            return {.areaBegin = kApplicationAddressR,
+                    .areaEnd = kBootloaderAddress,
+                    .partBeforeMarker = kVersionBlockOffset,
+                    .partPastEndMarker = 4,
+                    .swappedWords = true};
+        case BoardFamily::U:
+            // The application ends where the settings area starts.
+            return {.areaBegin = kApplicationAddressU,
+                    .areaEnd = kSettingsAreaAddressU,
+                    .startMarkFirst = true,
+                    .partBeforeMarker = 2,
+                    .partPastEndMarker = 2,
+                    .checksumInSettings = false};
+        case BoardFamily::L:
+            break;
     }
-    return rules;
+    if (board.BoardType() == 'A') {
+        return {.areaBegin = 0x5000,
+                .areaEnd = kSettingsAreaAddressA,
+                .partBeforeMarker = kVersionBlockOffset,
+                .partPastEndMarker = 4};
+    }
+    return {.areaBegin = 0x1C00,
+            .areaEnd = kSettingsAreaAddressL,
+            .partBeforeMarker = 8,
+            .partPastEndMarker = 4};
 }
 
 Bootloader::Bootloader(const BoardPreset& preset)

@@ -19,12 +19,7 @@ constexpr uint8_t kFill = 0x5A;
 constexpr std::string_view kLabel = "ZELVO SIMULATED FACTORY FIRMWARE";
 
 BoardFamily FamilyOf(const BoardPreset& preset) {
-    BoardIdentity identity;
-    const size_t chars = std::min(preset.serial.size(), identity.SerialNumber.size() / 2 - 1);
-    for (size_t i = 0; i < chars; ++i) {
-        identity.SerialNumber[2 * i] = static_cast<uint8_t>(preset.serial[i]);
-    }
-    return BoardFamilyOf(identity);
+    return BoardFamilyOf(PresetIdentity(preset));
 }
 
 void PutMarker(std::vector<uint8_t>& bytes, size_t offset, uint16_t word) {

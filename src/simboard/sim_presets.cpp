@@ -113,6 +113,15 @@ std::vector<BoardPreset> BuildPresets() {
 
 }  // namespace
 
+BoardIdentity PresetIdentity(const BoardPreset& preset) {
+    BoardIdentity identity;
+    const size_t chars = std::min(preset.serial.size(), identity.SerialNumber.size() / 2 - 1);
+    for (size_t i = 0; i < chars; ++i) {
+        identity.SerialNumber[2 * i] = static_cast<uint8_t>(preset.serial[i]);
+    }
+    return identity;
+}
+
 const std::vector<BoardPreset>& BoardPresets() {
     static const std::vector<BoardPreset> presets = BuildPresets();
     return presets;
