@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -15,6 +16,17 @@ namespace zelvo {
 namespace {
 
 constexpr size_t kFolderNameMaxChars = 64;
+
+// The keys of the info file, as it is written and read.
+constexpr std::string_view kInfoOperation = "operation";
+constexpr std::string_view kInfoTime = "time";
+constexpr std::string_view kInfoBoardType = "board-type";
+constexpr std::string_view kInfoSerial = "serial";
+constexpr std::string_view kInfoAddress = "address";
+constexpr std::string_view kInfoSize = "size";
+constexpr std::string_view kInfoFirmware = "firmware";
+constexpr std::string_view kInfoProgram = "program";
+
 constexpr size_t kTimeTextChars = 16;  // "20261216T101500Z"
 // An info file is a few hundred bytes; anything much longer is not one.
 constexpr size_t kInfoMaxBytes = 4096;
@@ -106,15 +118,15 @@ std::string FormatBackupInfo(const BackupInfo& info) {
     char address[16];
     std::snprintf(address, sizeof address, "0x%08X", static_cast<unsigned>(info.address));
     std::string text = std::string(kBackupInfoHead) + "\n";
-    const std::pair<const char*, std::string> fields[] = {
-        {"operation", info.operation},
-        {"time", info.time},
-        {"board-type", std::string(1, info.boardType)},
-        {"serial", info.serial},
-        {"address", address},
-        {"size", std::to_string(info.size)},
-        {"firmware", info.firmware},
-        {"program", info.program},
+    const std::pair<std::string_view, std::string> fields[] = {
+        {kInfoOperation, info.operation},
+        {kInfoTime, info.time},
+        {kInfoBoardType, std::string(1, info.boardType)},
+        {kInfoSerial, info.serial},
+        {kInfoAddress, address},
+        {kInfoSize, std::to_string(info.size)},
+        {kInfoFirmware, info.firmware},
+        {kInfoProgram, info.program},
     };
     for (const auto& [key, value] : fields) {
         text += std::string(key) + "=" + OneLine(value) + "\n";
@@ -145,26 +157,26 @@ std::optional<BackupInfo> ParseBackupInfo(std::string_view text) {
         }
         const std::string_view key = line.substr(0, equals);
         const std::string value(line.substr(equals + 1));
-        if (key == "operation") {
+        if (key == kInfoOperation) {
             info.operation = value;
-        } else if (key == "time") {
+        } else if (key == kInfoTime) {
             info.time = value;
-        } else if (key == "board-type" && value.size() == 1) {
+        } else if (key == kInfoBoardType && value.size() == 1) {
             info.boardType = value[0];
             haveType = true;
-        } else if (key == "serial") {
+        } else if (key == kInfoSerial) {
             info.serial = value;
-        } else if (key == "address") {
+        } else if (key == kInfoAddress) {
             unsigned address = 0;
             haveAddress = std::sscanf(value.c_str(), "%x", &address) == 1;
             info.address = address;
-        } else if (key == "size") {
+        } else if (key == kInfoSize) {
             unsigned long size = 0;
             haveSize = std::sscanf(value.c_str(), "%lu", &size) == 1;
             info.size = size;
-        } else if (key == "firmware") {
+        } else if (key == kInfoFirmware) {
             info.firmware = value;
-        } else if (key == "program") {
+        } else if (key == kInfoProgram) {
             info.program = value;
         }
     }

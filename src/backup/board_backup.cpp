@@ -45,9 +45,7 @@ std::string VersionText(const std::optional<FirmwareVersion>& version) {
     if (!version) {
         return "";
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%u.%u.%u", version->major, version->minor, version->build);
-    return text;
+    return FirmwareVersionNumber(*version);
 }
 
 // A name no backup in the folder has yet, numbered past every other backup of the same second

@@ -27,21 +27,21 @@ uint16_t FirmwareResourceId(const BoardIdentity& board) {
 size_t FirmwareBufferSize(BoardFamily family) {
     switch (family) {
         case BoardFamily::R:
-            return 0x40000;
+            return kFamilyRProgramBytes;
         case BoardFamily::U:
-            return 0x7FFF;
+            return kFamilyUProgramBytes;
         case BoardFamily::L:
             break;
     }
-    return 0x20000;
+    return kFamilyLProgramBytes;
 }
 
 std::optional<uint32_t> BoardVersionAddress(BoardFamily family) {
     switch (family) {
         case BoardFamily::R:
-            return 0x80007000;
+            return kApplicationAddressR;
         case BoardFamily::U:
-            return 0x2000;
+            return kApplicationAddressU;
         case BoardFamily::L:
             break;
     }

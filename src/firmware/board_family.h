@@ -26,6 +26,17 @@ inline constexpr uint16_t kElfMachineAvr32 = 0x18AD;
 inline constexpr uint16_t kElfMachineArm = 40;
 inline constexpr uint16_t kElfMachineCompactRisc = 103;
 
+// Program memory of each family: the size of the zero-filled buffer an image is loaded into, and
+// how far the upload searches it for markers. Family U images are converted from Intel-HEX into
+// buffers of at least this size, and their converted length is capped at it.
+inline constexpr size_t kFamilyRProgramBytes = 0x40000;
+inline constexpr size_t kFamilyUProgramBytes = 0x7FFF;
+inline constexpr size_t kFamilyLProgramBytes = 0x20000;
+
+// Where the application, and with it the version block, starts on the board.
+inline constexpr uint32_t kApplicationAddressR = 0x80007000;
+inline constexpr uint32_t kApplicationAddressU = 0x2000;
+
 BoardFamily BoardFamilyOf(const BoardIdentity& board);
 
 // The image resource for this board: 19996 for 'B' and 'I', 19995 for 'U'.

@@ -66,21 +66,18 @@ std::optional<FirmwareVersion> ReadBoardVersion(const BoardIdentity& board,
         return FamilyUVersion(*block, hardwareDigit, generation);
     }
 
-    FirmwareVersion version;
-    version.generation = generation;
     if (block->versionWord == VersionBlock::kNotSet) {
         const size_t minorOffset = block->offset + VersionBlock::kBoardMinorOffset;
         if (minorOffset + 2 > memory.size()) {
             return std::nullopt;
         }
+        FirmwareVersion version;
+        version.generation = generation;
         version.minor = GetLe16(memory, minorOffset);
         return version;
     }
-    version.major = block->versionWord >> 8;
-    if (version.major == 0) {
-        version.major = 2;
-    }
-    version.minor = block->versionWord & 0xFF;
+    FirmwareVersion version = VersionFromWord(block->versionWord, true);
+    version.generation = generation;
     if (block->build != VersionBlock::kNotSet) {
         version.build = block->build;
     }

@@ -12,12 +12,8 @@ namespace {
 
 using Area = std::array<uint8_t, kSettingsAreaBytes>;
 
-constexpr std::array<uint8_t, kDefaultHeadBytes> kDefaultHead = {
-    0x01, 0x00, 0x06, 0x00, 0x01, 0x00, 0x04, 0x00, 0x06, 0x00, 0x00, 0x04,
-    0x02, 0x00, 0x06, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x06, 0x00, 0xFF, 0xFF,
-};
-
-constexpr uint16_t kChecksumBlockBytes = 6;
+// Family R boards erase their settings area page by page.
+constexpr uint32_t kFamilyRAreaPages = kSettingsAreaBytes / kFlashPageBytes;
 
 // How an area goes back to the board: erased in `erasePages` pages of 512 bytes (or one erase),
 // then in groups of `groupBytes`, each loaded into the write buffer as 8-byte pieces and
@@ -64,10 +60,6 @@ bool ReadArea(DeviceLink& link, uint32_t area, Area& bytes) {
 
 }  // namespace
 
-void WriteDefaultHead(std::span<uint8_t> area) {
-    std::copy(kDefaultHead.begin(), kDefaultHead.end(), area.begin());
-}
-
 bool StoreApplicationChecksum(UpgradeContext& context, UploadLayoutKind kind, uint32_t area,
                               uint16_t checksum) {
     DeviceLink& link = context.link;
@@ -78,31 +70,32 @@ bool StoreApplicationChecksum(UpgradeContext& context, UploadLayoutKind kind, ui
     if (!ReadArea(link, area, bytes)) {
         return false;
     }
-    if (GetLe16(bytes, 0) != 1) {
+    if (GetLe16(bytes, 0) != ProfileImage::kTagHead) {
         if (kind == UploadLayoutKind::R) {
             WriteDefaultHead(bytes);
         } else {
-            PutLe16(bytes, 0, 1);
+            PutLe16(bytes, 0, ProfileImage::kTagHead);
         }
     }
-    const std::optional<size_t> value = ValueOffset(bytes, kApplicationChecksumTag);
+    const std::optional<size_t> value = ValueOffset(bytes, ProfileImage::kTagAppChecksum);
     if (!value) {
         return true;
     }
     PutLe16(bytes, *value, checksum);
     switch (kind) {
         case UploadLayoutKind::R: {
-            const bool written = WriteAreaBack(link, area, bytes, {4, 256, 0x5000});
+            const bool written =
+                WriteAreaBack(link, area, bytes, {kFamilyRAreaPages, 256, kWriteBufferR});
             // The board's own copy, read back, is what counts.
             return ReadArea(link, area, bytes) && written;
         }
         case UploadLayoutKind::A:
-            return WriteAreaBack(link, area, bytes, {1, kSettingsAreaBytes, 0x40004200});
+            return WriteAreaBack(link, area, bytes, {1, kSettingsAreaBytes, kWriteBufferA});
         case UploadLayoutKind::L:
         case UploadLayoutKind::U:
             break;
     }
-    return WriteAreaBack(link, area, bytes, {1, kMemMaxWriteBytes, 0xED200});
+    return WriteAreaBack(link, area, bytes, {1, kMemMaxWriteBytes, kWriteBufferL});
 }
 
 bool StoreBootloaderChecksum(UpgradeContext& context, const BootloaderLayout& layout,
@@ -113,30 +106,30 @@ bool StoreBootloaderChecksum(UpgradeContext& context, const BootloaderLayout& la
         return false;
     }
     if (!layout.familyR) {
-        PutLe16(bytes, 0, 1);
-    } else if (GetLe16(bytes, 0) != 1) {
+        PutLe16(bytes, 0, ProfileImage::kTagHead);
+    } else if (GetLe16(bytes, 0) != ProfileImage::kTagHead) {
         WriteDefaultHead(bytes);
     }
-    if (const std::optional<size_t> value = ValueOffset(bytes, kBootloaderChecksumTag)) {
+    if (const std::optional<size_t> value = ValueOffset(bytes, ProfileImage::kTagBootChecksum)) {
         PutLe16(bytes, *value, checksum);
     } else {
         const std::optional<size_t> end = FindChainEnd(bytes);
         // Block, new end tag and, on family R, the end's length word.
-        const size_t needed = kChecksumBlockBytes + (layout.familyR ? 4 : 2);
+        const size_t needed = ProfileImage::kValueBlockLength + (layout.familyR ? 4 : 2);
         if (!end || *end + needed > bytes.size()) {
             return true;
         }
-        PutLe16(bytes, *end, kBootloaderChecksumTag);
-        PutLe16(bytes, *end + 2, kChecksumBlockBytes);
+        PutLe16(bytes, *end, ProfileImage::kTagBootChecksum);
+        PutLe16(bytes, *end + 2, ProfileImage::kValueBlockLength);
         PutLe16(bytes, *end + 4, checksum);
-        PutLe16(bytes, *end + 6, kSettingsChainEnd);
+        PutLe16(bytes, *end + 6, ProfileImage::kTagEnd);
         if (layout.familyR) {
             PutLe16(bytes, *end + 8, 0xFFFF);
         }
     }
-    const uint32_t erasePages = layout.familyR ? 4 : 1;
-    const uint32_t buffer = layout.familyR ? 0x5000 : 0xED200;
-    return WriteAreaBack(link, layout.checksumArea, bytes, {erasePages, kMemMaxWriteBytes, buffer});
+    const uint32_t erasePages = layout.familyR ? kFamilyRAreaPages : 1;
+    return WriteAreaBack(link, layout.checksumArea, bytes,
+                         {erasePages, kMemMaxWriteBytes, layout.pieces.buffer});
 }
 
 }  // namespace zelvo

@@ -7,6 +7,7 @@
 #include "firmware/board_family.h"
 #include "firmware/upgrade_dispatchers.h"
 #include "firmware/upgrade_request.h"
+#include "firmware/upload_engine.h"
 
 namespace zelvo {
 
@@ -15,8 +16,6 @@ namespace {
 constexpr const char* kFactoryOption = "-#";
 // The serial number family R boards get from the factory option.
 constexpr uint16_t kFactorySerialR = 77;
-// Control word that finishes the conversion of a 'W' board.
-constexpr uint32_t kControlConversionDone = 0x00200002;
 
 bool IsConvertibleW(const BoardIdentity& board) {
     return board.BoardType() == 'W' && (board.SerialChar(1) == '7' || board.SerialChar(1) == 0x7F);
@@ -85,7 +84,7 @@ bool UpgradeFromEmbeddedElfLE(UpgradeContext& context) {
         request.flags = UPG_INFOBLOCK | UPG_SERIAL;
         request.serialNumber = board.SerialChar(4) == '1' ? 1 : 4;
         const bool result = UpgradeElfLittleEndian(context, request);
-        context.link.USBFlashCommand(MEM_CONTROL, {}, kControlConversionDone, 0);
+        context.link.USBFlashCommand(MEM_CONTROL, {}, kControlBootloaderChanged, 0);
         return result;
     }
     bool result = UpgradeElfLittleEndian(context, request);

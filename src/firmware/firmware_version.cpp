@@ -5,6 +5,16 @@
 
 namespace zelvo {
 
+FirmwareVersion VersionFromWord(uint16_t versionWord, bool zeroMajorIsTwo) {
+    FirmwareVersion version;
+    version.major = versionWord >> 8;
+    if (version.major == 0 && zeroMajorIsTwo) {
+        version.major = 2;
+    }
+    version.minor = versionWord & 0xFF;
+    return version;
+}
+
 int16_t CompareFirmwareVersions(const std::optional<FirmwareVersion>& board,
                                 const std::optional<FirmwareVersion>& image) {
     if (!board || !image) {
@@ -20,11 +30,14 @@ int16_t CompareFirmwareVersions(const std::optional<FirmwareVersion>& board,
     return kFirmwareBoardCurrent;
 }
 
-std::string FirmwareVersionText(const FirmwareVersion& version) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Firmware version: %d.%d.%d", version.major, version.minor,
-                  version.build);
+std::string FirmwareVersionNumber(const FirmwareVersion& version) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%u.%u", version.major, version.minor, version.build);
     return text;
+}
+
+std::string FirmwareVersionText(const FirmwareVersion& version) {
+    return "Firmware version: " + FirmwareVersionNumber(version);
 }
 
 }  // namespace zelvo

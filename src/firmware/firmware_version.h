@@ -16,6 +16,11 @@ struct FirmwareVersion {
     bool operator==(const FirmwareVersion&) const = default;
 };
 
+// The major and minor numbers a version word holds: high byte major, low byte minor. Where
+// `zeroMajorIsTwo`, a major number of 0 stands for 2 (families R and L). Generation and build
+// are left 0.
+FirmwareVersion VersionFromWord(uint16_t versionWord, bool zeroMajorIsTwo);
+
 // Results of CompareFirmwareVersions.
 inline constexpr int16_t kFirmwareVersionUnreadable = -1;
 inline constexpr int16_t kFirmwareGenerationTooNew = -2;
@@ -26,6 +31,9 @@ inline constexpr int16_t kFirmwareBoardCurrent = 0;
 // the image's (major, minor, build) is above the board's, else 0.
 int16_t CompareFirmwareVersions(const std::optional<FirmwareVersion>& board,
                                 const std::optional<FirmwareVersion>& image);
+
+// "major.minor.build", as every text that names a firmware version writes it.
+std::string FirmwareVersionNumber(const FirmwareVersion& version);
 
 // "Firmware version: major.minor.build", as the main window shows it.
 std::string FirmwareVersionText(const FirmwareVersion& version);

@@ -18,9 +18,9 @@ std::optional<std::vector<uint8_t>> ReadFirmwareResource(const Resources& resour
 
 HexProgram ConvertHexProgram(std::span<const uint8_t> text, const Diagnostics& diagnostics) {
     HexProgram program;
-    program.bytes.assign(std::max(text.size(), kHexProgramLimit), 0);
+    program.bytes.assign(std::max(text.size(), kFamilyUProgramBytes), 0);
     const uint32_t highest = HexToBinary(text, program.bytes, diagnostics);
-    program.length = std::min<size_t>(highest, kHexProgramLimit);
+    program.length = std::min<size_t>(highest, kFamilyUProgramBytes);
     return program;
 }
 
@@ -39,13 +39,8 @@ std::optional<FirmwareVersion> PlainImageVersion(std::span<const uint8_t> plain,
         return std::nullopt;
     }
     const std::optional<InfoBlock> infoBlock = FindInfoBlock(searched, searchLength);
-    FirmwareVersion version;
+    FirmwareVersion version = VersionFromWord(versionBlock->versionWord, family != BoardFamily::U);
     version.generation = infoBlock ? infoBlock->generation : (family == BoardFamily::U ? 5 : 7);
-    version.major = versionBlock->versionWord >> 8;
-    if (version.major == 0 && family != BoardFamily::U) {
-        version.major = 2;
-    }
-    version.minor = versionBlock->versionWord & 0xFF;
     version.build = versionBlock->build;
     return version;
 }

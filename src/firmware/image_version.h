@@ -18,8 +18,8 @@ namespace zelvo {
 std::optional<std::vector<uint8_t>> ReadFirmwareResource(const Resources& resources, uint16_t id);
 
 // The program bytes an Intel-HEX text describes, searched the way the version reader and the
-// upload do: a zero-filled buffer of at least 0x7FFF bytes, and the converted length capped at
-// 0x7FFF.
+// upload do: a zero-filled buffer of at least kFamilyUProgramBytes, and the converted length
+// capped at that.
 struct HexProgram {
     std::vector<uint8_t> bytes;
     size_t length = 0;

@@ -11,9 +11,6 @@ namespace zelvo {
 
 // Data records that would reach this address lie outside the boards' ROM area.
 inline constexpr uint32_t kHexRomLimit = 0xFFFF;
-// Family U program memory: Intel-HEX images are converted into buffers of at least this size and
-// their converted length is capped at it.
-inline constexpr size_t kHexProgramLimit = 0x7FFF;
 
 // The value of the first `count` characters of `chars` read as hexadecimal (either case,
 // leading blanks skipped), low 16 bits; reading stops at the first other character, and no digit

@@ -7,12 +7,44 @@
 
 namespace zelvo {
 
-// The board's settings area is a chain of blocks: u16 tag, u16 total length (head included),
-// data. Tag 0xFFFF ends the chain.
-inline constexpr uint16_t kSettingsChainEnd = 0xFFFF;
-inline constexpr size_t kSettingsBlockHeadBytes = 4;
-// What every caller walks: the 2048-byte settings area.
+// The board's settings memory: a chain of blocks, each a uint16 tag, a uint16 total length that
+// counts the 4-byte head, and data. Tag 0xFFFF ends the chain. These are the tags and the lengths
+// the tool knows.
+struct ProfileImage {
+    static constexpr uint16_t kTagHead = 1;           // first block of a valid image
+    static constexpr uint16_t kTagAppChecksum = 2;    // one uint16: the application's checksum
+    static constexpr uint16_t kTagHeadWord = 4;       // one uint16, 0x0400 in a fresh head
+    static constexpr uint16_t kTagProfiles = 11;      // the sets
+    static constexpr uint16_t kTagBootChecksum = 12;  // one uint16: the bootloader's checksum
+    static constexpr uint16_t kTagBoardBlock = 16;    // the BoardSettingsBlock
+    static constexpr uint16_t kTagEnd = 0xFFFF;
+
+    static constexpr uint16_t kBlockHeadSize = 4;
+    // Eight 80-byte places; Set #1..#7 fill the first seven.
+    static constexpr uint16_t kProfilesLength = 644;
+    // Set #1 alone, on single-set boards.
+    static constexpr uint16_t kProfilesLengthSingleSet = 84;
+    static constexpr uint16_t kBoardBlockLength = 212;
+    // A block that holds one uint16 value (the checksum blocks, the head word).
+    static constexpr uint16_t kValueBlockLength = 6;
+};
+
+// The largest settings area a board keeps, which is what every caller walks and the size of the
+// buffer every image is handled in, whatever the board keeps.
 inline constexpr size_t kSettingsAreaBytes = 2048;
+// Family U boards keep one 512-byte page of settings.
+inline constexpr size_t kFamilyUSettingsAreaBytes = 512;
+
+// Where the boards keep their settings area.
+inline constexpr uint32_t kSettingsAreaAddressR = 0x8003F000;  // 'R', 'C'..'F'
+inline constexpr uint32_t kSettingsAreaAddressU = 0x7A00;      // 'U', 'B', 'I'
+inline constexpr uint32_t kSettingsAreaAddressA = 0x38000;     // 'A'
+inline constexpr uint32_t kSettingsAreaAddressL = 0xE0000;     // every other type
+
+// Writes the default start of a family R settings area: tags 1 (value 1), 4 (0x0400) and 2
+// (0xFFFF), the end tag, and four bytes outside the chain. `area` holds at least 24 bytes.
+inline constexpr size_t kDefaultHeadBytes = 24;
+void WriteDefaultHead(std::span<uint8_t> area);
 
 struct SettingsBlockSearch {
     // Offset from the image start of the wanted block's data; none when it is not in the chain.

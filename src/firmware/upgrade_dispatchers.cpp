@@ -33,12 +33,12 @@ std::optional<FirmwareImage> LoadHex(UpgradeContext& context, const UpgradeReque
         return std::nullopt;
     }
     FirmwareImage image;
-    image.bytes.assign(kHexProgramLimit, 0);
+    image.bytes.assign(kFamilyUProgramBytes, 0);
     const uint32_t converted = HexToBinary(*text, image.bytes, context.diagnostics);
     image.length = converted;
-    if (converted > kHexProgramLimit) {
-        ShowCodeSizeMessage(context.prompts, converted, kHexProgramLimit);
-        image.length = kHexProgramLimit;
+    if (converted > kFamilyUProgramBytes) {
+        ShowCodeSizeMessage(context.prompts, converted, kFamilyUProgramBytes);
+        image.length = kFamilyUProgramBytes;
     }
     return image;
 }

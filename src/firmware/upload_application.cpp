@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "firmware/board_family.h"
 #include "firmware/checksum_store.h"
 #include "firmware/chunk_loop.h"
 #include "firmware/upgrade_request.h"
@@ -11,17 +12,9 @@ namespace zelvo {
 
 namespace {
 
-constexpr size_t kFamilyUCodeLimit = 0x7FFF;
 constexpr uint32_t kFamilyUFirstErasedPage = 0x5800;
-constexpr size_t kFamilyUChecksumOffset = 10;
 constexpr uint16_t kRestartWaitAttempts = 2000;
 constexpr uint16_t kFamilyUEnterWaitAttempts = 2500;
-
-std::string UpdatingText(int32_t bytes) {
-    char text[48];
-    std::snprintf(text, sizeof text, "Updating %d bytes", bytes);
-    return text;
-}
 
 void EnterProgramming(UpgradeContext& context, const ApplicationLayout& layout,
                       const ApplicationPlan& plan) {
@@ -52,7 +45,7 @@ void LeaveProgramming(UpgradeContext& context, const ApplicationLayout& layout, 
     if (layout.kind != UploadLayoutKind::U) {
         if (link.USBFlashCommand(MEM_CONTROL, {}, kControlLeaveUpdateMode, 0) && restart) {
             RestartBoard(link);
-            progress.SetText("Restarting microcontroller");
+            progress.SetText(kRestartingMicrocontrollerText);
             link.USBWaitForDevice(kRestartWaitAttempts);
         }
         return;
@@ -63,13 +56,19 @@ void LeaveProgramming(UpgradeContext& context, const ApplicationLayout& layout, 
     if (restart) {
         link.GetClock().SleepMs(500);
         RestartBoard(link);
-        progress.SetText("Restarting microcontroller");
+        progress.SetText(kRestartingMicrocontrollerText);
         link.USBWaitForDevice(kRestartWaitAttempts);
     }
     context.delayedRestart.DelayedRestartCount = DelayedRestart::kTicksAfterUpload;
 }
 
 }  // namespace
+
+std::string UpdatingText(int32_t bytes) {
+    char text[48];
+    std::snprintf(text, sizeof text, "Updating %d bytes", bytes);
+    return text;
+}
 
 bool UploadApplication(UpgradeContext& context, const std::string& /*title*/, FirmwareImage& image,
                        uint32_t flags) {
@@ -79,8 +78,8 @@ bool UploadApplication(UpgradeContext& context, const std::string& /*title*/, Fi
         return false;
     }
     if (layout.kind == UploadLayoutKind::U) {
-        if (plan->endMarkerOffset + 2 > kFamilyUCodeLimit) {
-            ShowCodeSizeMessage(context.prompts, plan->endMarkerOffset + 2, kFamilyUCodeLimit);
+        if (plan->endMarkerOffset + 2 > kFamilyUProgramBytes) {
+            ShowCodeSizeMessage(context.prompts, plan->endMarkerOffset + 2, kFamilyUProgramBytes);
         }
         const size_t slot = plan->alignedStart + kFamilyUChecksumOffset;
         if (slot + 2 <= image.bytes.size()) {

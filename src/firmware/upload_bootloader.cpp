@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <optional>
 
 #include "firmware/checksum_store.h"
@@ -9,10 +8,6 @@
 namespace zelvo {
 
 namespace {
-
-// Control word that 'V' boards (and boards with 0x7F as serial character 1) need after their
-// bootloader has changed.
-constexpr uint32_t kControlBootloaderChanged = 0x00200002;
 
 bool NeedsBootloaderChangedWord(const BoardIdentity& board) {
     return board.BoardType() == 'V' || board.SerialChar(1) == 0x7F;
@@ -31,9 +26,7 @@ bool UploadBootloader(UpgradeContext& context, const std::string& /*title*/,
     }
 
     ProgressDialog progress(context.progressHost, context.diagnostics);
-    char text[48];
-    std::snprintf(text, sizeof text, "Updating %d bytes", plan->byteCount);
-    progress.SetText(text);
+    progress.SetText(UpdatingText(plan->byteCount));
     progress.SetUpBar(
         static_cast<uint16_t>(plan->byteCount / static_cast<int32_t>(layout.chunkBytes) - 1));
 
@@ -62,8 +55,8 @@ bool UploadBootloader(UpgradeContext& context, const std::string& /*title*/,
     }
 
     if (link.USBFlashCommand(MEM_CONTROL, {}, kControlLeaveUpdateMode, 0)) {
-        progress.SetText("Restarting microcontroller");
-        context.mainWindow.SetText(kStatusLineId, "Restarting...");
+        progress.SetText(kRestartingMicrocontrollerText);
+        context.mainWindow.SetText(kStatusLineId, kRestartingText);
         if (!layout.familyR && NeedsBootloaderChangedWord(link.Identity())) {
             link.USBFlashCommand(MEM_CONTROL, {}, kControlBootloaderChanged, 0);
         }

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "devicelink/device_link.h"
+#include "firmware/board_family.h"
 #include "firmware/checksums.h"
 #include "firmware/markers.h"
+#include "firmware/settings_block.h"
 
 namespace zelvo {
 
@@ -23,7 +25,7 @@ bool OffsetAccepted(UploadLayoutKind kind, size_t offset) {
     switch (kind) {
         case UploadLayoutKind::R:
             // Images that start with the application carry the version block 20 bytes in.
-            return offset > 0x6000 || (offset >= 20 && offset <= 31);
+            return offset > 0x6000 || (offset >= kVersionBlockOffset && offset <= 31);
         case UploadLayoutKind::A:
             return offset > 0x6002;
         case UploadLayoutKind::L:
@@ -31,27 +33,68 @@ bool OffsetAccepted(UploadLayoutKind kind, size_t offset) {
         case UploadLayoutKind::U:
             break;
     }
-    return offset >= 0x2000;
+    // The marker lies in the application, which starts at the same place in image and flash.
+    return offset >= kApplicationAddressU;
 }
 
 }  // namespace
 
 ApplicationLayout ApplicationLayoutFor(const BoardIdentity& board) {
     if (IsTypeR(board) || IsTypeCtoF(board)) {
-        return {UploadLayoutKind::R, 0x40000, 20,        ChecksumKind::SwappedWord, 4, 512, 256,
-                {8, 32, 0x5000, 32}, 512,     0x8003F000};
+        return {.kind = UploadLayoutKind::R,
+                .searchWindow = kFamilyRProgramBytes,
+                .partBeforeMarker = kVersionBlockOffset,
+                .checksum = ChecksumKind::SwappedWord,
+                .partPastEndMarker = 4,
+                .alignment = kFlashPageBytes,
+                .chunkBytes = 256,
+                .pieces = {.count = 8, .bytes = 32, .buffer = kWriteBufferR, .stride = 32},
+                .eraseStep = kFlashPageBytes,
+                .checksumArea = kSettingsAreaAddressR};
     }
     if (IsTypeUBI(board)) {
-        const uint32_t buffer = DeviceLink::WriteGroupFor(board).bufferAddress;
-        return {UploadLayoutKind::U, 0x7FFF, 2,           ChecksumKind::Word, 2, 512, 8,
-                {1, 8, buffer, 0},   512,    std::nullopt};
+        return {.kind = UploadLayoutKind::U,
+                .searchWindow = kFamilyUProgramBytes,
+                .partBeforeMarker = 2,
+                .checksum = ChecksumKind::Word,
+                .partPastEndMarker = 2,
+                .alignment = kFlashPageBytes,
+                .chunkBytes = kMemMaxWriteBytes,
+                .pieces = {.count = 1,
+                           .bytes = kMemMaxWriteBytes,
+                           .buffer = DeviceLink::WriteGroupFor(board).bufferAddress,
+                           .stride = 0},
+                .eraseStep = kFlashPageBytes,
+                .checksumArea = std::nullopt};
     }
     if (board.BoardType() == 'A') {
-        return {UploadLayoutKind::A,    0x20000, 20,     ChecksumKind::Word, 4, 4096, 256,
-                {32, 8, 0x40004200, 8}, 4096,    0x38000};
+        return {.kind = UploadLayoutKind::A,
+                .searchWindow = kFamilyLProgramBytes,
+                .partBeforeMarker = kVersionBlockOffset,
+                .checksum = ChecksumKind::Word,
+                .partPastEndMarker = 4,
+                .alignment = kFlashPageBytesA,
+                .chunkBytes = 256,
+                .pieces = {.count = 32,
+                           .bytes = kMemMaxWriteBytes,
+                           .buffer = kWriteBufferA,
+                           .stride = kMemMaxWriteBytes},
+                .eraseStep = kFlashPageBytesA,
+                .checksumArea = kSettingsAreaAddressA};
     }
-    return {UploadLayoutKind::L, 0x20000, 8,      ChecksumKind::Word, 4, 1024, 64,
-            {8, 8, 0xED200, 8},  1024,    0xE0000};
+    return {.kind = UploadLayoutKind::L,
+            .searchWindow = kFamilyLProgramBytes,
+            .partBeforeMarker = 8,
+            .checksum = ChecksumKind::Word,
+            .partPastEndMarker = 4,
+            .alignment = kFlashPageBytesL,
+            .chunkBytes = 64,
+            .pieces = {.count = 8,
+                       .bytes = kMemMaxWriteBytes,
+                       .buffer = kWriteBufferL,
+                       .stride = kMemMaxWriteBytes},
+            .eraseStep = kFlashPageBytesL,
+            .checksumArea = kSettingsAreaAddressL};
 }
 
 std::optional<ApplicationPlan> PlanApplicationUpload(const ApplicationLayout& layout,
@@ -83,7 +126,8 @@ std::optional<ApplicationPlan> PlanApplicationUpload(const ApplicationLayout& la
         case UploadLayoutKind::R:
             plan.byteCount = static_cast<int32_t>(static_cast<int64_t>(partEnd) - aligned);
             plan.firstAddress = static_cast<uint32_t>(
-                plan.alignedStart + (plan.alignedStart < 0x7000 ? 0x80007000u : 0x80000000u));
+                plan.alignedStart +
+                (plan.alignedStart < 0x7000 ? kApplicationAddressR : 0x80000000u));
             plan.shownByteCount = plan.byteCount;
             break;
         case UploadLayoutKind::A:
@@ -100,7 +144,8 @@ std::optional<ApplicationPlan> PlanApplicationUpload(const ApplicationLayout& la
             // The board's loader wants 16 bytes past the end of the part as well.
             plan.byteCount = static_cast<int32_t>(static_cast<int64_t>(partEnd) - aligned + 16);
             plan.firstAddress = static_cast<uint16_t>(plan.alignedStart);
-            plan.shownByteCount = 32767;
+            // The progress window names the whole program memory.
+            plan.shownByteCount = static_cast<int32_t>(kFamilyUProgramBytes);
             break;
     }
     return plan;
@@ -108,12 +153,28 @@ std::optional<ApplicationPlan> PlanApplicationUpload(const ApplicationLayout& la
 
 BootloaderLayout BootloaderLayoutFor(const BoardIdentity& board) {
     if (IsTypeR(board) || IsTypeCtoF(board)) {
-        return {0x40000,    0x2000,     ChecksumKind::SwappedWord,
-                0x80038000, 256,        {8, 32, 0x5000, 32},
-                512,        0x8003F000, true};
+        return {.searchWindow = kFamilyRProgramBytes,
+                .partStart = 0x2000,
+                .checksum = ChecksumKind::SwappedWord,
+                .boardAddress = kBootloaderAddress,
+                .chunkBytes = 256,
+                .pieces = {.count = 8, .bytes = 32, .buffer = kWriteBufferR, .stride = 32},
+                .eraseStep = kFlashPageBytes,
+                .checksumArea = kSettingsAreaAddressR,
+                .familyR = true};
     }
-    return {0x20000, 0,    ChecksumKind::Word, 0x80038000, 64, {8, 8, 0xED200, 8}, 1024,
-            0xE0000, false};
+    return {.searchWindow = kFamilyLProgramBytes,
+            .partStart = 0,
+            .checksum = ChecksumKind::Word,
+            .boardAddress = kBootloaderAddress,
+            .chunkBytes = 64,
+            .pieces = {.count = 8,
+                       .bytes = kMemMaxWriteBytes,
+                       .buffer = kWriteBufferL,
+                       .stride = kMemMaxWriteBytes},
+            .eraseStep = kFlashPageBytesL,
+            .checksumArea = kSettingsAreaAddressL,
+            .familyR = false};
 }
 
 std::optional<BootloaderPlan> PlanBootloaderUpload(const BootloaderLayout& layout,

@@ -15,6 +15,22 @@ enum class UploadLayoutKind { R, A, L, U };
 
 enum class ChecksumKind { Word, SwappedWord };
 
+// The boards' RAM buffers a chunk is loaded into before MEM_COMMIT copies it to flash (family U
+// boards have theirs where DeviceLink::WriteGroupFor says).
+inline constexpr uint32_t kWriteBufferR = 0x5000;
+inline constexpr uint32_t kWriteBufferA = 0x40004200;
+inline constexpr uint32_t kWriteBufferL = 0xED200;
+// Flash erase pages of the boards whose page is not kFlashPageBytes.
+inline constexpr uint32_t kFlashPageBytesA = 0x1000;
+inline constexpr uint32_t kFlashPageBytesL = 0x400;
+// How far into the application part the version block lies on families R and A.
+inline constexpr size_t kVersionBlockOffset = 20;
+// Where families R and L keep the upgradable part of their bootloader.
+inline constexpr uint32_t kBootloaderAddress = 0x80038000;
+// Family U boards keep the application checksum in the word this far into the first flash page
+// of the application part.
+inline constexpr size_t kFamilyUChecksumOffset = 10;
+
 // How a chunk reaches the board's write buffer: `count` MEM_WRITE pieces of `bytes` each, the
 // i-th to `buffer` + `stride` * i.
 struct PieceLayout {

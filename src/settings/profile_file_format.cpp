@@ -1,7 +1,6 @@
 #include "settings/profile_file_format.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "devicelink/board_identity.h"
 #include "platform/byte_order.h"
@@ -42,10 +41,8 @@ ProfileFileHeader ProfileFileHeader::Make(uint8_t type, const BoardIdentity& boa
     std::copy_n(board.SerialNumber.begin(), kSerialSize, header.serial.begin());
     if (boardVersion) {
         // Longer texts are cut to 11 characters so a NUL always ends the field.
-        char text[32] = {};
-        std::snprintf(text, sizeof text, "%d.%d.%d", boardVersion->major, boardVersion->minor,
-                      boardVersion->build);
-        std::copy_n(text, kVersionSize - 1, header.version.begin());
+        const std::string text = FirmwareVersionNumber(*boardVersion);
+        std::copy_n(text.begin(), std::min(text.size(), kVersionSize - 1), header.version.begin());
     }
     return header;
 }

@@ -3,35 +3,47 @@
 #include <algorithm>
 #include <optional>
 
+#include "devicelink/protocol.h"
+#include "firmware/board_family.h"
 #include "firmware/checksums.h"
 #include "firmware/markers.h"
 #include "firmware/settings_block.h"
+#include "firmware/upload_layout.h"
 #include "platform/byte_order.h"
 
 namespace zelvo::sim {
 
-namespace {
-
-constexpr uint16_t kApplicationChecksumTag = 2;
-constexpr uint32_t kFamilyUChecksumPage = 512;
-constexpr uint32_t kFamilyUChecksumOffset = 10;
-
-}  // namespace
-
 Bootloader::Rules Bootloader::RulesFor(const BoardPreset& preset) {
-    const char type = preset.serial.empty() ? 0 : preset.serial[0];
-    Rules rules;
-    if (type == 'R' || (type >= 'C' && type <= 'F')) {
-        // Below 0x80007000 lies the loader; from 0x80038000 its upgradable part.
-        rules = {0x80007000, 0x80038000, false, 20, 4, true, true};
-    } else if (type == 'U' || type == 'B' || type == 'I') {
-        rules = {0x2000, 0x7A00, true, 2, 2, false, false};
-    } else if (type == 'A') {
-        rules = {0x5000, 0x38000, false, 20, 4, false, true};
-    } else {
-        rules = {0x1C00, 0xE0000, false, 8, 4, false, true};
+    const BoardIdentity board = PresetIdentity(preset);
+    switch (BoardFamilyOf(board)) {
+        case BoardFamily::R:
+            // Below the application lies the loader; from kBootloaderAddress its upgradable part.
+            return {.areaBegin = kApplicationAddressR,
+                    .areaEnd = kBootloaderAddress,
+                    .partBeforeMarker = kVersionBlockOffset,
+                    .partPastEndMarker = 4,
+                    .swappedWords = true};
+        case BoardFamily::U:
+            // The application ends where the settings area starts.
+            return {.areaBegin = kApplicationAddressU,
+                    .areaEnd = kSettingsAreaAddressU,
+                    .startMarkFirst = true,
+                    .partBeforeMarker = 2,
+                    .partPastEndMarker = 2,
+                    .checksumInSettings = false};
+        case BoardFamily::L:
+            break;
     }
-    return rules;
+    if (board.BoardType() == 'A') {
+        return {.areaBegin = 0x5000,
+                .areaEnd = kSettingsAreaAddressA,
+                .partBeforeMarker = kVersionBlockOffset,
+                .partPastEndMarker = 4};
+    }
+    return {.areaBegin = 0x1C00,
+            .areaEnd = kSettingsAreaAddressL,
+            .partBeforeMarker = 8,
+            .partPastEndMarker = 4};
 }
 
 Bootloader::Bootloader(const BoardPreset& preset)
@@ -85,7 +97,7 @@ bool Bootloader::ApplicationChecks(const Memory& memory) const {
         const std::vector<uint8_t> settings =
             memory.ReadFlash(settingsAddress_, static_cast<uint32_t>(kSettingsAreaBytes));
         const std::optional<size_t> value =
-            FindSettingsBlock(settings, kApplicationChecksumTag).data;
+            FindSettingsBlock(settings, ProfileImage::kTagAppChecksum).data;
         if (!value || *value + 2 > settings.size()) {
             return false;
         }
@@ -93,8 +105,7 @@ bool Bootloader::ApplicationChecks(const Memory& memory) const {
     } else {
         // The checksum was taken before it was put into its slot, with the slot still 0.
         const size_t page =
-            (rules_.areaBegin + partStart) / kFamilyUChecksumPage * kFamilyUChecksumPage -
-            rules_.areaBegin;
+            (rules_.areaBegin + partStart) / kFlashPageBytes * kFlashPageBytes - rules_.areaBegin;
         const size_t slot = page + kFamilyUChecksumOffset;
         if (slot + 2 > area.size()) {
             return false;

@@ -9,28 +9,17 @@
 #include "firmware/checksums.h"
 #include "firmware/markers.h"
 #include "firmware/settings_block.h"
+#include "firmware/version_block.h"
 #include "platform/byte_order.h"
 
 namespace zelvo::sim {
 namespace {
 
 constexpr uint8_t kFill = 0x5A;
-constexpr uint16_t kTagAppChecksum = 2;
 constexpr std::string_view kLabel = "ZELVO SIMULATED FACTORY FIRMWARE";
 
-// What the upload's checksum store writes into an R board's settings area that does not start
-// with tag 1: head (1), head word (4, 0x0400), application checksum (2, still 0xFFFF), end.
-constexpr uint8_t kDefaultHead[] = {0x01, 0x00, 0x06, 0x00, 0x01, 0x00, 0x04, 0x00,
-                                    0x06, 0x00, 0x00, 0x04, 0x02, 0x00, 0x06, 0x00,
-                                    0xFF, 0xFF, 0xFF, 0xFF, 0x06, 0x00, 0xFF, 0xFF};
-
 BoardFamily FamilyOf(const BoardPreset& preset) {
-    BoardIdentity identity;
-    const size_t chars = std::min(preset.serial.size(), identity.SerialNumber.size() / 2 - 1);
-    for (size_t i = 0; i < chars; ++i) {
-        identity.SerialNumber[2 * i] = static_cast<uint8_t>(preset.serial[i]);
-    }
-    return BoardFamilyOf(identity);
+    return BoardFamilyOf(PresetIdentity(preset));
 }
 
 void PutMarker(std::vector<uint8_t>& bytes, size_t offset, uint16_t word) {
@@ -45,18 +34,19 @@ void PutLabel(std::vector<uint8_t>& bytes, size_t offset) {
 void PutVersionBlock(std::vector<uint8_t>& bytes, size_t offset, FactoryVersion version) {
     std::fill(bytes.begin() + offset, bytes.begin() + offset + 52, 0);
     PutMarker(bytes, offset, VERSION_MARK);
-    PutLe16(bytes, offset + 4, version.versionWord);
-    PutLe16(bytes, offset + 6, version.build);
+    PutLe16(bytes, offset + VersionBlock::kVersionWordOffset, version.versionWord);
+    PutLe16(bytes, offset + VersionBlock::kBuildOffset, version.build);
     // Where boards whose version word reads "not set" keep the minor number.
-    PutLe16(bytes, offset + 48, version.versionWord & 0xFF);
+    PutLe16(bytes, offset + VersionBlock::kBoardMinorOffset, version.versionWord & 0xFF);
 }
 
 // The serial number the board reports, one UTF-16LE character per word, zero-terminated.
 void PutInfoBlock(std::vector<uint8_t>& bytes, size_t offset, std::string_view serial) {
-    std::fill(bytes.begin() + offset, bytes.begin() + offset + 6 + 2 * (serial.size() + 1), 0);
+    std::fill(bytes.begin() + offset,
+              bytes.begin() + offset + InfoBlock::CharOffset(serial.size() + 1), 0);
     PutMarker(bytes, offset, INFO_MARK);
     for (size_t i = 0; i < serial.size(); ++i) {
-        PutLe16(bytes, offset + 6 + 2 * i, static_cast<uint8_t>(serial[i]));
+        PutLe16(bytes, offset + InfoBlock::CharOffset(i), static_cast<uint8_t>(serial[i]));
     }
 }
 
@@ -100,8 +90,11 @@ void InstallFamilyR(const BoardPreset& preset, Memory& memory) {
     memory.PokeFlash(kFactoryAppStartR, ApplicationR());
 
     std::vector<uint8_t> area(kSettingsAreaBytes, 0xFF);
-    std::copy(std::begin(kDefaultHead), std::end(kDefaultHead), area.begin());
-    const SettingsBlockSearch checksumBlock = FindSettingsBlock(area, kTagAppChecksum);
+    // What the upload's checksum store writes into an R board's settings area that does not
+    // start with tag 1.
+    WriteDefaultHead(area);
+    const SettingsBlockSearch checksumBlock =
+        FindSettingsBlock(area, ProfileImage::kTagAppChecksum);
     PutLe16(area, *checksumBlock.data, ChecksumR());
     memory.PokeFlash(preset.memory.settingsAddress, area);
 }

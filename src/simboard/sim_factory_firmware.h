@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "firmware/board_family.h"
+#include "firmware/upload_layout.h"
 #include "simboard/sim_memory.h"
 #include "simboard/sim_presets.h"
 
@@ -22,13 +24,13 @@ inline constexpr FactoryVersion kFactoryVersionU = {0x0003, 9};
 // Where the factory firmware's parts lie: the same places the program's images use, so an update
 // replaces them exactly.
 inline constexpr uint32_t kFactoryBootStartR = 0x80002000;
-inline constexpr uint32_t kFactoryAppStartR = 0x80007000;
-inline constexpr uint32_t kFactoryVersionBlockR = 0x80007014;
+inline constexpr uint32_t kFactoryAppStartR = kApplicationAddressR;
+inline constexpr uint32_t kFactoryVersionBlockR = kApplicationAddressR + kVersionBlockOffset;
 inline constexpr uint32_t kFactoryAppEndMarkR = 0x80007800;
 inline constexpr uint32_t kFactoryInfoBlockR = 0x80002100;
 inline constexpr uint32_t kFactoryBootEndMarkR = 0x80002400;
-inline constexpr uint32_t kFactoryAppStartU = 0x2000;
-inline constexpr uint32_t kFactoryChecksumSlotU = 0x200A;
+inline constexpr uint32_t kFactoryAppStartU = kApplicationAddressU;
+inline constexpr uint32_t kFactoryChecksumSlotU = kApplicationAddressU + kFamilyUChecksumOffset;
 inline constexpr uint32_t kFactoryVersionBlockU = 0x2010;
 inline constexpr uint32_t kFactoryInfoBlockU = 0x2100;
 inline constexpr uint32_t kFactoryAppEndMarkU = 0x2400;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "devicelink/protocol.h"
+#include "firmware/settings_block.h"
+#include "firmware/upload_layout.h"
+
 namespace zelvo::sim {
 
 namespace {
@@ -9,11 +13,11 @@ namespace {
 // Family R ('R', 'C'..'F'): 32-bit flash at 0x80000000, write buffer in RAM at 0x5000.
 MemoryMap FamilyRMemory() {
     MemoryMap map;
-    map.flash = {{"flash", 0x80000000, 0x40000, 0x200}};
-    map.ram = {{"ram", 0x5000, 0x1000, 0}};
-    map.writeBufferAddress = 0x5000;
-    map.settingsAddress = 0x8003F000;
-    map.settingsSize = 2048;
+    map.flash = {{"flash", 0x80000000, 0x40000, kFlashPageBytes}};
+    map.ram = {{"ram", kWriteBufferR, 0x1000, 0}};
+    map.writeBufferAddress = kWriteBufferR;
+    map.settingsAddress = kSettingsAreaAddressR;
+    map.settingsSize = kSettingsAreaBytes;
     return map;
 }
 
@@ -21,22 +25,22 @@ MemoryMap FamilyRMemory() {
 // write buffer's place in RAM depends on the variant.
 MemoryMap FamilyUMemory(uint32_t writeBuffer) {
     MemoryMap map;
-    map.flash = {{"flash", 0x0000, 0x8000, 0x200}};
+    map.flash = {{"flash", 0x0000, 0x8000, kFlashPageBytes}};
     map.ram = {{"ram", 0x0000, 0x0800, 0}};
     map.writeBufferAddress = writeBuffer;
-    map.settingsAddress = 0x7A00;
-    map.settingsSize = 512;
+    map.settingsAddress = kSettingsAreaAddressU;
+    map.settingsSize = kFamilyUSettingsAreaBytes;
     return map;
 }
 
 // Type 'A': 256 KB flash in 4 KB pages, settings at 0x38000, write buffer at 0x40004200.
 MemoryMap TypeAMemory() {
     MemoryMap map;
-    map.flash = {{"flash", 0x00000, 0x40000, 0x1000}};
+    map.flash = {{"flash", 0x00000, 0x40000, kFlashPageBytesA}};
     map.ram = {{"ram", 0x40004000, 0x1000, 0}};
-    map.writeBufferAddress = 0x40004200;
-    map.settingsAddress = 0x38000;
-    map.settingsSize = 2048;
+    map.writeBufferAddress = kWriteBufferA;
+    map.settingsAddress = kSettingsAreaAddressA;
+    map.settingsSize = kSettingsAreaBytes;
     return map;
 }
 
@@ -44,13 +48,13 @@ MemoryMap TypeAMemory() {
 // write buffer at 0xED200; the upgradable part of the loader is reached at 0x80038000.
 MemoryMap FamilyLMemory() {
     MemoryMap map;
-    map.flash = {{"program", 0x00000, 0xE0000, 0x400},
-                 {"settings", 0xE0000, 0x20000, 0x800},
-                 {"bootloader", 0x80038000, 0x8000, 0x400}};
+    map.flash = {{"program", 0x00000, kSettingsAreaAddressL, kFlashPageBytesL},
+                 {"settings", kSettingsAreaAddressL, 0x20000, kSettingsAreaBytes},
+                 {"bootloader", kBootloaderAddress, 0x8000, kFlashPageBytesL}};
     map.ram = {{"ram", 0xED000, 0x1000, 0}};
-    map.writeBufferAddress = 0xED200;
-    map.settingsAddress = 0xE0000;
-    map.settingsSize = 2048;
+    map.writeBufferAddress = kWriteBufferL;
+    map.settingsAddress = kSettingsAreaAddressL;
+    map.settingsSize = kSettingsAreaBytes;
     return map;
 }
 
@@ -108,6 +112,15 @@ std::vector<BoardPreset> BuildPresets() {
 }
 
 }  // namespace
+
+BoardIdentity PresetIdentity(const BoardPreset& preset) {
+    BoardIdentity identity;
+    const size_t chars = std::min(preset.serial.size(), identity.SerialNumber.size() / 2 - 1);
+    for (size_t i = 0; i < chars; ++i) {
+        identity.SerialNumber[2 * i] = static_cast<uint8_t>(preset.serial[i]);
+    }
+    return identity;
+}
 
 const std::vector<BoardPreset>& BoardPresets() {
     static const std::vector<BoardPreset> presets = BuildPresets();

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devicelink/board_identity.h"
 #include "simboard/sim_memory.h"
 
 namespace zelvo::sim {
@@ -28,6 +29,9 @@ struct BoardPreset {
 };
 
 const std::vector<BoardPreset>& BoardPresets();
+// The identity the program reads from a board of `preset`, as far as its serial number goes: the
+// program's own rules then tell its type and family.
+BoardIdentity PresetIdentity(const BoardPreset& preset);
 // nullptr when there is no preset of that name.
 const BoardPreset* FindBoardPreset(std::string_view name);
 // "R, C, U, ..." for messages.

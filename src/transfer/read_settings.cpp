@@ -38,7 +38,7 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
     if (!area) {
         return false;
     }
-    std::vector<uint8_t> image(kProfileImageBufferBytes, 0);
+    std::vector<uint8_t> image(kSettingsAreaBytes, 0);
     const std::span<uint8_t> read = std::span<uint8_t>(image).first(area->size);
     const bool ok = ReadSettingsArea(link, *area, read);
     window.SetText(kSerialNumberTextId, IdentityText(board));

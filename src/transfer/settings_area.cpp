@@ -5,13 +5,19 @@
 
 #include "firmware/settings_block.h"
 #include "platform/byte_order.h"
-#include "settings/profile_image.h"
 #include "settings/profile_sets.h"
 
 namespace zelvo {
 namespace {
 
 constexpr size_t kRecordsBytes = kProfileSetCount * ProfileSet::kSize;
+// The chain's block lengths are the records and the board block they carry, behind a head.
+static_assert(ProfileImage::kProfilesLength ==
+              ProfileImage::kBlockHeadSize + (kProfileSetCount + 1) * ProfileSet::kSize);
+static_assert(ProfileImage::kProfilesLengthSingleSet ==
+              ProfileImage::kBlockHeadSize + ProfileSet::kSize);
+static_assert(ProfileImage::kBoardBlockLength ==
+              ProfileImage::kBlockHeadSize + kBoardSettingsBlockSize);
 // 'U', 'B' and 'I' boards are read at this address first; the bytes are not used, but the boards
 // have always seen this read before the settings read.
 constexpr uint32_t kUbiPreludeReadAddress = 0x2000;
@@ -20,10 +26,14 @@ constexpr uint32_t kUbiPreludeReadAddress = 0x2000;
 
 std::optional<SettingsArea> SettingsAreaOf(const BoardIdentity& board) {
     if (IsTypeR(board) || IsTypeCtoF(board)) {
-        return SettingsArea{0x8003F000, 2048, ProfileImage::kProfilesLength, 4, true};
+        return SettingsArea{kSettingsAreaAddressR, kSettingsAreaBytes,
+                            ProfileImage::kProfilesLength, kSettingsAreaBytes / kFlashPageBytes,
+                            true};
     }
     if (IsTypeUBI(board)) {
-        return SettingsArea{0x7A00, 512, ProfileImage::kProfilesLengthSingleSet, 1, false};
+        return SettingsArea{kSettingsAreaAddressU, kFamilyUSettingsAreaBytes,
+                            ProfileImage::kProfilesLengthSingleSet,
+                            kFamilyUSettingsAreaBytes / kFlashPageBytes, false};
     }
     return std::nullopt;
 }
@@ -59,7 +69,7 @@ void TakeAreaBoardBlock(std::span<const uint8_t> image, BoardSettingsBlock& bloc
 
 bool LoadAreaSets(std::span<const uint8_t> area, ProfileBank& bank, SettingControls& controls) {
     // The read looks at the whole buffer, zero past what the board gave.
-    std::vector<uint8_t> image(std::max(kProfileImageBufferBytes, area.size()), 0);
+    std::vector<uint8_t> image(std::max(kSettingsAreaBytes, area.size()), 0);
     std::copy(area.begin(), area.end(), image.begin());
     const std::vector<uint8_t> defaults = DefaultProfileRecords();
     std::span<const uint8_t> records = defaults;

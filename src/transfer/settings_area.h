@@ -8,13 +8,11 @@
 
 #include "devicelink/board_identity.h"
 #include "devicelink/device_link.h"
+#include "firmware/settings_block.h"
 #include "settings/profile_bank.h"
 #include "settings/setting_controls.h"
 
 namespace zelvo {
-
-// Every image is handled in a buffer of this size, whatever the board keeps.
-inline constexpr size_t kProfileImageBufferBytes = 2048;
 
 // Where a board keeps its ProfileImage and which blocks the settings transfer writes there.
 struct SettingsArea {
@@ -38,7 +36,7 @@ std::optional<SettingsArea> SettingsAreaOf(const BoardIdentity& board);
 bool ReadSettingsArea(DeviceLink& link, const SettingsArea& settingsArea, std::span<uint8_t> area);
 
 // Where the seven records start in an image read from the board (a buffer of
-// kProfileImageBufferBytes), or none when the image holds no profiles.
+// kSettingsAreaBytes), or none when the image holds no profiles.
 std::optional<size_t> FindAreaRecords(std::span<const uint8_t> image);
 // Takes the board block into `block` when the image has one that lies wholly inside the buffer.
 void TakeAreaBoardBlock(std::span<const uint8_t> image, BoardSettingsBlock& block);

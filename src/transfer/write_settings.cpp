@@ -5,10 +5,10 @@
 
 #include "firmware/settings_block.h"
 #include "firmware/upgrade_context.h"
+#include "firmware/upload_engine.h"
 #include "form/status_line.h"
 #include "form/templates.h"
 #include "platform/byte_order.h"
-#include "settings/profile_image.h"
 #include "settings/profile_sets.h"
 #include "transfer/settings_area.h"
 #include "transfer/settings_transfer.h"
@@ -25,10 +25,10 @@ constexpr uint32_t kAfterWriteMs = 200;
 constexpr uint32_t kSingleSetRestartMs = 2000;
 constexpr uint32_t kTotalClearRestartMs = 6000;
 constexpr uint32_t kSecondRestartMs = 1000;
-constexpr uint32_t kErasePageBytes = 0x200;
 
 // The end mark and the 208-byte board block behind the records: its head, data and end mark.
-constexpr size_t kBoardBlockWithEndBytes = ProfileImage::kBoardBlockLength + 4;
+constexpr size_t kBoardBlockWithEndBytes =
+    ProfileImage::kBoardBlockLength + ProfileImage::kBlockHeadSize;
 
 enum class Placement { Placed, NoHead, NoChainEnd, DoesNotFit, BoardBlockInFront };
 
@@ -93,7 +93,7 @@ Placement PlaceProfiles(std::vector<uint8_t>& image, const SettingsArea& area, P
         PutLe16(image, at + 2, ProfileImage::kBoardBlockLength);
         std::copy(bank.boardBlock.begin(), bank.boardBlock.end(),
                   image.begin() + at + ProfileImage::kBlockHeadSize);
-        PutLe16(image, at + ProfileImage::kBoardBlockLength, 0xFFFF);
+        PutLe16(image, at + ProfileImage::kBoardBlockLength, ProfileImage::kTagEnd);
         PutLe16(image, at + ProfileImage::kBoardBlockLength + 2, 0xFFFF);
     }
     return Placement::Placed;
@@ -124,13 +124,13 @@ StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
     clock.SleepMs(kBeforeEraseMs);
     if (image[0] == 0xFF) {
         // The boards have always had the area read once before an erase of an empty image.
-        std::vector<uint8_t> discarded(kProfileImageBufferBytes, 0);
+        std::vector<uint8_t> discarded(kSettingsAreaBytes, 0);
         link.USBFlashRead(area.address, discarded);
         std::fill(image.begin(), image.end(), 0xFF);
     }
     bool erased = true;
     for (uint32_t page = 0; page < area.erasePages; ++page) {
-        erased &= link.USBFlashCommand(MEM_ERASE, {}, area.address + page * kErasePageBytes, 0);
+        erased &= link.USBFlashCommand(MEM_ERASE, {}, area.address + page * kFlashPageBytes, 0);
     }
     clock.SleepMs(kAfterEraseMs);
     const bool written =
@@ -242,7 +242,7 @@ WriteRun WriteOrClear(TransferContext& context, WriteMode mode) {
     if (!area) {
         return WriteRun::Declined;
     }
-    std::vector<uint8_t> image(kProfileImageBufferBytes, 0xFF);
+    std::vector<uint8_t> image(kSettingsAreaBytes, 0xFF);
     if (write) {
         context.mainWindow.SetText(kStatusLineId, kWritingProfilesText);
         std::fill(image.begin(), image.end(), 0);
@@ -277,7 +277,7 @@ StatusCode WriteSettingsArea(TransferContext& context, std::span<const uint8_t> 
         return StatusCode::Failed;
     }
     context.mainWindow.SetText(kStatusLineId, kWritingProfilesText);
-    std::vector<uint8_t> image(kProfileImageBufferBytes, 0xFF);
+    std::vector<uint8_t> image(kSettingsAreaBytes, 0xFF);
     std::copy(area.begin(), area.end(), image.begin());
     const StatusCode status = WriteImage(context, *settingsArea, image, WriteMode::Write);
     ShowStatus(context.mainWindow, kStatusLineId, status);

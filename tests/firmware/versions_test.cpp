@@ -161,5 +161,27 @@ TEST(FirmwareVersionText, ShowsMajorMinorBuild) {
     EXPECT_EQ(FirmwareVersionText(FirmwareVersion{7, 2, 5, 7}), "Firmware version: 2.5.7");
 }
 
+TEST(FirmwareVersionNumber, WritesEveryNumberInFull) {
+    EXPECT_EQ(FirmwareVersionNumber(FirmwareVersion{9, 0, 0, 0}), "0.0.0");
+    EXPECT_EQ(FirmwareVersionNumber(FirmwareVersion{1, 65535, 300, 65535}), "65535.300.65535")
+        << "no sign, no cut";
+}
+
+TEST(VersionFromWord, SplitsTheWordAndReadsMajorZeroAsTwoWhereAsked) {
+    struct Case {
+        uint16_t word;
+        bool zeroMajorIsTwo;
+        uint16_t major;
+        uint16_t minor;
+    };
+    for (const Case& c :
+         {Case{0x0305, true, 3, 5}, Case{0x0305, false, 3, 5}, Case{0x0007, true, 2, 7},
+          Case{0x0007, false, 0, 7}, Case{0xFFFF, true, 255, 255}}) {
+        const FirmwareVersion version = VersionFromWord(c.word, c.zeroMajorIsTwo);
+        EXPECT_EQ(version, (FirmwareVersion{0, c.major, c.minor, 0}))
+            << std::hex << c.word << " " << c.zeroMajorIsTwo;
+    }
+}
+
 }  // namespace
 }  // namespace zelvo

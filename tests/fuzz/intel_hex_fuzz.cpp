@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Diagnostics& diagnostics = Trace();
 
     // The upload's buffer: the program limit, as the family U upload allocates it.
-    std::vector<uint8_t> program(kHexProgramLimit, 0);
+    std::vector<uint8_t> program(kFamilyUProgramBytes, 0);
     const uint32_t highest = HexToBinary(text, program, diagnostics);
     fuzz::Check(highest < kHexRomLimit, "no data at or beyond the end of the ROM area");
     if (size == 0 || data[0] != ':') {
@@ -92,8 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     const HexProgram converted = ConvertHexProgram(text, diagnostics);
-    fuzz::Check(converted.length <= kHexProgramLimit && converted.length <= converted.bytes.size(),
-                "the converted length stays in the buffer");
+    fuzz::Check(
+        converted.length <= kFamilyUProgramBytes && converted.length <= converted.bytes.size(),
+        "the converted length stays in the buffer");
     fuzz::Check(std::equal(program.begin(), program.end(), converted.bytes.begin()),
                 "both conversions agree");
     static_cast<void>(IsSampleFirmwareImage(converted.bytes));

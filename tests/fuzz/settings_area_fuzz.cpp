@@ -16,7 +16,6 @@
 #include "form/templates.h"
 #include "fuzz/board_session.h"
 #include "platform/byte_order.h"
-#include "settings/profile_image.h"
 #include "transfer/settings_area.h"
 
 namespace zelvo {
@@ -25,9 +24,9 @@ namespace {
 using fuzz::BoardSession;
 using fuzz::Check;
 
-constexpr std::array<uint16_t, 6> kTags = {ProfileImage::kTagHead,       kApplicationChecksumTag,
-                                           ProfileImage::kTagProfiles,   kBootloaderChecksumTag,
-                                           ProfileImage::kTagBoardBlock, kSettingsChainEnd};
+constexpr std::array<uint16_t, 6> kTags = {
+    ProfileImage::kTagHead,         ProfileImage::kTagAppChecksum, ProfileImage::kTagProfiles,
+    ProfileImage::kTagBootChecksum, ProfileImage::kTagBoardBlock,  ProfileImage::kTagEnd};
 
 void WalkChain(std::span<const uint8_t> image) {
     for (const size_t limit : {kSettingsAreaBytes, size_t{512}, image.size() / 2}) {
@@ -36,13 +35,13 @@ void WalkChain(std::span<const uint8_t> image) {
             if (found.data) {
                 Check(*found.data >= 2 && *found.data <= image.size(),
                       "a block's data starts inside the image");
-                Check(tag == kSettingsChainEnd || *found.data >= kSettingsBlockHeadBytes,
+                Check(tag == ProfileImage::kTagEnd || *found.data >= ProfileImage::kBlockHeadSize,
                       "a found block's head lies in front of its data");
             }
         }
         if (const std::optional<size_t> end = FindChainEnd(image, limit)) {
-            Check(*end + kSettingsBlockHeadBytes <= image.size() &&
-                      GetLe16(image, *end) == kSettingsChainEnd,
+            Check(*end + ProfileImage::kBlockHeadSize <= image.size() &&
+                      GetLe16(image, *end) == ProfileImage::kTagEnd,
                   "the chain's end is an end tag inside the image");
         }
     }
@@ -87,7 +86,7 @@ void StoreChecksums(BoardSession& s, uint8_t selector, uint16_t checksum) {
         const std::vector<uint8_t> before = s.Area();
         const bool stored = StoreApplicationChecksum(context, application.kind,
                                                      *application.checksumArea, checksum);
-        CheckStored(s, before, kApplicationChecksumTag, checksum, stored);
+        CheckStored(s, before, ProfileImage::kTagAppChecksum, checksum, stored);
     }
     if ((selector & kStoreBootloader) == kStoreBootloader &&
         BoardFamilyOf(board) != BoardFamily::U) {
@@ -95,7 +94,7 @@ void StoreChecksums(BoardSession& s, uint8_t selector, uint16_t checksum) {
         const uint16_t bootloaderChecksum = static_cast<uint16_t>(checksum + 1);
         const bool stored =
             StoreBootloaderChecksum(context, BootloaderLayoutFor(board), bootloaderChecksum);
-        CheckStored(s, before, kBootloaderChecksumTag, bootloaderChecksum, stored);
+        CheckStored(s, before, ProfileImage::kTagBootChecksum, bootloaderChecksum, stored);
     }
 }
 

@@ -14,7 +14,6 @@
 #include "form/templates.h"
 #include "fuzz/board_session.h"
 #include "platform/byte_order.h"
-#include "settings/profile_image.h"
 #include "settings/profile_sets.h"
 #include "transfer/settings_area.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "devicelink/protocol.h"
+#include "firmware/settings_block.h"
 #include "platform/byte_order.h"
-#include "settings/profile_image.h"
 #include "transfer/profile_image_builder.h"
 #include "transfer/transfer_fixture.h"
 

@@ -6,7 +6,6 @@
 #include "devicelink/protocol.h"
 #include "firmware/settings_block.h"
 #include "platform/byte_order.h"
-#include "settings/profile_image.h"
 #include "settings/profile_sets.h"
 #include "transfer/profile_image_builder.h"
 #include "transfer/transfer_fixture.h"

@@ -229,10 +229,8 @@ std::string VersionLine(const char* name, const std::optional<FirmwareVersion>& 
     if (!version) {
         return std::string(name) + ": unreadable";
     }
-    char text[80];
-    std::snprintf(text, sizeof text, "%s: %u.%u.%u generation %u", name, version->major,
-                  version->minor, version->build, version->generation);
-    return text;
+    return std::string(name) + ": " + FirmwareVersionNumber(*version) + " generation " +
+           std::to_string(version->generation);
 }
 
 int RunVersion(CliSession& session, const TransferOptions& options) {
