@@ -28,18 +28,18 @@ size_t MemoryReportBytes(uint8_t code, uint32_t count) {
 
 WriteGroup DeviceLink::WriteGroupFor(const BoardIdentity& identity) {
     if (IsTypeR(identity) || IsTypeCtoF(identity)) {
-        return {0x5000, 64};
+        return {kWriteBufferR, 64};
     }
     if (IsUBIVariant17(identity)) {
-        return {0x200, 8};
+        return {kWriteBufferUVariant17, 8};
     }
     if (IsUBIVariant345(identity)) {
-        return {0x15, 8};
+        return {kWriteBufferUVariant345, 8};
     }
     if (IsTypeUBI(identity)) {
-        return {0x600, 8};
+        return {kWriteBufferUOther, 8};
     }
-    return {0xED200, 64};
+    return {kWriteBufferL, 64};
 }
 
 bool DeviceLink::USBFlashCommand(uint8_t code, std::span<const uint8_t> data, uint32_t address,

@@ -91,6 +91,14 @@ inline constexpr uint32_t kMemReadChunkBytes = 120;
 inline constexpr size_t kMemReadBufferBytes = 512;
 inline constexpr uint32_t kFlashPageBytes = 0x200;
 
+// The boards' RAM buffers a write group is loaded into before MEM_COMMIT copies it to flash.
+inline constexpr uint32_t kWriteBufferR = 0x5000;  // 'R', 'C'..'F'
+inline constexpr uint32_t kWriteBufferA = 0x40004200;
+inline constexpr uint32_t kWriteBufferL = 0xED200;
+inline constexpr uint32_t kWriteBufferUVariant17 = 0x200;  // 'U', 'B', 'I' variants 1 and 7
+inline constexpr uint32_t kWriteBufferUVariant345 = 0x15;
+inline constexpr uint32_t kWriteBufferUOther = 0x600;
+
 // One row of the pin table: a pin-memory address of the legacy board and the (port, bit) pair of
 // the current one.
 struct PinTableEntry {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "devicelink/board_identity.h"
+#include "devicelink/protocol.h"
 #include "firmware/firmware_image.h"
 
 namespace zelvo {
@@ -15,11 +16,6 @@ enum class UploadLayoutKind { R, A, L, U };
 
 enum class ChecksumKind { Word, SwappedWord };
 
-// The boards' RAM buffers a chunk is loaded into before MEM_COMMIT copies it to flash (family U
-// boards have theirs where DeviceLink::WriteGroupFor says).
-inline constexpr uint32_t kWriteBufferR = 0x5000;
-inline constexpr uint32_t kWriteBufferA = 0x40004200;
-inline constexpr uint32_t kWriteBufferL = 0xED200;
 // Flash erase pages of the boards whose page is not kFlashPageBytes.
 inline constexpr uint32_t kFlashPageBytesA = 0x1000;
 inline constexpr uint32_t kFlashPageBytesL = 0x400;

@@ -117,8 +117,7 @@ std::vector<ReportRecord> Board::CommandPackets(uint8_t cmd) const {
 std::vector<ReportRecord> Board::CommandPackets() const {
     std::vector<ReportRecord> packets;
     for (const ReportRecord& record : reports_) {
-        if (record.bytes.size() > kPacketDATA1 && record.bytes[kPacketReq] >= kReqLegacy &&
-            record.bytes[kPacketReq] <= kReqCurrentUntagged) {
+        if (IsCommandPacket(record.bytes)) {
             packets.push_back(record);
         }
     }
@@ -128,10 +127,8 @@ std::vector<ReportRecord> Board::CommandPackets() const {
 std::vector<ReportRecord> Board::MemoryReports(uint8_t code) const {
     std::vector<ReportRecord> matching;
     for (const ReportRecord& record : reports_) {
-        const bool command = record.bytes.size() > kPacketDATA1 &&
-                             record.bytes[kPacketReq] >= kReqLegacy &&
-                             record.bytes[kPacketReq] <= kReqCurrentUntagged;
-        if (!command && record.bytes.size() > kMemCode && record.bytes[kMemCode] == code) {
+        if (!IsCommandPacket(record.bytes) && record.bytes.size() > kMemCode &&
+            record.bytes[kMemCode] == code) {
             matching.push_back(record);
         }
     }

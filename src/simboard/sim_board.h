@@ -51,6 +51,9 @@ struct ReportRecord {
     int result = 0;
 };
 
+// A command packet (USBSendCommand); every other output report is a memory report.
+bool IsCommandPacket(std::span<const uint8_t> report);
+
 struct StringReadRecord {
     uint32_t atMs = 0;
     uint32_t index = 0;

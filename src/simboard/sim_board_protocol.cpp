@@ -18,12 +18,12 @@ constexpr uint32_t kMaxReadBackBytes = 512;
 // No write buffer is larger; a longer commit is ignored.
 constexpr uint32_t kMaxCommitBytes = 0x10000;
 
+}  // namespace
+
 bool IsCommandPacket(std::span<const uint8_t> report) {
     return report.size() > kPacketDATA1 && report[kPacketReq] >= kReqLegacy &&
            report[kPacketReq] <= kReqCurrentUntagged;
 }
-
-}  // namespace
 
 void Board::HoldBeforeReport(uint32_t reportNumber, std::function<void()> hold) {
     holds_[reportNumber] = std::move(hold);
@@ -79,9 +79,9 @@ void Board::HandleCommand(std::span<const uint8_t> report) {
     if (const auto it = commandAnswers_.find(cmd); it != commandAnswers_.end()) {
         values = it->second;
     }
-    if ((cmd & 0xFC) == 0x08) {
+    if ((cmd & kCmdClassMask) == kCmdReadPinMemory) {
         values[0] = pinMemory_[addr];
-    } else if ((cmd & 0xFC) == 0x18) {
+    } else if ((cmd & kCmdClassMask) == kCmdWritePinMemory) {
         pinMemory_[addr] = data;
         values[0] = data;
     }

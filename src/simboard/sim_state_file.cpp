@@ -17,13 +17,10 @@ namespace zelvo::sim {
 
 namespace {
 
-constexpr char kMagic[4] = {'Z', 'S', 'I', 'M'};
-constexpr uint16_t kFormat = 2;
-constexpr uint16_t kFormatWithoutVerdict = 1;
+using namespace state_file;
+
 // The largest preset keeps about 1 MB of memory; the rest is room for a long message text.
 constexpr size_t kMaxStateFileBytes = 8 * 1024 * 1024;
-constexpr uint8_t kVerdictRuns = 0x01;
-constexpr uint8_t kVerdictChanged = 0x02;
 
 void Put16(std::vector<uint8_t>& out, uint16_t value) {
     uint8_t bytes[2];
@@ -145,7 +142,7 @@ bool LoadBoardState(Board& board, std::span<const uint8_t> bytes, const std::str
     uint16_t format = 0;
     uint8_t nameLength = 0;
     std::span<const uint8_t> name;
-    if (!reader.Take(4, &magic) || !std::equal(magic.begin(), magic.end(), kMagic) ||
+    if (!reader.Take(sizeof kMagic, &magic) || !std::equal(magic.begin(), magic.end(), kMagic) ||
         !reader.U16(&format) || (format != kFormat && format != kFormatWithoutVerdict) ||
         !reader.U8(&nameLength) || !reader.Take(nameLength, &name)) {
         return Fail(error, source + " is not a simulated board's state");

@@ -10,9 +10,6 @@
 namespace zelvo {
 namespace {
 
-// The control mode under which boards stamp their messages with the time.
-constexpr uint16_t kTimestampControlMode = 87;
-
 constexpr uint8_t kLineEndCharacter = 0xA4;  // also aborts a picture
 // A line that reaches this length without a line end is broken after the next character.
 constexpr uint8_t kLineBreakLength = 80;

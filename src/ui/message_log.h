@@ -15,6 +15,9 @@
 
 namespace zelvo {
 
+// The control mode of Set #1 under which the lines are stamped with the time.
+inline constexpr uint16_t kTimestampControlMode = 87;
+
 enum class MessageLogMode : uint8_t {
     Clear = 0,   // empty the message list and start a new line
     Append = 1,  // take in a board message

@@ -8,6 +8,7 @@
 #include "form/templates.h"
 #include "fuzz/fuzz_support.h"
 #include "settings/profile_bank.h"
+#include "settings/setting_slots.h"
 #include "ui/jpeg_prefix.h"
 #include "ui/message_log.h"
 
@@ -16,9 +17,6 @@ namespace {
 
 using fuzz::Check;
 
-// The control mode of Set #1 that stamps every line with the time.
-constexpr uint8_t kSlotControlMode = 5;
-constexpr uint16_t kTimestampControlMode = 87;
 // A list entry: a line of at most 82 characters, and the stamp "hh:mm:ss: " in front.
 constexpr size_t kLongestEntry = 82 + 10;
 // Entries the list can hold: it starts again empty when a line completes behind entry 512, so

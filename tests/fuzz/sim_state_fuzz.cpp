@@ -20,15 +20,9 @@ namespace {
 
 using fuzz::Check;
 
-// Offset of the format word and of the preset name's length in the file, and of the update-mode
-// byte behind the name.
-constexpr size_t kFormatOffset = 4;
-constexpr size_t kNameLengthOffset = 6;
 // A file of the first format has no loader's verdict at its end; it is saved in the second, with
 // the verdict of a board whose application runs.
-constexpr uint8_t kFormatWithoutVerdict = 1;
-constexpr uint8_t kFormatWithVerdict = 2;
-constexpr uint8_t kVerdictRuns = 0x01;
+using namespace sim::state_file;
 
 struct Session {
     fuzz::ScratchDir dir;
@@ -111,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t updateMode = kNameLengthOffset + 1 + data[kNameLengthOffset];
     expected[updateMode] = expected[updateMode] != 0 ? 1 : 0;
     if (expected[kFormatOffset] == kFormatWithoutVerdict) {
-        expected[kFormatOffset] = kFormatWithVerdict;
+        expected[kFormatOffset] = kFormat;
         expected.push_back(kVerdictRuns);
     }
     Check(Saved(board, s.dir.Path() / "after") == expected, "a loaded file saves as it was");
