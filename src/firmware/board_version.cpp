@@ -85,12 +85,19 @@ std::optional<FirmwareVersion> ReadBoardVersion(const BoardIdentity& board,
 }
 
 int16_t CompareFirmwareVersions(const BoardIdentity& board, const BoardMemoryRead& read,
-                                const Resources& resources, const Diagnostics& diagnostics) {
+                                const ImageVersionSource& imageVersion) {
     const std::optional<FirmwareVersion> boardVersion = ReadBoardVersion(board, read);
     if (!boardVersion) {
         return kFirmwareVersionUnreadable;
     }
-    return CompareFirmwareVersions(boardVersion, ReadImageVersion(resources, board, diagnostics));
+    return CompareFirmwareVersions(boardVersion, imageVersion());
+}
+
+int16_t CompareFirmwareVersions(const BoardIdentity& board, const BoardMemoryRead& read,
+                                const Resources& resources, const Diagnostics& diagnostics) {
+    return CompareFirmwareVersions(board, read, [&resources, &board, &diagnostics] {
+        return ReadImageVersion(resources, board, diagnostics);
+    });
 }
 
 }  // namespace zelvo

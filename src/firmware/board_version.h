@@ -25,8 +25,14 @@ inline constexpr size_t kBoardVersionReadBytes = 255;
 std::optional<FirmwareVersion> ReadBoardVersion(const BoardIdentity& board,
                                                 const BoardMemoryRead& read);
 
-// Reads the board's version, then (only when that worked) the carried image's, and compares
-// them as CompareFirmwareVersions(board, image) does.
+// The version of the image the program would write to a board; none when it has none.
+using ImageVersionSource = std::function<std::optional<FirmwareVersion>()>;
+
+// Reads the board's version, then (only when that worked) the image's, and compares them as
+// CompareFirmwareVersions(board, image) does.
+int16_t CompareFirmwareVersions(const BoardIdentity& board, const BoardMemoryRead& read,
+                                const ImageVersionSource& imageVersion);
+// The same with the image the program carries for the board.
 int16_t CompareFirmwareVersions(const BoardIdentity& board, const BoardMemoryRead& read,
                                 const Resources& resources, const Diagnostics& diagnostics);
 

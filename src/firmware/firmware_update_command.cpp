@@ -5,6 +5,7 @@
 
 #include "firmware/board_family.h"
 #include "firmware/board_version.h"
+#include "firmware/device_version.h"
 #include "firmware/embedded_upgrades.h"
 #include "firmware/image_version.h"
 #include "firmware/sample_images.h"
@@ -22,25 +23,16 @@ constexpr const char* kSampleImagesText =
     "This build carries sample firmware images for simulated boards only; it will not write "
     "them to a real board.";
 
-BoardMemoryRead LinkReader(DeviceLink& link) {
-    return [&link](uint32_t address, size_t count, uint8_t* dest) {
-        return link.USBFlashRead(address, std::span<uint8_t>(dest, count));
-    };
-}
-
 // The board is read first; the image's version is read only when the board's was.
 int16_t CompareVersions(UpgradeContext& context) {
     const BoardIdentity& board = context.link.Identity();
-    const std::optional<FirmwareVersion> boardVersion =
-        ReadBoardVersion(board, LinkReader(context.link));
-    if (!boardVersion) {
-        return kFirmwareVersionUnreadable;
-    }
-    std::optional<FirmwareVersion> imageVersion;
-    if (const auto plain = context.images.plain(FirmwareResourceId(board))) {
-        imageVersion = PlainImageVersion(*plain, BoardFamilyOf(board), context.diagnostics);
-    }
-    return CompareFirmwareVersions(boardVersion, imageVersion);
+    return CompareFirmwareVersions(board, LinkMemoryRead(context.link), [&context, &board] {
+        std::optional<FirmwareVersion> imageVersion;
+        if (const auto plain = context.images.plain(FirmwareResourceId(board))) {
+            imageVersion = PlainImageVersion(*plain, BoardFamilyOf(board), context.diagnostics);
+        }
+        return imageVersion;
+    });
 }
 
 bool RunUpdate(UpgradeContext& context) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "firmware/board_version.h"
+#include "firmware/device_version.h"
 #include "firmware/encoder_mode.h"
 #include "firmware/firmware_update_command.h"
 #include "firmware/upload_engine.h"
@@ -58,10 +58,7 @@ struct UpdateOptions {
 };
 
 void PrintBoardVersion(DeviceLink& link) {
-    const std::optional<FirmwareVersion> version =
-        ReadBoardVersion(link.Identity(), [&link](uint32_t address, size_t count, uint8_t* dest) {
-            return link.USBFlashRead(address, std::span<uint8_t>(dest, count));
-        });
+    const std::optional<FirmwareVersion> version = ReadBoardVersion(link);
     if (version) {
         std::printf("%s\n", FirmwareVersionText(*version).c_str());
     }
