@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "form/camera_controls.h"
+#include "form/parachute_controls.h"
 #include "form/template_entries.h"
 #include "form/templates.h"
 
@@ -18,23 +20,23 @@ constexpr int kTabHeaderHeight = 14;
 std::vector<ControlTemplate> VisibleControls() {
     return {
         GroupBox(kCh0ServoGroupId, "CH0 Servo Setup", Rect(5, 4, 157, 70)),
-        Label(1816, "Lock Position:", Rect(11, 20, 51, 8)),
-        Choice(50968, Rect(69, 19, 35, 77)),
+        Label(kLockPositionLabel, "Lock Position:", Rect(11, 20, 51, 8)),
+        Choice(kLockPositionChoice, Rect(69, 19, 35, 77)),
         Button(kLockTestButtonId, "Test on CH0", Rect(106, 18, 50, 13)),
-        Label(1818, "Unlock Position:", Rect(11, 36, 51, 8)),
-        Choice(50970, Rect(69, 35, 35, 78)),
+        Label(kUnlockPositionLabel, "Unlock Position:", Rect(11, 36, 51, 8)),
+        Choice(kUnlockPositionChoice, Rect(69, 35, 35, 78)),
         Button(kUnlockTestButtonId, "Test on CH0", Rect(106, 34, 50, 13)),
         Label(kNoControlId, "Unlock Hold Time:", Rect(11, 53, 56, 9)),
-        Choice(49158, Rect(69, 51, 35, 94)),
+        Choice(kHoldTimeChoice, Rect(69, 51, 35, 94)),
         Button(kTestSequenceButtonId, "Test Sequence", Rect(106, 50, 50, 13)),
         GroupBox(kCh1SetupGroupId, "CH1 Setup", Rect(5, 76, 157, 74)),
         Label(kNoControlId, "CH1 Mode:", Rect(11, 88, 35, 8)),
-        Choice(49190, Rect(11, 97, 146, 77)),
+        Choice(kCh1ModeChoice, Rect(11, 97, 146, 77)),
         Label(kNoControlId, "Position #1:", Rect(11, 115, 40, 8)),
-        Choice(49171, Rect(69, 113, 35, 78)),
+        Choice(kCh1Position1Choice, Rect(69, 113, 35, 78)),
         Button(kTiltPosition1TestButtonId, "Test on CH1", Rect(106, 112, 50, 13)),
         Label(kNoControlId, "Position #2:", Rect(11, 131, 40, 8)),
-        Choice(49172, Rect(69, 129, 35, 78)),
+        Choice(kCh1Position2Choice, Rect(69, 129, 35, 78)),
         Button(kTiltPosition2TestButtonId, "Test on CH1", Rect(106, 128, 50, 13)),
         Button(kGetSettingsButtonId, "Get settings from Device", Rect(5, 154, 78, 14)),
         Button(kSaveSettingsButtonId, "Save settings to Device", Rect(84, 154, 78, 14)),

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "form/camera_controls.h"
+#include "form/parachute_controls.h"
 #include "form/templates.h"
-#include "settings/camera_controls.h"
-#include "settings/parachute_controls.h"
 #include "settings/servo_units.h"
 
 namespace zelvo {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "devicelink/board_identity.h"
+#include "form/camera_controls.h"
+#include "form/parachute_controls.h"
 #include "form/templates.h"
-#include "settings/camera_controls.h"
 #include "settings/choice_lists.h"
-#include "settings/parachute_controls.h"
 #include "settings/servo_units.h"
 #include "settings/setting_layouts.h"
 #include "settings/setting_rules.h"

@@ -7,7 +7,7 @@
 #include "form/form.h"
 #include "form/setting_code.h"
 #include "form/templates.h"
-#include "settings/parachute_controls.h"
+#include "form/parachute_controls.h"
 
 namespace zelvo {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "devicelink/board_identity.h"
+#include "form/camera_controls.h"
 #include "form/templates.h"
-#include "settings/camera_controls.h"
 
 namespace zelvo {
 namespace {

@@ -4,11 +4,11 @@
 #include <initializer_list>
 #include <string>
 
+#include "form/camera_controls.h"
+#include "form/parachute_controls.h"
 #include "form/templates.h"
-#include "settings/camera_controls.h"
 #include "settings/choice_lists.h"
 #include "settings/option_tables.h"
-#include "settings/parachute_controls.h"
 #include "settings/setting_layouts.h"
 #include "settings/setting_slots.h"
 
@@ -22,13 +22,6 @@ constexpr uint16_t kModeTrailMaster = 110;
 // Exposure choices.
 // A camera's shutter speed shares its choice with the parachute's hold time.
 constexpr uint16_t kTvChoice = kHoldTimeChoice;
-
-// Camera option check boxes, bits 3..7 of slot 13.
-constexpr uint16_t kLiveviewBox = 0x580D;
-constexpr uint16_t kLensOffBox = 0x600D;
-constexpr uint16_t kOpenAtShootBox = 0x680D;
-constexpr uint16_t kWaitEventBox = 0x700D;
-constexpr uint16_t kFullAutoBox = 0x780D;
 
 constexpr uint16_t kShootingChoices[] = {kShotsAtStepChoice, kFirstDelayChoice, kSecondDelayChoice};
 
@@ -47,8 +40,6 @@ constexpr uint16_t kPanStepsSlider = 0x8722;
 constexpr uint16_t kPanStepsLabel = 0x0722;
 
 // The CH0 servo controls, which a LANC camera uses for its two commands.
-constexpr uint16_t kLockLabel = 0x0718;
-constexpr uint16_t kUnlockLabel = 0x071A;
 
 bool IsOneOf(uint16_t value, std::initializer_list<uint16_t> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -66,8 +57,8 @@ void ApplyLancCommands(Form& window, const SettingSlots& slots) {
         return;
     }
     window.SetText(kCh0ServoGroupId, "CH2: LANC Cmd");
-    window.SetText(kLockLabel, "At 70%:");
-    window.SetText(kUnlockLabel, "At 30%:");
+    window.SetText(kLockPositionLabel, "At 70%:");
+    window.SetText(kUnlockPositionLabel, "At 30%:");
     window.Enable(kLockTestButtonId, false);
     window.Enable(kUnlockTestButtonId, false);
     for (uint16_t choice : {kLockPositionChoice, kUnlockPositionChoice}) {

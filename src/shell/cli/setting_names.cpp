@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "form/parachute_controls.h"
 #include "form/templates.h"
-#include "settings/parachute_controls.h"
 
 namespace zelvo::cli {
 namespace {

@@ -24,5 +24,11 @@ inline constexpr SettingCode kIsoChoice = 0xC108;
 inline constexpr SettingCode kShotsAtStepChoice = 0xC01B;
 inline constexpr SettingCode kFirstDelayChoice = 0xC01C;
 inline constexpr SettingCode kSecondDelayChoice = 0xC01D;
+// The camera's option check boxes, bits 3..7 of the option flags.
+inline constexpr SettingCode kLiveviewBox = 0x580D;
+inline constexpr SettingCode kLensOffBox = 0x600D;
+inline constexpr SettingCode kOpenAtShootBox = 0x680D;
+inline constexpr SettingCode kWaitEventBox = 0x700D;
+inline constexpr SettingCode kFullAutoBox = 0x780D;
 
 }  // namespace zelvo

@@ -15,5 +15,8 @@ inline constexpr SettingCode kCh1Position1Choice = 0xC013;      // slot 19, main
 inline constexpr SettingCode kCh1Position2Choice = 0xC014;      // slot 20, main window only
 inline constexpr SettingCode kCutoffVoltageChoice = 0xC01E;     // slot 30, battery cut-off voltage
 inline constexpr SettingCode kStartupDelayChoice = 0xC01F;      // slot 31, action start-up delay
+// The labels of the CH0 positions, which a LANC camera renames.
+inline constexpr SettingCode kLockPositionLabel = 0x0718;
+inline constexpr SettingCode kUnlockPositionLabel = 0x071A;
 
 }  // namespace zelvo
