@@ -151,11 +151,7 @@ TEST(CommandProtocol, BoardFoundButNeverOpenableEndsAfterTwoRedetects) {
     SimLink s;
     sim::Board& board = s.Add("U");
     uint32_t opens = 0;
-    // Discovery's opens succeed, the exchange's own opens fail.
-    board.GetFaults().refuseOpen = [&opens](uint32_t n) {
-        opens = n;
-        return n % 2 == 0;
-    };
+    test::OnlyDiscoveryOpens(board, opens);
     EXPECT_FALSE(s.link.USBSendCommand(0x12, 0, 0, 0, 0));
     EXPECT_EQ(opens, 4u);  // discovery, open, discovery, open
     EXPECT_TRUE(board.CommandPackets().empty());

@@ -41,11 +41,7 @@ TEST(OpenRetry, DiscoveriesEachOperationMayRunToFindTheBoardAgain) {
         SimLink s;
         sim::Board& board = s.Add("U");
         uint32_t opens = 0;
-        // Discovery's opens succeed, the operation's own opens fail.
-        board.GetFaults().refuseOpen = [&opens](uint32_t n) {
-            opens = n;
-            return n % 2 == 0;
-        };
+        test::OnlyDiscoveryOpens(board, opens);
         EXPECT_FALSE(c.run(s.link)) << c.operation;
         EXPECT_EQ(opens, c.opens) << c.operation;
         EXPECT_EQ(s.hid.OpenHandleCount(), 0u) << c.operation;

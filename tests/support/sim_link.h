@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "devicelink/device_link.h"
@@ -32,5 +33,14 @@ struct SimLink {
     RecordingEventLoop events;
     DeviceLink link{hid, clock, diagnostics, &events};
 };
+
+// A board that discovery finds but that no operation can open afterwards: discovery's opens
+// (every second one, from the first) succeed, the operation's own fail. `opens` counts them all.
+inline void OnlyDiscoveryOpens(sim::Board& board, uint32_t& opens) {
+    board.GetFaults().refuseOpen = [&opens](uint32_t n) {
+        opens = n;
+        return n % 2 == 0;
+    };
+}
 
 }  // namespace zelvo::test
