@@ -136,6 +136,8 @@ bool SaveAreaBackup(BackupContext& context, const char* operation, std::span<con
     for (const std::string& file : PruneBackups(folder, kBackupsKeptPerBoard)) {
         context.diagnostics.Trace("Backup: cannot remove the old backup file %s\n", file.c_str());
     }
+    // Failure messages of the operation name it as the way back.
+    link.SetLastBackup(entry.Name());
     if (settings.saved) {
         settings.saved(SavedBackup{written[0], written[1], written[2]});
     }

@@ -15,6 +15,8 @@ struct BoardIdentity {
     std::string DevicePath;
     // The HID serial-number string as the board returned it: UTF-16LE, zero-terminated.
     std::array<uint8_t, kSerialBufferBytes> SerialNumber{};
+    uint16_t VendorId = 0;
+    uint16_t ProductId = 0;
     uint16_t VersionNumber = 0;
     uint16_t InputReportLength = 0;
     uint16_t OutputReportLength = 0;

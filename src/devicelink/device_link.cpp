@@ -14,6 +14,43 @@ bool DeviceLink::LoadDll() {
     return backend_.Bind();
 }
 
+void DeviceLink::PinBoard() {
+    if (identity_.DevicePath.empty()) {
+        pin_.reset();
+        pinNextBoard_ = true;
+        return;
+    }
+    pin_ = BoardPin::Of(identity_);
+    pinNextBoard_ = false;
+}
+
+void DeviceLink::Unpin() {
+    pin_.reset();
+    pinNextBoard_ = false;
+}
+
+BoardOperation::BoardOperation(DeviceLink& link)
+    : link_(link), previousPin_(link.Pinned()), previousArmed_(link.PinArmed()) {
+    if (link_.operations_++ > 0) {
+        return;
+    }
+    if (!previousPin_) {
+        link_.PinBoard();
+    }
+    link_.SetLastBackup("");
+}
+
+BoardOperation::~BoardOperation() {
+    if (--link_.operations_ > 0) {
+        return;
+    }
+    if (!previousPin_ && !previousArmed_) {
+        link_.Unpin();
+    } else if (previousArmed_ && !link_.Pinned()) {
+        link_.PinBoard();
+    }
+}
+
 bool DeviceLink::OpenUSBDevice() {
     CloseUSBDevice();
     if (identity_.DevicePath.empty()) {

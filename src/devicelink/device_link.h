@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 #include <vector>
 
 #include "devicelink/blocked_board.h"
 #include "devicelink/board_identity.h"
+#include "devicelink/board_pin.h"
 #include "devicelink/protocol.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
@@ -113,6 +116,20 @@ class DeviceLink {
     static WriteGroup WriteGroupFor(const BoardIdentity& identity);
     bool USBWaitForDevice(uint16_t attempts);
 
+    // The board the link is bound to. Pinned, discovery takes only the pinned board and the wait
+    // for a restarting board accepts only it; a board that is not back means the operation fails.
+    // PinBoard pins the board the link knows now, or, when it knows none yet, the first board the
+    // next discovery finds.
+    void PinBoard();
+    void Unpin();
+    const std::optional<BoardPin>& Pinned() const { return pin_; }
+    bool PinArmed() const { return pinNextBoard_; }
+
+    // The backup saved right before the operation under way first changed the board, by the name
+    // the restore takes; empty when none was saved. Each operation starts without one.
+    void SetLastBackup(std::string name) { lastBackup_ = std::move(name); }
+    const std::string& LastBackup() const { return lastBackup_; }
+
   private:
     // Opens the remembered path; while that fails, a discovery and one more open, as long as the
     // operation's `redetects` stay within `maxRedetects`.
@@ -128,6 +145,8 @@ class DeviceLink {
     bool ReadBack(std::span<uint8_t> buffer);
     bool ReadBackOnce(std::span<uint8_t> buffer);
     uint8_t ReadPinMemory(uint8_t address);
+    // The open handle leads to the pinned board (always so when the link is not pinned).
+    bool OpenBoardIsPinned();
 
     HidBackend& backend_;
     Clock& clock_;
@@ -137,6 +156,29 @@ class DeviceLink {
     HidBackend::Handle handle_ = HidBackend::kInvalidHandle;
     Answer lastAnswer_{};
     std::vector<BlockedBoard> blockedBoards_;
+    std::optional<BoardPin> pin_;
+    bool pinNextBoard_ = false;
+    std::string lastBackup_;
+    // Nesting of the BoardOperations under way.
+    int operations_ = 0;
+    friend class BoardOperation;
+};
+
+// One operation on the board: binds the link to the board it starts with for its whole life
+// (re-detects and waits then take no other board), and starts without a saved backup. A link that
+// was pinned before stays pinned afterwards; one that was not is unpinned again. An operation
+// inside another (a restore's write) is part of the outer one: it changes neither.
+class BoardOperation {
+  public:
+    explicit BoardOperation(DeviceLink& link);
+    ~BoardOperation();
+    BoardOperation(const BoardOperation&) = delete;
+    BoardOperation& operator=(const BoardOperation&) = delete;
+
+  private:
+    DeviceLink& link_;
+    std::optional<BoardPin> previousPin_;
+    bool previousArmed_;
 };
 
 }  // namespace zelvo

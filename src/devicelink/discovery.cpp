@@ -41,6 +41,8 @@ void WalkAcceptedBoards(HidBackend& backend, std::vector<BlockedBoard>& blocked,
 
 void ReadBoardIdentity(HidBackend& backend, HidBackend::Handle handle, const std::string& path,
                        const HidBackend::Attributes& attributes, BoardIdentity& identity) {
+    identity.VendorId = attributes.vendorId;
+    identity.ProductId = attributes.productId;
     identity.VersionNumber = attributes.versionNumber;
     // The remembered identity may hold a longer serial number than this board's.
     identity.SerialNumber.fill(0);
@@ -63,13 +65,22 @@ bool DeviceLink::USBDeviceDetect_Win32() {
     WalkAcceptedBoards(backend_, blockedBoards_,
                        [this, &found](HidBackend::Handle handle, const std::string& path,
                                       const HidBackend::Attributes& attributes) {
-                           // The first accepted device is the board; the identity is replaced
-                           // only now, so a failed discovery leaves the previous board's in place.
-                           ReadBoardIdentity(backend_, handle, path, attributes, identity_);
+                           // Read into a copy: the identity is replaced only by the board taken,
+                           // so a failed discovery leaves the previous board's in place.
+                           BoardIdentity seen = identity_;
+                           ReadBoardIdentity(backend_, handle, path, attributes, seen);
+                           if (pin_ && !pin_->Matches(seen)) {
+                               // Another board than the one the link is bound to.
+                               return true;
+                           }
+                           identity_ = seen;
                            identity_.ThreadID = static_cast<uint8_t>((clock_.NowMs() & 0xFC) + 2);
                            found = true;
                            return false;
                        });
+    if (found && pinNextBoard_) {
+        PinBoard();
+    }
     return found;
 }
 

@@ -152,15 +152,38 @@ bool DeviceLink::USBUpdateMode(bool on) {
     return USBFlashCommand(MEM_CONTROL, {}, on ? kControlUpdateMode : kControlLeaveUpdateMode, 0);
 }
 
+bool DeviceLink::OpenBoardIsPinned() {
+    if (!pin_) {
+        return true;
+    }
+    // A board that left the bus may come back under another path, and its old path may go to
+    // another device meanwhile: what answers there must be the pinned board.
+    const auto attributes = backend_.GetAttributes(handle_);
+    if (!attributes) {
+        return false;
+    }
+    BoardIdentity opened;
+    opened.VendorId = attributes->vendorId;
+    opened.ProductId = attributes->productId;
+    backend_.GetSerialNumberString(handle_, opened.SerialNumber);
+    return pin_->Matches(opened);
+}
+
 bool DeviceLink::USBWaitForDevice(uint16_t attempts) {
     clock_.SleepMs(250);
     CloseUSBDevice();
     bool opened = false;
     while (attempts > 0) {
         opened = OpenBoard(kReadRedetects);
+        if (opened && !OpenBoardIsPinned()) {
+            // The remembered path leads to another device now: the pinned board may be back
+            // under another one.
+            opened = USBDeviceDetect_Win32() && OpenUSBDevice() && OpenBoardIsPinned();
+        }
         if (opened) {
             break;
         }
+        CloseUSBDevice();
         clock_.SleepMs(1);
         if (paintPump_ != nullptr) {
             paintPump_->PumpPaintOnly();

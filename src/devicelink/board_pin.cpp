@@ -1,0 +1,32 @@
+#include "devicelink/board_pin.h"
+
+#include <algorithm>
+
+namespace zelvo {
+
+BoardPin BoardPin::Of(const BoardIdentity& board) {
+    BoardPin pin;
+    pin.vendorId = board.VendorId;
+    pin.productId = board.ProductId;
+    pin.serialNumber = board.SerialNumber;
+    return pin;
+}
+
+bool BoardPin::Matches(const BoardIdentity& board) const {
+    // Only the characters up to the terminator count: the rest of a buffer is not the serial.
+    const size_t bytes = 2 * (Utf16Length(serialNumber) + 1);
+    return vendorId == board.VendorId && productId == board.ProductId &&
+           std::equal(serialNumber.begin(), serialNumber.begin() + bytes,
+                      board.SerialNumber.begin());
+}
+
+std::string WayBackText(const std::string& backupName) {
+    if (backupName.empty()) {
+        return "";
+    }
+    return "The settings the board held before are saved in the backup " + backupName +
+           ".\nTo write them back: zelvo-cli restore " + backupName +
+           " (in the window: Tools > Restore Backup...)";
+}
+
+}  // namespace zelvo
