@@ -55,7 +55,8 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
 }
 
 bool TotalClearAndReread(TransferContext& context) {
-    const WriteRun run = WriteOrClear(context, WriteMode::TotalClear);
+    StatusCode cleared = StatusCode::Ok;
+    const WriteRun run = WriteOrClear(context, WriteMode::TotalClear, &cleared);
     if (run != WriteRun::Ran) {
         // A clear stopped before its erase leaves the board, and what the window shows, as they
         // were.
@@ -64,6 +65,10 @@ bool TotalClearAndReread(TransferContext& context) {
     context.link.GetClock().SleepMs(1000);
     ReadSettingsFromBoard(context, false);
     context.mainWindow.SetText(kSerialNumberTextId, IdentityText(context.link.Identity()));
+    if (IsError(cleared)) {
+        // The read shows what the board holds now; the status stays the clear's, which failed.
+        ShowStatus(context.mainWindow, kStatusLineId, cleared);
+    }
     return true;
 }
 

@@ -39,11 +39,33 @@ inline constexpr const char* kAreaUnreadableText =
     "the board was changed.";
 inline constexpr const char* kVerifyErrorCaption = "Verify Error";
 inline constexpr const char* kVerifyUnreadableText =
-    "The board's settings could not be read back after the write to check them.";
+    "The board's settings could not be read back after the write to check them: the board did "
+    "not come back after its restart, or does not answer. Re-plug it, then get its settings to "
+    "see what it holds.";
 // printf format: the first differing offset in the settings area, and its address on the board.
 inline constexpr const char* kVerifyMismatchFormat =
     "The settings read back from the board differ from those written,\nfirst at offset 0x%X "
     "of the settings area (address 0x%08X).";
+// The same for a Total Clear, which must leave every byte erased.
+inline constexpr const char* kClearVerifyMismatchFormat =
+    "The board's settings area is not erased after the Total Clear,\nfirst at offset 0x%X "
+    "(address 0x%08X).";
+inline constexpr const char* kHoldsWhatWasReadBackText =
+    "The board holds what was read back, not what was meant to be written.";
+// What the board is left as when a step of the write fails.
+inline constexpr const char* kNotInUpdateModeText =
+    "The board did not take the switch into its update mode, so nothing was erased or written: "
+    "its settings are as they were.";
+inline constexpr const char* kPartlyWrittenText =
+    "The board's settings area is erased and at most partly written, and the board is still in "
+    "its update mode. Write the settings again, or put back the settings it held before.";
+inline constexpr const char* kStillInUpdateModeText =
+    "The settings were written, but the board did not take the command to leave its update "
+    "mode: it is still in its update mode. Re-plug the board, then get its settings to see what "
+    "it holds.";
+inline constexpr const char* kNotRestartedText =
+    "The settings were written, but the board did not take the restart command: it goes on with "
+    "its old settings until it restarts. Re-plug the board.";
 
 // Switches the main window's wiring pictures and instructions: the receiver pair, or the
 // controller pair for 'R' and 'C'..'F' boards. Given by the owner of the settings controls.
@@ -96,8 +118,9 @@ enum class WriteRun {
     Stopped,   // stopped before the erase (area unreadable, no backup, no room): status shown
     Ran,       // erased and written; the outcome is on the status line
 };
-// WriteSettingsToBoard, telling how far it went.
-WriteRun WriteOrClear(TransferContext& context, WriteMode mode);
+// WriteSettingsToBoard, telling how far it went; when it ran, `outcome` takes the status it ended
+// with.
+WriteRun WriteOrClear(TransferContext& context, WriteMode mode, StatusCode* outcome = nullptr);
 
 // Reads the settings area (SettingsAreaOf the board) for a backup; one that cannot be read is
 // named in a kBackupErrorCaption message box, and no backup means no change: false.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "firmware/settings_block.h"
@@ -99,6 +100,21 @@ Placement PlaceProfiles(std::vector<uint8_t>& image, const SettingsArea& area, P
     return Placement::Placed;
 }
 
+enum class BoardChanged { No, Maybe };
+
+// The message of a failed step: what happened and the board's state, then, for a board that may
+// have changed, the way back when a backup was saved before the operation.
+void TellFailure(TransferContext& context, const std::string& text, const char* caption,
+                 BoardChanged changed = BoardChanged::Maybe) {
+    std::string message = text;
+    const std::string wayBack = WayBackText(context.link.LastBackup());
+    if (changed == BoardChanged::Maybe && !wayBack.empty()) {
+        message += "\n\n" + wayBack;
+    }
+    context.diagnostics.Trace("%s: %s\n", caption, text.c_str());
+    context.prompts.Notify(message, caption);
+}
+
 // Prepares the board, erases the area, writes the image and restarts the board. The status the
 // write ends with.
 StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
@@ -106,8 +122,6 @@ StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
     DeviceLink& link = context.link;
     Clock& clock = link.GetClock();
     const BoardIdentity& board = link.Identity();
-    // A board that missed the switch into its writing mode, or an erase, ignores or garbles what
-    // follows without a word: the write then counts as failed, though every step still runs.
     bool prepared = false;
     if (IsTypeUBI(board)) {
         if (IsTypeBIW(board)) {
@@ -122,11 +136,21 @@ StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
         prepared = link.USBFlashCommand(MEM_CONTROL, {}, kControlProgramming, 0);
     }
     clock.SleepMs(kBeforeEraseMs);
+    if (!prepared) {
+        // A board outside its update mode ignores or garbles an erase and a write without a word:
+        // nothing is sent to it. The switch may have reached it all the same, so it is told to
+        // leave again.
+        link.USBUpdateMode(false);
+        TellFailure(context, kNotInUpdateModeText, kWriteFailedCaption, BoardChanged::No);
+        return StatusCode::UsbIoError;
+    }
     if (image[0] == 0xFF) {
         // The boards have always had the area read once before an erase of an empty image.
         std::vector<uint8_t> discarded(kSettingsAreaBytes, 0);
         link.USBFlashRead(area.address, discarded);
-        std::fill(image.begin(), image.end(), 0xFF);
+        if (mode == WriteMode::TotalClear) {
+            std::fill(image.begin(), image.end(), 0xFF);
+        }
     }
     bool erased = true;
     for (uint32_t page = 0; page < area.erasePages; ++page) {
@@ -135,17 +159,22 @@ StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
     clock.SleepMs(kAfterEraseMs);
     const bool written =
         link.USBFlashWrite(area.address, std::span<const uint8_t>(image).first(area.size)) &&
-        prepared && erased;
+        erased;
     clock.SleepMs(kAfterWriteMs);
     if (!written) {
-        context.prompts.Notify(kWriteFailedText, kWriteFailedCaption);
+        TellFailure(context, std::string(kWriteFailedText) + "\n\n" + kPartlyWrittenText,
+                    kWriteFailedCaption);
         return StatusCode::UsbIoError;
     }
     if (!link.USBUpdateMode(false)) {
-        return StatusCode::Ok;
+        TellFailure(context, kStillInUpdateModeText, kWriteFailedCaption);
+        return StatusCode::Failed;
     }
     context.mainWindow.SetText(kStatusLineId, kRestartingText);
-    link.USBFlashCommand(MEM_RESTART, {}, 0, 0);
+    if (!link.USBFlashCommand(MEM_RESTART, {}, 0, 0)) {
+        TellFailure(context, kNotRestartedText, kWriteFailedCaption);
+        return StatusCode::Failed;
+    }
     if (IsTypeUBI(board)) {
         clock.SleepMs(kSingleSetRestartMs);
         return StatusCode::Ok;
@@ -161,15 +190,15 @@ StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
     return StatusCode::Ok;
 }
 
-// Reads the area back once the board is on the bus again and compares it with what was written.
-// A board that writes silently wrong would otherwise pass for a good write.
+// Reads the area back once the board is on the bus again and compares it with what was written
+// (for a Total Clear: erased bytes). A board that writes silently wrong would otherwise pass for
+// a good write.
 StatusCode VerifyArea(TransferContext& context, const SettingsArea& area,
-                      std::span<const uint8_t> written) {
+                      std::span<const uint8_t> written, WriteMode mode) {
     DeviceLink& link = context.link;
     std::vector<uint8_t> readBack(area.size, 0);
     if (!link.USBWaitForDevice(kBoardBackAttempts) || !ReadSettingsArea(link, area, readBack)) {
-        context.diagnostics.Trace("Verify: the settings area could not be read back\n");
-        context.prompts.Notify(kVerifyUnreadableText, kVerifyErrorCaption);
+        TellFailure(context, kVerifyUnreadableText, kVerifyErrorCaption);
         return StatusCode::Failed;
     }
     const auto differ = std::mismatch(written.begin(), written.end(), readBack.begin());
@@ -180,10 +209,12 @@ StatusCode VerifyArea(TransferContext& context, const SettingsArea& area,
     }
     const auto offset = static_cast<unsigned>(differ.first - written.begin());
     char text[256];
-    std::snprintf(text, sizeof text, kVerifyMismatchFormat, offset,
-                  static_cast<unsigned>(area.address + offset));
-    context.diagnostics.Trace("Verify: %s\n", text);
-    context.prompts.Notify(text, kVerifyErrorCaption);
+    std::snprintf(
+        text, sizeof text,
+        mode == WriteMode::TotalClear ? kClearVerifyMismatchFormat : kVerifyMismatchFormat, offset,
+        static_cast<unsigned>(area.address + offset));
+    TellFailure(context, std::string(text) + "\n\n" + kHoldsWhatWasReadBackText,
+                kVerifyErrorCaption);
     return StatusCode::Failed;
 }
 
@@ -191,8 +222,8 @@ StatusCode VerifyArea(TransferContext& context, const SettingsArea& area,
 StatusCode WriteImage(TransferContext& context, const SettingsArea& area,
                       std::vector<uint8_t>& image, WriteMode mode) {
     StatusCode status = EraseWriteRestart(context, area, image, mode);
-    if (status == StatusCode::Ok && mode == WriteMode::Write && context.verifyWrites) {
-        status = VerifyArea(context, area, std::span<const uint8_t>(image).first(area.size));
+    if (status == StatusCode::Ok && context.verifyWrites) {
+        status = VerifyArea(context, area, std::span<const uint8_t>(image).first(area.size), mode);
     }
     return status;
 }
@@ -231,7 +262,8 @@ bool WriteSettingsToBoard(TransferContext& context, WriteMode mode) {
     return WriteOrClear(context, mode) != WriteRun::Declined;
 }
 
-WriteRun WriteOrClear(TransferContext& context, WriteMode mode) {
+WriteRun WriteOrClear(TransferContext& context, WriteMode mode, StatusCode* outcome) {
+    const BoardOperation operation(context.link);
     const bool write = mode == WriteMode::Write;
     if (!context.prompts.AskYesNo(write ? kWriteQuestionText : kTotalClearQuestionText,
                                   write ? kWriteQuestionCaption : kTotalClearQuestionCaption,
@@ -266,11 +298,16 @@ WriteRun WriteOrClear(TransferContext& context, WriteMode mode) {
     } else if (context.backupArea && !BackUpBeforeClear(context, *area)) {
         return WriteRun::Stopped;
     }
-    ShowStatus(context.mainWindow, kStatusLineId, WriteImage(context, *area, image, mode));
+    const StatusCode status = WriteImage(context, *area, image, mode);
+    ShowStatus(context.mainWindow, kStatusLineId, status);
+    if (outcome != nullptr) {
+        *outcome = status;
+    }
     return WriteRun::Ran;
 }
 
 StatusCode WriteSettingsArea(TransferContext& context, std::span<const uint8_t> area) {
+    const BoardOperation operation(context.link);
     const std::optional<SettingsArea> settingsArea = SettingsAreaOf(context.link.Identity());
     if (!settingsArea || area.size() != settingsArea->size) {
         Stop(context, StatusCode::Failed);

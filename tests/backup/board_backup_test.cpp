@@ -295,7 +295,10 @@ TEST(VerifiedWrite, ADroppedPieceFailsTheWriteAtItsOffset) {
     std::snprintf(expected, sizeof expected, kVerifyMismatchFormat, offset, 0x8003F000u + offset);
     std::string text;
     ASSERT_TRUE(Notified(bad.prompts, kVerifyErrorCaption, &text));
-    EXPECT_EQ(text, expected);
+    // What the board holds now and the way back follow.
+    EXPECT_EQ(text.rfind(std::string(expected) + "\n\n" + kHoldsWhatWasReadBackText, 0), 0u)
+        << text;
+    EXPECT_NE(text.find("zelvo-cli restore "), std::string::npos) << text;
 }
 
 TEST(VerifiedWrite, WithoutTheCheckTheDroppedPieceGoesUnnoticed) {
@@ -326,7 +329,7 @@ TEST(VerifiedWrite, ABoardThatDoesNotComeBackFailsTheWrite) {
     EXPECT_EQ(f.statusTexts.back(), "Failed");
     std::string text;
     ASSERT_TRUE(Notified(f.prompts, kVerifyErrorCaption, &text));
-    EXPECT_EQ(text, kVerifyUnreadableText);
+    EXPECT_EQ(text.rfind(kVerifyUnreadableText, 0), 0u) << text;
 }
 
 TEST(BackupPruning, KeepsTheNewestFiftyOfABoard) {

@@ -106,7 +106,10 @@ mode_t ModeOf(const std::filesystem::path& path) {
 
 TEST(ReadOutput, ReplacesOnlyWhatItMayAndKeepsLinksAndPermissionBits) {
     TempDir dir;
-    const CliRun first = RunCli(dir, "--simulate R read -o ref.dat");
+    // A board with settings: one without keeps a file that is there as it is.
+    const std::string board = "--simulate R --sim-state r.sim ";
+    ASSERT_EQ(RunCli(dir, "--no-backup " + board + "set lock-position=-20 --yes").status, 0);
+    const CliRun first = RunCli(dir, board + "read -o ref.dat");
     ASSERT_EQ(first.status, 0) << first.err;
     const std::vector<uint8_t> profiles = ReadFileBytes(dir / "ref.dat");
     ASSERT_FALSE(profiles.empty());
@@ -137,7 +140,7 @@ TEST(ReadOutput, ReplacesOnlyWhatItMayAndKeepsLinksAndPermissionBits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const CliRun run = RunCli(dir, std::string("--simulate R read -o ") + c.file);
+        const CliRun run = RunCli(dir, board + "read -o " + c.file);
         if (c.refusal.empty()) {
             EXPECT_EQ(run.status, 0) << run.err;
         } else {

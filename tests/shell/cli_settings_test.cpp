@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -48,6 +50,8 @@ void PutField(std::vector<uint8_t>& file, int set, std::string_view name, uint16
 
 // The board's profiles as `read -o` gives them.
 std::vector<uint8_t> BoardProfiles(const test::TempDir& dir, const std::string& board) {
+    // A board that keeps no settings leaves a file that is there as it is.
+    std::filesystem::remove(dir / "area.dat");
     const CliRun run = Cli(dir, board + "read -o area.dat");
     EXPECT_EQ(run.status, 0) << run.err;
     return test::ReadFileBytes(dir / "area.dat");

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "firmware/sample_images.h"
 #include "support/cli_run.h"
@@ -64,6 +65,31 @@ TEST(CliRead, ShowsWhatTheWindowWouldAfterItsRead) {
     const CliRun unserved = RunCli(dir, "--simulate V read");
     EXPECT_NE(unserved.status, 0);
     EXPECT_EQ(unserved.err, "Board type 'V' keeps no settings this tool reads or writes\n");
+}
+
+// After a Total Clear the board keeps nothing: the read only has the default records, which must
+// not take the place of the user's file. A new file gets them, with a word that they are defaults.
+TEST(CliRead, ProfileFileIsKeptWhenTheBoardHoldsNoSettings) {
+    for (const char* preset : {"R", "U"}) {
+        test::TempDir dir;
+        const std::string board = std::string("--simulate ") + preset + " --sim-state b.sim ";
+        const CliRun fresh = RunCli(dir, board + "read -o defaults.dat");
+        EXPECT_EQ(fresh.status, 0) << fresh.err;
+        EXPECT_EQ(
+            fresh.err,
+            "The board keeps no settings (\"No data\"): the file holds the default profiles\n");
+        ASSERT_EQ(RunCli(dir, board + "set lock-position=-20 --yes").status, 0);
+        ASSERT_EQ(RunCli(dir, board + "read -o mine.dat").status, 0);
+        const std::vector<uint8_t> mine = test::ReadFileBytes(dir / "mine.dat");
+        ASSERT_NE(mine, test::ReadFileBytes(dir / "defaults.dat"));
+        ASSERT_EQ(RunCli(dir, board + "total-clear --yes").status, 0);
+
+        const CliRun read = RunCli(dir, board + "read -o mine.dat");
+        EXPECT_EQ(read.status, 1) << preset;
+        EXPECT_EQ(read.err,
+                  "The board keeps no settings (\"No data\"): mine.dat was left as it was\n");
+        EXPECT_EQ(test::ReadFileBytes(dir / "mine.dat"), mine) << preset;
+    }
 }
 
 TEST(CliTotalClear, AsksOnTheTerminalWithoutYes) {

@@ -213,7 +213,7 @@ TEST(WriteSettingsToBoard, FailureHalfWayTellsTheUserAndShowsTheError) {
         EXPECT_TRUE(f.Write()) << c.preset;
         const ScriptedPrompts::Asked& notice = f.prompts.History().back();
         EXPECT_EQ(notice.kind, ScriptedPrompts::Kind::Notice);
-        EXPECT_EQ(notice.text, "Write to Device failed\nTry to re-plug a device");
+        EXPECT_EQ(notice.text.rfind("Write to Device failed\nTry to re-plug a device\n\n", 0), 0u);
         EXPECT_EQ(notice.caption, "Write Error");
         EXPECT_EQ(f.statusTexts, (std::vector<std::string>{"Writing profiles...", "USB I/O Error"}))
             << c.preset;
@@ -235,17 +235,19 @@ TEST(WriteSettingsToBoard, MissedPreparationOrEraseFailsTheWrite) {
         WriteMode mode;
         std::set<uint32_t> refusedOpens;  // counted from the write's first open
         bool fails;
+        // A missed switch stops the write before its erase; a missed erase fails the write.
+        const char* notice = kWriteFailedText;
     };
     // Opens of a write: the area read, the preparation ('B': a restart and two switches into
     // update mode), one per erased page. A total clear reads once before its erase instead.
     const Case cases[] = {
-        {"R", WriteMode::Write, {2}, true},       // programming mode
-        {"R", WriteMode::Write, {5}, true},       // the third erase
-        {"U", WriteMode::Write, {2}, true},       // update mode
-        {"U", WriteMode::Write, {3}, true},       // the erase
-        {"B", WriteMode::Write, {3, 4}, true},    // both switches
-        {"B", WriteMode::Write, {4}, false},      // the first switch did it
-        {"R", WriteMode::TotalClear, {1}, true},  // programming mode
+        {"R", WriteMode::Write, {2}, true, kNotInUpdateModeText},       // programming mode
+        {"R", WriteMode::Write, {5}, true},                             // the third erase
+        {"U", WriteMode::Write, {2}, true, kNotInUpdateModeText},       // update mode
+        {"U", WriteMode::Write, {3}, true},                             // the erase
+        {"B", WriteMode::Write, {3, 4}, true, kNotInUpdateModeText},    // both switches
+        {"B", WriteMode::Write, {4}, false},                            // the first switch did it
+        {"R", WriteMode::TotalClear, {1}, true, kNotInUpdateModeText},  // programming mode
         {"U", WriteMode::TotalClear, {3}, true},  // the erase, behind the read before it
     };
     for (const Case& c : cases) {
@@ -270,9 +272,11 @@ TEST(WriteSettingsToBoard, MissedPreparationOrEraseFailsTheWrite) {
         }
         EXPECT_EQ(f.statusTexts.back(), "USB I/O Error") << where;
         ASSERT_FALSE(f.prompts.History().empty()) << where;
-        EXPECT_EQ(f.prompts.History().back().text,
-                  "Write to Device failed\nTry to re-plug a device")
-            << where;
+        EXPECT_EQ(f.prompts.History().back().text.rfind(c.notice, 0), 0u)
+            << where << ": " << f.prompts.History().back().text;
+        if (c.notice == kNotInUpdateModeText) {
+            EXPECT_EQ(f.Area(), before) << where;
+        }
     }
 }
 

@@ -13,7 +13,13 @@ CliWindow::CliWindow(CliSession& session, bool assumeYes)
     // follows it.
     Form& window = settings_.MainWindow();
     window.Subscribe([this, &window](const FormEvent& event) {
-        if (event.id != kStatusLineId || firstError_) {
+        if (event.id != kStatusLineId) {
+            return;
+        }
+        if (event.what == FormChange::Text && window.GetText(kStatusLineId) == kNoDataText) {
+            foundNoData_ = true;
+        }
+        if (firstError_) {
             return;
         }
         if (event.what == FormChange::Error && window.HasError(kStatusLineId)) {

@@ -34,6 +34,8 @@ class CliWindow {
     // The first error the status line showed, or none.
     std::optional<std::string> FirstError() const;
     std::string StatusText() const;
+    // The read found no settings on the board ("No data") and loaded the default records.
+    bool FoundNoData() const { return foundNoData_; }
 
   private:
     CliPrompts prompts_;
@@ -43,6 +45,7 @@ class CliWindow {
     std::optional<std::string> firstError_;
     bool errorPending_ = false;
     std::string pendingText_;
+    bool foundNoData_ = false;
 };
 
 }  // namespace zelvo::cli

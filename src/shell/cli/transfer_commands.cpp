@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -27,6 +28,11 @@ namespace {
 
 // The output name that stands for standard output.
 constexpr const char* kStandardOutputName = "-";
+// printf formats of a read that found no settings: kNoDataText, and the file kept.
+constexpr const char* kNoDataFileKeptFormat =
+    "The board keeps no settings (\"%s\"): %s was left as it was\n";
+constexpr const char* kNoDataDefaultsFormat =
+    "The board keeps no settings (\"%s\"): the file holds the default profiles\n";
 
 struct TransferOptions {
     bool yes = false;
@@ -130,6 +136,13 @@ int SaveReadProfiles(CliSession& session, CliWindow& window, const TransferOptio
     return kExitDone;
 }
 
+// A read that found no settings has only the default records; a file the user already has is
+// worth more than they are.
+bool KeepsExistingFile(const TransferOptions& options) {
+    std::error_code error;
+    return !ToStandardOutput(options) && std::filesystem::exists(PathFromUtf8(options.file), error);
+}
+
 int RunRead(CliSession& session, const TransferOptions& options) {
     if (!OutputAccepted(options)) {
         return kExitFailed;
@@ -153,7 +166,17 @@ int RunRead(CliSession& session, const TransferOptions& options) {
             PrintSets(window.Controls(), StoredSetCount(session), out);
         }
     }
-    return options.file.empty() ? kExitDone : SaveReadProfiles(session, window, options);
+    if (options.file.empty()) {
+        return kExitDone;
+    }
+    if (window.FoundNoData()) {
+        if (KeepsExistingFile(options)) {
+            std::fprintf(stderr, kNoDataFileKeptFormat, kNoDataText, options.file.c_str());
+            return kExitFailed;
+        }
+        std::fprintf(stderr, kNoDataDefaultsFormat, kNoDataText);
+    }
+    return SaveReadProfiles(session, window, options);
 }
 
 // Loads a profile file as the window's "&Open" does while Set #1 is shown, then saves the sets to
