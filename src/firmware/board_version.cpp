@@ -40,28 +40,42 @@ FirmwareVersion FamilyUVersion(const VersionBlock& block, uint16_t hardwareDigit
 
 }  // namespace
 
-std::optional<FirmwareVersion> ReadBoardVersion(const BoardIdentity& board,
-                                                const BoardMemoryRead& read) {
-    std::array<uint8_t, kBoardVersionReadBytes> memory{};
+BoardVersionMemory ReadBoardVersionMemory(const BoardIdentity& board, const BoardMemoryRead& read) {
+    BoardVersionMemory memory;
     // The version read has always come after a read of address 0 whose bytes and result are not
     // used; the boards are known to answer that sequence.
-    read(0, memory.size(), memory.data());
-    const uint16_t hardwareDigit = board.SerialChar(11) & 0x0F;
-
-    const BoardFamily family = BoardFamilyOf(board);
-    const std::optional<uint32_t> address = BoardVersionAddress(family);
+    read(0, memory.bytes.size(), memory.bytes.data());
+    const std::optional<uint32_t> address = BoardVersionAddress(BoardFamilyOf(board));
     if (!address) {
-        return std::nullopt;
+        return memory;
     }
-    memory.fill(0);
-    if (!read(*address, memory.size(), memory.data())) {
-        return std::nullopt;
+    memory.bytes.fill(0);
+    memory.read = read(*address, memory.bytes.size(), memory.bytes.data());
+    if (memory.read) {
+        memory.block = FindVersionBlock(memory.bytes);
     }
+    return memory;
+}
+
+bool BoardVersionMissing(const BoardIdentity& board, const BoardMemoryRead& read) {
+    if (!BoardVersionAddress(BoardFamilyOf(board))) {
+        return false;
+    }
+    const BoardVersionMemory memory = ReadBoardVersionMemory(board, read);
+    return memory.read && !memory.block;
+}
+
+std::optional<FirmwareVersion> ReadBoardVersion(const BoardIdentity& board,
+                                                const BoardMemoryRead& read) {
+    const BoardVersionMemory found = ReadBoardVersionMemory(board, read);
+    const uint16_t hardwareDigit = board.SerialChar(11) & 0x0F;
     const uint16_t generation = board.Variant() & 0x0F;
-    const std::optional<VersionBlock> block = FindVersionBlock(memory);
-    if (generation > 9 || !block) {
+    if (!found.read || generation > 9 || !found.block) {
         return std::nullopt;
     }
+    const BoardFamily family = BoardFamilyOf(board);
+    const std::span<const uint8_t> memory = found.bytes;
+    const std::optional<VersionBlock>& block = found.block;
     if (family == BoardFamily::U) {
         return FamilyUVersion(*block, hardwareDigit, generation);
     }

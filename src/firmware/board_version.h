@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -7,6 +8,7 @@
 
 #include "devicelink/board_identity.h"
 #include "firmware/firmware_version.h"
+#include "firmware/version_block.h"
 #include "platform/diagnostics.h"
 #include "platform/resources.h"
 
@@ -18,6 +20,22 @@ using BoardMemoryRead = std::function<bool(uint32_t address, size_t count, uint8
 
 // Bytes read from the board for its version.
 inline constexpr size_t kBoardVersionReadBytes = 255;
+
+// What the version read finds on `board`: whether its version memory could be read at all, and
+// the version block in it. Memory that reads fine without a version block is a board whose
+// loader holds no application it will start (it answers with erased bytes), or one whose
+// application keeps no version block there. Family L boards, whose version address is not known,
+// are never read.
+struct BoardVersionMemory {
+    bool read = false;
+    std::optional<VersionBlock> block;
+    std::array<uint8_t, kBoardVersionReadBytes> bytes{};
+};
+BoardVersionMemory ReadBoardVersionMemory(const BoardIdentity& board, const BoardMemoryRead& read);
+
+// True when the board's version memory reads fine but holds no version block: the version
+// cannot be found although the board answers.
+bool BoardVersionMissing(const BoardIdentity& board, const BoardMemoryRead& read);
 
 // The version of the firmware running on `board`, read from its version block. None when the
 // read fails, the block is not in the bytes read, the board's generation digit is above 9, or

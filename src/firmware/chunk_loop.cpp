@@ -29,6 +29,7 @@ bool RunChunkLoop(UpgradeContext& context, const ChunkLoop& loop, std::span<cons
                 std::snprintf(text, sizeof text, "Addr %x", address);
                 progress.SetText(text);
             }
+            context.flashChanged = true;
             if (!link.USBFlashCommand(MEM_ERASE, {}, address, 0)) {
                 result = false;
                 break;

@@ -16,6 +16,10 @@ std::optional<FirmwareVersion> ReadBoardVersion(DeviceLink& link) {
     return ReadBoardVersion(link.Identity(), LinkMemoryRead(link));
 }
 
+bool BoardVersionMissing(DeviceLink& link) {
+    return BoardVersionMissing(link.Identity(), LinkMemoryRead(link));
+}
+
 int16_t CompareFirmwareVersions(DeviceLink& link, const Resources& resources,
                                 const Diagnostics& diagnostics) {
     return CompareFirmwareVersions(link.Identity(), LinkMemoryRead(link), resources, diagnostics);

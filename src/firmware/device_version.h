@@ -19,6 +19,10 @@ BoardMemoryRead LinkMemoryRead(DeviceLink& link);
 // The version of the firmware on the board behind `link`.
 std::optional<FirmwareVersion> ReadBoardVersion(DeviceLink& link);
 
+// The board answers but its version block cannot be found: its loader holds no application it
+// starts (BoardVersionMissing).
+bool BoardVersionMissing(DeviceLink& link);
+
 // Board first, then the image the program carries for it; the codes of
 // CompareFirmwareVersions(board, image).
 int16_t CompareFirmwareVersions(DeviceLink& link, const Resources& resources,

@@ -29,6 +29,12 @@ UpgradeRequest MemoryRequest(const std::vector<uint8_t>& file, uint32_t flags) {
     return request;
 }
 
+bool NoImage(UpgradeContext& context) {
+    context.NoteFailure("The program carries no firmware image for this board.",
+                        context.StateBeforeErase());
+    return false;
+}
+
 }  // namespace
 
 bool HasFactoryOption(const std::string& arguments) {
@@ -48,55 +54,69 @@ uint16_t FactorySerialNumber(const std::string& arguments) {
 bool UpgradeFromEmbeddedElfBE(UpgradeContext& context) {
     const std::optional<std::vector<uint8_t>> file = context.images.plain(kFirmwareResourceR);
     if (!file) {
-        return false;
+        return NoImage(context);
     }
     UpgradeRequest request = MemoryRequest(*file, UPG_APPLICATION | UPG_RESTART);
-    bool result = UpgradeElfBigEndian(context, request);
-    if (HasFactoryOption(context.arguments)) {
-        if (context.prompts.AskYesNo("Clear Infoblock?", "Clear", QuestionDefault::No)) {
-            request.flags = UPG_DELETE_INFOBLOCK;
-            UpgradeElfBigEndian(context, request);
-        }
-        context.link.GetClock().SleepMs(1000);
-        request.flags = UPG_INFOBLOCK | UPG_SERIAL | UPG_RESTART;
-        request.serialNumber = kFactorySerialR;
-        result = UpgradeElfBigEndian(context, request);
+    const bool updated = UpgradeElfBigEndian(context, request);
+    if (!updated || !HasFactoryOption(context.arguments)) {
+        return updated;
     }
-    return result;
+    if (context.prompts.AskYesNo("Clear Infoblock?", "Clear", QuestionDefault::No)) {
+        request.flags = UPG_DELETE_INFOBLOCK;
+        if (!UpgradeElfBigEndian(context, request)) {
+            return false;
+        }
+    }
+    context.link.GetClock().SleepMs(1000);
+    request.flags = UPG_INFOBLOCK | UPG_SERIAL | UPG_RESTART;
+    request.serialNumber = kFactorySerialR;
+    return UpgradeElfBigEndian(context, request);
 }
 
 bool UpgradeFromEmbeddedElfLE(UpgradeContext& context) {
     const std::optional<std::vector<uint8_t>> file = context.images.plain(kFirmwareResourceL);
     if (!file) {
-        return false;
+        return NoImage(context);
     }
     UpgradeRequest request = MemoryRequest(*file, UPG_APPLICATION | UPG_RESTART);
     BoardIdentity& board = context.link.Identity();
     if (IsConvertibleW(board)) {
         request.flags = UPG_DELETE_INFOBLOCK | UPG_RESTART;
-        UpgradeElfLittleEndian(context, request);
+        if (!UpgradeElfLittleEndian(context, request)) {
+            return false;
+        }
         context.prompts.Notify("Wait until LEDs completes blinking and then click OK", "Upgrade");
         request.flags = UPG_APPLICATION;
-        UpgradeElfLittleEndian(context, request);
+        if (!UpgradeElfLittleEndian(context, request)) {
+            return false;
+        }
         // From here on the program treats the board as the 'V' board it is becoming.
         board.SerialNumber[0] = 'V';
         board.SerialNumber[2] = 'V';
         request.flags = UPG_INFOBLOCK | UPG_SERIAL;
         request.serialNumber = board.SerialChar(4) == '1' ? 1 : 4;
-        const bool result = UpgradeElfLittleEndian(context, request);
-        context.link.USBFlashCommand(MEM_CONTROL, {}, kControlBootloaderChanged, 0);
-        return result;
+        if (!UpgradeElfLittleEndian(context, request)) {
+            return false;
+        }
+        if (!context.link.USBFlashCommand(MEM_CONTROL, {}, kControlBootloaderChanged, 0)) {
+            context.NoteFailure("The board did not take the word that ends its conversion.",
+                                BoardAfterUpdate::Incomplete);
+            return false;
+        }
+        return true;
     }
-    bool result = UpgradeElfLittleEndian(context, request);
-    if (HasFactoryOption(context.arguments)) {
-        context.prompts.Notify("Ready to clear Infoblock?", "Clear");
-        request.flags = UPG_DELETE_INFOBLOCK;
-        UpgradeElfLittleEndian(context, request);
-        request.flags = UPG_INFOBLOCK | UPG_SERIAL | UPG_RESTART;
-        request.serialNumber = FactorySerialNumber(context.arguments);
-        result = UpgradeElfLittleEndian(context, request);
+    const bool updated = UpgradeElfLittleEndian(context, request);
+    if (!updated || !HasFactoryOption(context.arguments)) {
+        return updated;
     }
-    return result;
+    context.prompts.Notify("Ready to clear Infoblock?", "Clear");
+    request.flags = UPG_DELETE_INFOBLOCK;
+    if (!UpgradeElfLittleEndian(context, request)) {
+        return false;
+    }
+    request.flags = UPG_INFOBLOCK | UPG_SERIAL | UPG_RESTART;
+    request.serialNumber = FactorySerialNumber(context.arguments);
+    return UpgradeElfLittleEndian(context, request);
 }
 
 }  // namespace zelvo

@@ -14,6 +14,9 @@ bool HasFactoryOption(const std::string& arguments);
 // 0 when there is none.
 uint16_t FactorySerialNumber(const std::string& arguments);
 
+// A step that fails stops these flows and fails them, with what it left the board doing noted in
+// the context.
+
 // Family R update from image 19977; with "-#", the info block is then cleared (when the user
 // agrees) and rewritten with serial number 77.
 bool UpgradeFromEmbeddedElfBE(UpgradeContext& context);

@@ -9,6 +9,7 @@
 #include "firmware/embedded_upgrades.h"
 #include "firmware/image_version.h"
 #include "firmware/sample_images.h"
+#include "firmware/update_verification.h"
 #include "firmware/upgrade_dispatchers.h"
 #include "firmware/upgrade_request.h"
 #include "form/status_line.h"
@@ -75,9 +76,18 @@ bool RefusesSampleImages(UpgradeContext& context) {
 }
 
 FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
+    // Every step, the waits for the restarting board included, speaks to this board only, and its
+    // failure messages name the backup taken for it.
+    const BoardOperation operation(context.link);
+    context.flashChanged = false;
+    context.failure.reset();
     if (RefusesSampleImages(context)) {
         context.prompts.Notify(kSampleImagesText, kCaption);
         return FirmwareUpdateOutcome::RefusedSampleImages;
+    }
+    if (!ImageFitsBoard(context)) {
+        ShowStatus(context.mainWindow, kStatusLineId, StatusCode::Failed);
+        return FirmwareUpdateOutcome::Failed;
     }
     const int16_t code = CompareVersions(context);
     if (code == kFirmwareGenerationTooNew) {
@@ -100,15 +110,17 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
     if (context.stopPoll) {
         context.stopPoll();
     }
-    const bool result = RunUpdate(context);
+    // "OK" only for a board that is back and runs the image.
+    const bool result = RunUpdate(context) && VerifyUpdatedBoard(context);
     ShowStatus(context.mainWindow, kStatusLineId, result ? StatusCode::Ok : StatusCode::Failed);
+    if (!result) {
+        const UpdateFailure failure = context.failure.value_or(
+            UpdateFailure{"The firmware update failed.", context.StateBeforeErase()});
+        // Before the poll is started again: no poll may reach the board from this box's loop.
+        context.prompts.Notify(UpdateFailureText(failure, context.link.LastBackup()), kCaption);
+    }
     if (context.restartPoll) {
         context.restartPoll();
-    }
-    // A successful update ends with a restart; the version read right away would find the board
-    // gone and the window would go on showing the old version.
-    if (result) {
-        context.link.USBWaitForDevice(kBoardBackAttempts);
     }
     if (context.showFirmwareVersion) {
         context.showFirmwareVersion();

@@ -18,9 +18,12 @@ enum class FirmwareUpdateOutcome {
     Failed,
 };
 
-// The "Update Firmware" command: compares the versions, asks, stops the poll, runs the update
-// that fits the board's family, shows "OK" or "Failed" on the status line, starts the poll again
-// and shows the board's version.
+// The "Update Firmware" command, one operation on the board it starts with: refuses an image that
+// would reach outside the board's application area before touching the board, compares the
+// versions, asks, stops the poll, runs the update that fits the board's family, waits for the
+// board and checks that it runs the image, shows "OK" or "Failed" on the status line (a failure
+// also in a message box that says what the board is doing now, what to do and where its backup
+// is), starts the poll again and shows the board's version.
 FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context);
 
 // The sample images of this build are only for simulated boards: true when the image the board

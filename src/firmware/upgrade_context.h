@@ -9,6 +9,7 @@
 #include "devicelink/device_link.h"
 #include "firmware/delayed_restart.h"
 #include "firmware/progress_dialog.h"
+#include "firmware/update_failure.h"
 #include "firmware/upload_guard.h"
 #include "form/form.h"
 #include "platform/diagnostics.h"
@@ -62,6 +63,22 @@ struct UpgradeContext {
     // update has returned. None: no poll runs beside the update.
     std::function<void()> stopPoll = {};
     std::function<void()> restartPoll = {};
+
+    // Set by the update's first erase: from then on the board is no longer as it was.
+    bool flashChanged = false;
+    // The first step of the update that failed and what it left the board doing; none while every
+    // step has worked.
+    std::optional<UpdateFailure> failure = std::nullopt;
+    // Keeps the first failure: later steps only run to get the board out of update mode.
+    void NoteFailure(std::string what, BoardAfterUpdate state) {
+        if (!failure) {
+            failure = UpdateFailure{std::move(what), state};
+        }
+    }
+    // What a step that stops before its first erase leaves.
+    BoardAfterUpdate StateBeforeErase() const {
+        return flashChanged ? BoardAfterUpdate::Incomplete : BoardAfterUpdate::Unchanged;
+    }
 };
 
 }  // namespace zelvo

@@ -13,53 +13,82 @@ namespace zelvo {
 namespace {
 
 constexpr uint32_t kFamilyUFirstErasedPage = 0x5800;
-constexpr uint16_t kRestartWaitAttempts = 2000;
 constexpr uint16_t kFamilyUEnterWaitAttempts = 2500;
+constexpr const char* kNoProgrammingText = "The board did not switch into update mode.";
 
-void EnterProgramming(UpgradeContext& context, const ApplicationLayout& layout,
-                      const ApplicationPlan& plan) {
+// False, with the failure noted, when the board did not get into programming; nothing was
+// erased then.
+bool EnterProgramming(UpgradeContext& context, const ApplicationLayout& layout) {
     DeviceLink& link = context.link;
     Clock& clock = link.GetClock();
     if (layout.kind != UploadLayoutKind::U) {
-        link.USBFlashCommand(MEM_CONTROL, {}, kControlProgramming, 0);
+        if (!link.USBFlashCommand(MEM_CONTROL, {}, kControlProgramming, 0)) {
+            context.NoteFailure(kNoProgrammingText, context.StateBeforeErase());
+            return false;
+        }
         clock.SleepMs(1000);
-        return;
+        return true;
     }
     // Family U boards take the upload only from their loader, which runs right after a restart.
-    RestartBoard(link);
-    clock.SleepMs(1200);
-    link.USBWaitForDevice(kFamilyUEnterWaitAttempts);
-    link.USBUpdateMode(true);
-    clock.SleepMs(800);
-    if (plan.firstAddress < kFamilyUFirstErasedPage) {
-        link.USBFlashCommand(MEM_ERASE, {}, kFamilyUFirstErasedPage, 0);
-        clock.SleepMs(200);
+    if (!RestartBoard(link)) {
+        context.NoteFailure("The board did not take the restart into its loader.",
+                            context.StateBeforeErase());
+        return false;
     }
+    clock.SleepMs(1200);
+    if (!link.USBWaitForDevice(kFamilyUEnterWaitAttempts)) {
+        context.NoteFailure("The board did not come back after the restart into its loader.",
+                            BoardAfterUpdate::NotBack);
+        return false;
+    }
+    if (!link.USBUpdateMode(true)) {
+        context.NoteFailure(kNoProgrammingText, context.StateBeforeErase());
+        return false;
+    }
+    clock.SleepMs(800);
+    return true;
 }
 
-// Tells the board to leave programming; the upload's own result stands whatever it answers.
-void LeaveProgramming(UpgradeContext& context, const ApplicationLayout& layout, uint32_t flags,
+// Family U boards get the page 0x5800 erased first when the upload starts below it.
+bool EraseFamilyUFirstPage(UpgradeContext& context, const ApplicationLayout& layout,
+                           const ApplicationPlan& plan) {
+    if (layout.kind != UploadLayoutKind::U || plan.firstAddress >= kFamilyUFirstErasedPage) {
+        return true;
+    }
+    context.flashChanged = true;
+    const bool erased = context.link.USBFlashCommand(MEM_ERASE, {}, kFamilyUFirstErasedPage, 0);
+    context.link.GetClock().SleepMs(200);
+    return erased;
+}
+
+// How the board left programming.
+enum class Left { Refused, Stays, Back, NotBack };
+
+Left LeaveProgramming(UpgradeContext& context, const ApplicationLayout& layout, uint32_t flags,
                       ProgressDialog& progress) {
     DeviceLink& link = context.link;
     const bool restart = (flags & UPG_RESTART) != 0;
-    if (layout.kind != UploadLayoutKind::U) {
-        if (link.USBFlashCommand(MEM_CONTROL, {}, kControlLeaveUpdateMode, 0) && restart) {
-            RestartBoard(link);
-            progress.SetText(kRestartingMicrocontrollerText);
-            link.USBWaitForDevice(kRestartWaitAttempts);
-        }
-        return;
+    const bool left = layout.kind != UploadLayoutKind::U
+                          ? link.USBFlashCommand(MEM_CONTROL, {}, kControlLeaveUpdateMode, 0)
+                          : link.USBUpdateMode(false);
+    if (!left) {
+        return Left::Refused;
     }
-    if (!link.USBUpdateMode(false)) {
-        return;
-    }
+    Left how = Left::Stays;
     if (restart) {
-        link.GetClock().SleepMs(500);
+        if (layout.kind == UploadLayoutKind::U) {
+            link.GetClock().SleepMs(500);
+        }
+        // A board that takes every report twice is gone before the second copy of the restart
+        // goes out: whether it is back tells, not what the command answered.
         RestartBoard(link);
         progress.SetText(kRestartingMicrocontrollerText);
-        link.USBWaitForDevice(kRestartWaitAttempts);
+        how = link.USBWaitForDevice(kBoardBackAttempts) ? Left::Back : Left::NotBack;
     }
-    context.delayedRestart.DelayedRestartCount = DelayedRestart::kTicksAfterUpload;
+    if (layout.kind == UploadLayoutKind::U) {
+        context.delayedRestart.DelayedRestartCount = DelayedRestart::kTicksAfterUpload;
+    }
+    return how;
 }
 
 }  // namespace
@@ -75,6 +104,12 @@ bool UploadApplication(UpgradeContext& context, const std::string& /*title*/, Fi
     const ApplicationLayout layout = ApplicationLayoutFor(context.link.Identity());
     const std::optional<ApplicationPlan> plan = PlanApplicationUpload(layout, image);
     if (!plan) {
+        context.NoteFailure("The firmware image has no application part for this board.",
+                            context.StateBeforeErase());
+        return false;
+    }
+    if (!FitsApplicationArea(layout, *plan)) {
+        context.NoteFailure(OutsideApplicationAreaText(layout, *plan), context.StateBeforeErase());
         return false;
     }
     if (layout.kind == UploadLayoutKind::U) {
@@ -92,7 +127,10 @@ bool UploadApplication(UpgradeContext& context, const std::string& /*title*/, Fi
     progress.SetUpBar(
         static_cast<uint16_t>(plan->byteCount / static_cast<int32_t>(layout.chunkBytes) - 1));
 
-    EnterProgramming(context, layout, *plan);
+    if (!EnterProgramming(context, layout)) {
+        return false;
+    }
+    bool result = EraseFamilyUFirstPage(context, layout, *plan);
 
     // From the first chunk on, a stop leaves a board that is half written: the guard lets the
     // user stop only between chunks, and the board is still told to leave programming.
@@ -107,14 +145,33 @@ bool UploadApplication(UpgradeContext& context, const std::string& /*title*/, Fi
     loop.pumpPaint = true;
     loop.pieceFailureEndsLoop = layout.kind == UploadLayoutKind::U;
     loop.showEraseAddress = layout.kind == UploadLayoutKind::R;
-    bool result = RunChunkLoop(context, loop, image.bytes, progress);
-
+    if (result) {
+        result = RunChunkLoop(context, loop, image.bytes, progress);
+    }
     if (result && layout.checksumArea) {
         result =
             StoreApplicationChecksum(context, layout.kind, *layout.checksumArea, plan->checksum);
     }
-    LeaveProgramming(context, layout, flags, progress);
-    return result;
+    const Left left = LeaveProgramming(context, layout, flags, progress);
+    if (!result) {
+        context.NoteFailure("The new firmware was not written to the board completely.",
+                            left == Left::Refused   ? BoardAfterUpdate::InUpdateMode
+                            : left == Left::NotBack ? BoardAfterUpdate::NotBack
+                                                    : BoardAfterUpdate::LoaderWaits);
+        return false;
+    }
+    if (left == Left::Refused) {
+        context.NoteFailure(
+            "The board did not leave update mode after the new firmware was written.",
+            BoardAfterUpdate::InUpdateMode);
+        return false;
+    }
+    if (left == Left::NotBack) {
+        context.NoteFailure("The board did not come back after the new firmware was written.",
+                            BoardAfterUpdate::NotBack);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zelvo

@@ -22,6 +22,8 @@ bool UploadBootloader(UpgradeContext& context, const std::string& /*title*/,
     const BootloaderLayout layout = BootloaderLayoutFor(link.Identity());
     const std::optional<BootloaderPlan> plan = PlanBootloaderUpload(layout, image);
     if (!plan) {
+        context.NoteFailure("The firmware image has no loader part for this board.",
+                            context.StateBeforeErase());
         return false;
     }
 
@@ -30,10 +32,13 @@ bool UploadBootloader(UpgradeContext& context, const std::string& /*title*/,
     progress.SetUpBar(
         static_cast<uint16_t>(plan->byteCount / static_cast<int32_t>(layout.chunkBytes) - 1));
 
-    if (layout.familyR) {
-        link.USBUpdateMode(true);
-    } else {
-        link.USBFlashCommand(MEM_CONTROL, {}, kControlProgramming, 0);
+    const bool entered = layout.familyR
+                             ? link.USBUpdateMode(true)
+                             : link.USBFlashCommand(MEM_CONTROL, {}, kControlProgramming, 0);
+    if (!entered) {
+        context.NoteFailure("The board did not switch into update mode for its loader's part.",
+                            context.StateBeforeErase());
+        return false;
     }
     clock.SleepMs(1500);
 
@@ -54,7 +59,8 @@ bool UploadBootloader(UpgradeContext& context, const std::string& /*title*/,
         result = StoreBootloaderChecksum(context, layout, plan->checksum);
     }
 
-    if (link.USBFlashCommand(MEM_CONTROL, {}, kControlLeaveUpdateMode, 0)) {
+    const bool left = link.USBFlashCommand(MEM_CONTROL, {}, kControlLeaveUpdateMode, 0);
+    if (left) {
         progress.SetText(kRestartingMicrocontrollerText);
         context.mainWindow.SetText(kStatusLineId, kRestartingText);
         if (!layout.familyR && NeedsBootloaderChangedWord(link.Identity())) {
@@ -62,7 +68,19 @@ bool UploadBootloader(UpgradeContext& context, const std::string& /*title*/,
         }
         clock.SleepMs(500);
     }
-    return result;
+    if (!result) {
+        context.NoteFailure("The new part of the board's loader was not written completely.",
+                            left ? BoardAfterUpdate::Incomplete : BoardAfterUpdate::InUpdateMode);
+        return false;
+    }
+    if (!left) {
+        context.NoteFailure(
+            "The board did not leave update mode after its loader's part was "
+            "written.",
+            BoardAfterUpdate::InUpdateMode);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zelvo

@@ -1,12 +1,14 @@
 #include "firmware/upload_layout.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "devicelink/device_link.h"
 #include "firmware/board_family.h"
 #include "firmware/checksums.h"
 #include "firmware/markers.h"
 #include "firmware/settings_block.h"
+#include "platform/byte_order.h"
 
 namespace zelvo {
 
@@ -42,6 +44,7 @@ bool OffsetAccepted(UploadLayoutKind kind, size_t offset) {
 ApplicationLayout ApplicationLayoutFor(const BoardIdentity& board) {
     if (IsTypeR(board) || IsTypeCtoF(board)) {
         return {.kind = UploadLayoutKind::R,
+                .area = {.begin = kApplicationAddressR, .end = kBootloaderAddress},
                 .searchWindow = kFamilyRProgramBytes,
                 .partBeforeMarker = kVersionBlockOffset,
                 .checksum = ChecksumKind::SwappedWord,
@@ -54,6 +57,7 @@ ApplicationLayout ApplicationLayoutFor(const BoardIdentity& board) {
     }
     if (IsTypeUBI(board)) {
         return {.kind = UploadLayoutKind::U,
+                .area = {.begin = kApplicationAddressU, .end = kSettingsAreaAddressU},
                 .searchWindow = kFamilyUProgramBytes,
                 .partBeforeMarker = 2,
                 .checksum = ChecksumKind::Word,
@@ -69,6 +73,7 @@ ApplicationLayout ApplicationLayoutFor(const BoardIdentity& board) {
     }
     if (board.BoardType() == 'A') {
         return {.kind = UploadLayoutKind::A,
+                .area = {.begin = kApplicationAreaBeginA, .end = kSettingsAreaAddressA},
                 .searchWindow = kFamilyLProgramBytes,
                 .partBeforeMarker = kVersionBlockOffset,
                 .checksum = ChecksumKind::Word,
@@ -83,6 +88,7 @@ ApplicationLayout ApplicationLayoutFor(const BoardIdentity& board) {
                 .checksumArea = kSettingsAreaAddressA};
     }
     return {.kind = UploadLayoutKind::L,
+            .area = {.begin = kApplicationAreaBeginL, .end = kSettingsAreaAddressL},
             .searchWindow = kFamilyLProgramBytes,
             .partBeforeMarker = 8,
             .checksum = ChecksumKind::Word,
@@ -118,9 +124,20 @@ std::optional<ApplicationPlan> PlanApplicationUpload(const ApplicationLayout& la
     }
     plan.endMarkerOffset = *endMarker;
     plan.partStart = plan.markerOffset - layout.partBeforeMarker;
-    const size_t partEnd = plan.endMarkerOffset + layout.partPastEndMarker;
-    plan.checksum = Sum(layout.checksum, image, plan.partStart, partEnd);
+    plan.partEnd = plan.endMarkerOffset + layout.partPastEndMarker;
+    const size_t partEnd = plan.partEnd;
     plan.alignedStart = plan.partStart / layout.alignment * layout.alignment;
+    if (layout.kind == UploadLayoutKind::U) {
+        // The loader sums the part with its checksum slot still 0, whatever the image holds there.
+        FirmwareImage cleared = image;
+        const size_t slot = plan.alignedStart + kFamilyUChecksumOffset;
+        if (slot + 2 <= cleared.bytes.size()) {
+            PutLe16(cleared.bytes, slot, 0);
+        }
+        plan.checksum = Sum(layout.checksum, cleared, plan.partStart, partEnd);
+    } else {
+        plan.checksum = Sum(layout.checksum, image, plan.partStart, partEnd);
+    }
     const int64_t aligned = static_cast<int64_t>(plan.alignedStart);
     switch (layout.kind) {
         case UploadLayoutKind::R:
@@ -149,6 +166,41 @@ std::optional<ApplicationPlan> PlanApplicationUpload(const ApplicationLayout& la
             break;
     }
     return plan;
+}
+
+FlashReach ApplicationUploadReach(const ApplicationLayout& layout, const ApplicationPlan& plan) {
+    const uint64_t step = layout.eraseStep;
+    const uint64_t chunk = layout.chunkBytes;
+    const uint64_t first = plan.firstAddress;
+    const uint64_t chunks =
+        plan.byteCount > 0 ? (static_cast<uint64_t>(plan.byteCount) + chunk - 1) / chunk : 0;
+    const uint64_t sentEnd = first + chunks * chunk;
+    if (chunks == 0) {
+        return {first, first};
+    }
+    return {first / step * step, (sentEnd + step - 1) / step * step};
+}
+
+bool FitsApplicationArea(const ApplicationLayout& layout, const ApplicationPlan& plan) {
+    const FlashReach reach = ApplicationUploadReach(layout, plan);
+    return reach.begin >= layout.area.begin && reach.end <= layout.area.end;
+}
+
+std::string OutsideApplicationAreaText(const ApplicationLayout& layout,
+                                       const ApplicationPlan& plan) {
+    const FlashReach reach = ApplicationUploadReach(layout, plan);
+    const uint64_t partEnd =
+        static_cast<uint64_t>(plan.firstAddress) + plan.partEnd - plan.alignedStart;
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "The firmware image does not fit this board: its application ends at 0x%llX "
+                  "and its upload would erase and write 0x%llX to 0x%llX, but the board's "
+                  "application area is 0x%X to 0x%X (beyond it lie the loader and the board's "
+                  "settings).\nNothing was sent to the board; it is unchanged.",
+                  static_cast<unsigned long long>(partEnd),
+                  static_cast<unsigned long long>(reach.begin),
+                  static_cast<unsigned long long>(reach.end), layout.area.begin, layout.area.end);
+    return text;
 }
 
 BootloaderLayout BootloaderLayoutFor(const BoardIdentity& board) {

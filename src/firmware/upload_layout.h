@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "devicelink/board_identity.h"
 #include "devicelink/protocol.h"
@@ -36,8 +37,22 @@ struct PieceLayout {
     uint32_t stride;
 };
 
+// The stretch of flash a board's application may occupy, [begin, end): below it lies the loader,
+// above it the settings area (family U: then the radio binding page) and, on family R, the
+// upgradable part of the loader.
+struct ApplicationArea {
+    uint32_t begin;
+    uint32_t end;
+};
+
+// The lowest address the L and A layouts can reach: the lowest part start their accepted marker
+// offsets allow, aligned down to their erase page.
+inline constexpr uint32_t kApplicationAreaBeginL = 0x1C00;
+inline constexpr uint32_t kApplicationAreaBeginA = 0x5000;
+
 struct ApplicationLayout {
     UploadLayoutKind kind;
+    ApplicationArea area;
     size_t searchWindow;
     // Distance of the part start before the start marker.
     size_t partBeforeMarker;
@@ -64,6 +79,8 @@ struct ApplicationPlan {
     size_t partStart = 0;
     size_t alignedStart = 0;
     uint16_t checksum = 0;
+    // Offset of the end of the application part (end marker and the bytes the part keeps past it).
+    size_t partEnd = 0;
     // Signed: an end marker before the aligned start sends nothing.
     int32_t byteCount = 0;
     uint32_t firstAddress = 0;
@@ -72,6 +89,21 @@ struct ApplicationPlan {
 };
 std::optional<ApplicationPlan> PlanApplicationUpload(const ApplicationLayout& layout,
                                                      const FirmwareImage& image);
+
+// The flash an application upload touches, [begin, end): whole erase pages, and every chunk sent
+// whole, the last one included.
+struct FlashReach {
+    uint64_t begin = 0;
+    uint64_t end = 0;
+};
+FlashReach ApplicationUploadReach(const ApplicationLayout& layout, const ApplicationPlan& plan);
+bool FitsApplicationArea(const ApplicationLayout& layout, const ApplicationPlan& plan);
+
+// The message of an image that would reach outside the board's application area: the end of its
+// application part, what the upload would touch, and the area's limits.
+std::string OutsideApplicationAreaText(const ApplicationLayout& layout,
+                                       const ApplicationPlan& plan);
+inline constexpr const char* kOutsideApplicationAreaCaption = "Upgrade";
 
 // The bootloader part, families R and L.
 struct BootloaderLayout {

@@ -15,18 +15,18 @@ namespace zelvo::sim {
 
 Bootloader::Rules Bootloader::RulesFor(const BoardPreset& preset) {
     const BoardIdentity board = PresetIdentity(preset);
+    // The loader guards the same stretch of flash the tool's uploads must stay inside.
+    const ApplicationArea area = ApplicationLayoutFor(board).area;
     switch (BoardFamilyOf(board)) {
         case BoardFamily::R:
-            // Below the application lies the loader; from kBootloaderAddress its upgradable part.
-            return {.areaBegin = kApplicationAddressR,
-                    .areaEnd = kBootloaderAddress,
+            return {.areaBegin = area.begin,
+                    .areaEnd = area.end,
                     .partBeforeMarker = kVersionBlockOffset,
                     .partPastEndMarker = 4,
                     .swappedWords = true};
         case BoardFamily::U:
-            // The application ends where the settings area starts.
-            return {.areaBegin = kApplicationAddressU,
-                    .areaEnd = kSettingsAreaAddressU,
+            return {.areaBegin = area.begin,
+                    .areaEnd = area.end,
                     .startMarkFirst = true,
                     .partBeforeMarker = 2,
                     .partPastEndMarker = 2,
@@ -35,13 +35,13 @@ Bootloader::Rules Bootloader::RulesFor(const BoardPreset& preset) {
             break;
     }
     if (board.BoardType() == 'A') {
-        return {.areaBegin = 0x5000,
-                .areaEnd = kSettingsAreaAddressA,
+        return {.areaBegin = area.begin,
+                .areaEnd = area.end,
                 .partBeforeMarker = kVersionBlockOffset,
                 .partPastEndMarker = 4};
     }
-    return {.areaBegin = 0x1C00,
-            .areaEnd = kSettingsAreaAddressL,
+    return {.areaBegin = area.begin,
+            .areaEnd = area.end,
             .partBeforeMarker = 8,
             .partPastEndMarker = 4};
 }

@@ -17,9 +17,12 @@ constexpr uint32_t kNoDataShownMs = 1000;
 bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
     DeviceLink& link = context.link;
     Form& window = context.mainWindow;
-    // The firmware update waits in the queue until this read is over.
-    if (CompareFirmwareVersions(link, context.resources, context.diagnostics) ==
-        kFirmwareImageNewer) {
+    // The firmware update waits in the queue until this read is over. A board whose version
+    // cannot be found although it answers is left in its loader by an update that failed: it
+    // needs the update as much as one with older firmware.
+    const int16_t versions = CompareFirmwareVersions(link, context.resources, context.diagnostics);
+    if (versions == kFirmwareImageNewer ||
+        (versions == kFirmwareVersionUnreadable && BoardVersionMissing(link))) {
         context.events.PostCommand(kMenuUpdateFirmwareId);
     }
     const BoardIdentity& board = link.Identity();

@@ -195,7 +195,8 @@ TEST_F(UpdateCommand, FamilyUResourceByTypeAndAbsentImagesFail) {
                   c.ok ? FirmwareUpdateOutcome::Succeeded : FirmwareUpdateOutcome::Failed);
         EXPECT_EQ(rig.mainWindow.GetText(kStatusLineId), c.ok ? "OK" : "Failed");
         EXPECT_EQ(rig.mainWindow.HasError(kStatusLineId), !c.ok);
-        EXPECT_EQ(rig.prompts.History().size(), 1u);  // "Are you sure?" and nothing else
+        // "Are you sure?", and for a failed update the message that says what the board does.
+        EXPECT_EQ(rig.prompts.History().size(), c.ok ? 1u : 2u);
         EXPECT_EQ(rig.board.MemoryReports(MEM_COMMIT | 1).empty(), !c.ok);
         EXPECT_EQ(rig.events.PostedCommands(), std::vector<uint32_t>{kRestartPollCommandId});
     }
@@ -222,8 +223,16 @@ TEST_F(UpdateCommand, FactoryOptionOnRWritesSerial77) {
     EXPECT_GT(infoPage - erases.begin(), 0);
 }
 
+// A family L board with its settings, the application checksum block among them, as its loader
+// needs them to start an application.
+void WithSettings(UpgradeRig& rig) {
+    const uint32_t settings = rig.board.GetMemory().Map().settingsAddress;
+    ASSERT_TRUE(rig.board.GetMemory().PokeFlash(settings, test::Chain({{1, 1}, {2, 0}})));
+}
+
 TEST_F(UpdateCommand, FactoryOptionOnLWritesTheGivenSerial) {
     UpgradeRig rig("V");
+    WithSettings(rig);
     rig.context.arguments = "-c x -#123";
     rig.prompts.SetDefaultAnswer(true);
     EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Succeeded);
@@ -250,6 +259,9 @@ TEST_F(UpdateCommand, EveryQuestionBeforeFlashingDefaultsToNo) {
     for (const auto& flow : flows) {
         SCOPED_TRACE(flow.preset);
         UpgradeRig rig(flow.preset);
+        if (BoardFamilyOf(rig.link.Identity()) == BoardFamily::L) {
+            WithSettings(rig);
+        }
         rig.context.arguments = flow.arguments;
         rig.prompts.SetDefaultAnswer(true);
         EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Succeeded);

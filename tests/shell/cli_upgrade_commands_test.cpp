@@ -86,6 +86,28 @@ TEST_F(CliUpgrade, AnImageFileOfTheFamilyReplacesTheBuiltInOne) {
     EXPECT_TRUE(Contains(wrong.out, "status: Failed\n")) << wrong.out;
 }
 
+TEST_F(CliUpgrade, AnUpdateTheBoardDoesNotRunFailsAndCanBeRunAgain) {
+    const std::string state = "--simulate R --sim-state r.sim ";
+    const CliRun run = RunCli(dir, state + "--sim-drop-write 5 update-firmware --yes");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Contains(run.out, "status: Failed\n")) << run.out;
+    EXPECT_FALSE(Contains(run.out, "status: OK")) << run.out;
+    EXPECT_TRUE(Contains(run.err,
+                         "Firmware Upgrade: After the update the board reports no "
+                         "firmware version.\nThe board's loader refuses the application "
+                         "it holds and waits for a good image. Run the update again: it "
+                         "needs no working application on the board.\n\nThe settings "
+                         "the board held before are saved in the backup "))
+        << run.err;
+    EXPECT_TRUE(Contains(run.err, "To write them back: zelvo-cli restore ")) << run.err;
+    EXPECT_TRUE(Contains(RunCli(dir, state + "version").out, "board: unreadable\n"));
+
+    const CliRun again = RunCli(dir, state + "update-firmware --yes");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(Contains(again.out, "status: OK\n")) << again.out;
+    EXPECT_TRUE(Contains(RunCli(dir, state + "version").out, "\ncompare: 0\n"));
+}
+
 TEST(CliBoardMaintenance, RestartAndClearBinding) {
     test::TempDir dir;
     EXPECT_EQ(RunCli(dir, "--simulate U restart").status, 0);

@@ -91,6 +91,8 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
         return kExitNoBoard;
     }
     DeviceLink& link = session.Link();
+    // The delayed restart after a family U update belongs to the update: it goes to this board.
+    const BoardOperation operation(link);
     FlagPrompts prompts(options.yes);
     RecordingEventLoop events;
     Form mainWindow = BuildMainWindowForm();
