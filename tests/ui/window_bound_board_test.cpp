@@ -162,6 +162,29 @@ TEST_P(WindowBoundToR, CommandsWithTheBoardGoneFailAsWithoutABoard) {
     }
 }
 
+// Commands that restart the board: the polls while it is off the bus find no board, and the window
+// is on the 'R' board again once it is back.
+TEST_P(WindowBoundToR, CommandsThatRestartTheBoardComeBackToIt) {
+    const uint16_t commands[] = {kMenuRestartDeviceId, kMenuClearBindingId, kSaveSettingsButtonId,
+                                 kMenuTotalClearId, kMenuUpdateFirmwareId};
+    for (const uint16_t command : commands) {
+        SCOPED_TRACE(command);
+        const uint32_t restarts = r_->RestartCount();
+        bench_.window.OnCommand(command);
+        bench_.RunPosted();
+        EXPECT_GT(r_->RestartCount(), restarts);
+        for (int tick = 0; tick < 3; ++tick) {
+            bench_.window.OnTimer(kPollTimerId);
+        }
+        bench_.clock.Advance(r_->Preset().restartOffBusMs);
+        bench_.window.OnTimer(kPollTimerId);
+        EXPECT_EQ(bench_.Status(), "OK");
+        EXPECT_EQ(bench_.SerialShown(), kSerialR);
+        EXPECT_EQ(bench_.link.Identity().DevicePath, bench_.hid.PathOf(*r_));
+        ExpectCUntouched();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(OtherBoardFirstOrSecond, WindowBoundToR, ::testing::Bool());
 
 TEST(WindowOpenedWithoutABoard, TakesTheFirstBoardThePollFindsAndStaysOnIt) {
