@@ -13,8 +13,9 @@ BoardPin BoardPin::Of(const BoardIdentity& board) {
 }
 
 bool BoardPin::Matches(const BoardIdentity& board) const {
-    // Only the characters up to the terminator count: the rest of a buffer is not the serial.
-    const size_t bytes = 2 * (Utf16Length(serialNumber) + 1);
+    // Only the characters up to the terminator count: the rest of a buffer is not the serial. A
+    // serial without one fills the buffer, whose size is odd.
+    const size_t bytes = std::min(2 * (Utf16Length(serialNumber) + 1), serialNumber.size());
     return vendorId == board.VendorId && productId == board.ProductId &&
            std::equal(serialNumber.begin(), serialNumber.begin() + bytes,
                       board.SerialNumber.begin());

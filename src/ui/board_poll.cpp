@@ -4,6 +4,7 @@
 
 #include "form/status_line.h"
 #include "form/templates.h"
+#include "transfer/settings_area.h"
 
 namespace zelvo {
 namespace {
@@ -22,7 +23,12 @@ void BoardPoll::Restart() {
 
 void BoardPoll::PollCommand() {
     std::array<uint8_t, kMessageBufferBytes> message{};
+    const bool waitingForBoard = link_.PinArmed();
     const StatusCode status = link_.ReadDeviceMessage(message);
+    if (waitingForBoard && link_.Pinned()) {
+        // The window was opened without a board and is bound to this one from now on.
+        mainWindow_.SetText(kSerialNumberTextId, IdentityText(link_.Identity()));
+    }
     const bool failed = IsError(status);
     if (!failed && message[0] != 0) {
         log_.Append(mainWindow_, message, MessageLogMode::Append);

@@ -1,3 +1,4 @@
+#include "devicelink/attached_board.h"
 #include "firmware/device_version.h"
 #include "form/templates.h"
 #include "settings/profile_file.h"
@@ -125,6 +126,9 @@ void MainWindowLogic::PollOnce(uint16_t, int, SettingSlots&) {
 }
 
 void MainWindowLogic::GetFromDevice(uint16_t, int, SettingSlots&) {
+    // The one command that turns the window to another board: the user reads whichever board is
+    // attached once the one the window was bound to has gone.
+    RebindToAttachedBoard(link_);
     ReadSettingsFromBoard(Transfer(), true);
     MainWindow().SetText(kSerialNumberTextId, IdentityText(link_.Identity()));
 }

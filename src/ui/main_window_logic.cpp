@@ -55,6 +55,9 @@ void MainWindowLogic::InitDialog() {
     // follows here.
     settings_.BuildForms();
     TracePictureViewerLookup(diagnostics_, ports_.pictureViewer);
+    // The window is bound to the board it shows: the first one found, now or, with none attached
+    // yet, by a later poll. Only "Get settings from Device" turns it to another.
+    link_.PinBoard();
     settings_.StartUpRead();
 
     window.SetText(kControllerInstructionsId,

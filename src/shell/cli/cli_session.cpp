@@ -137,6 +137,9 @@ int ReportNoBoard(const std::vector<BlockedBoard>& blocked) {
 bool DetectBoard(CliSession& session) {
     DeviceLink& link = session.Link();
     if (link.USBDeviceDetect_Win32()) {
+        // A run speaks to this board to its end: a board that restarts and one that is plugged in
+        // meanwhile are never taken for each other.
+        link.PinBoard();
         return true;
     }
     ReportNoBoard(link.BlockedBoards());

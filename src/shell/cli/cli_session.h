@@ -76,7 +76,8 @@ inline constexpr const char* kNoBoardText = "No board found";
 // be opened, with how to get access. Answers kExitNoBoard.
 int ReportNoBoard(const std::vector<BlockedBoard>& blocked);
 
-// Finds the board a command works on, as discovery does; false after ReportNoBoard.
+// Finds the board a command works on, as discovery does, and pins the link to it for the rest of
+// the run; false after ReportNoBoard.
 bool DetectBoard(CliSession& session);
 
 // DetectBoard, and a board whose settings the transfer serves; says why not on standard error.
