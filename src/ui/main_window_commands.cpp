@@ -58,7 +58,13 @@ void MainWindowLogic::OnCommand(uint16_t id, uint16_t /*notification*/) {
     const CommandEntry* entry = FindCommand(id);
     if (entry != nullptr && entry->deviceOperation) {
         BusyScope busy(busy_);
+        const bool waitingForBoard = link_.PinArmed();
         Dispatch(id, 0, Bank().slots[0]);
+        if (waitingForBoard && link_.Pinned()) {
+            // The command found the window's first board: the serial shown is the board spoken
+            // to.
+            MainWindow().SetText(kSerialNumberTextId, IdentityText(link_.Identity()));
+        }
         return;
     }
     Dispatch(id, 0, Bank().slots[0]);

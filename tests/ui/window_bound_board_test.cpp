@@ -208,5 +208,19 @@ TEST(WindowOpenedWithoutABoard, TakesTheFirstBoardThePollFindsAndStaysOnIt) {
     EXPECT_TRUE(r.Reports().empty());
 }
 
+// A command may meet the window's first board before any poll does: the serial then shows it.
+TEST(WindowOpenedWithoutABoard, ACommandThatFindsTheFirstBoardShowsItsSerial) {
+    Bench bench;
+    bench.window.InitDialog();
+    sim::Board& r = bench.Add("R");
+    bench.window.OnCommand(kTestLockPositionCommand);
+    EXPECT_EQ(bench.SerialShown(), kSerialR);
+    EXPECT_FALSE(r.CommandPackets().empty());
+    sim::Board& c = bench.Add("C");
+    bench.window.OnTimer(kPollTimerId);
+    EXPECT_EQ(bench.SerialShown(), kSerialR);
+    EXPECT_EQ(Bench::MessageReads(c), 0u);
+}
+
 }  // namespace
 }  // namespace zelvo
