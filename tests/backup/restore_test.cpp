@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "backup/backup_bench.h"
+#include "firmware/board_family.h"
 #include "firmware/board_routines.h"
 #include "firmware/firmware_update_command.h"
 #include "firmware/settings_block.h"
 #include "firmware/upgrade_test_support.h"
+#include "firmware/upload_engine.h"
 #include "platform/byte_order.h"
 #include "settings/recording_controls.h"
 #include "ui/binding_clear.h"
@@ -88,7 +90,7 @@ struct UpdatedBoard {
 
     test::UpgradeRig rig{"R"};
     ProfileBank bank;
-    RecordingControls controls;
+    test::RecordingControls controls;
     uint16_t appChecksum = 0;
     std::vector<uint8_t> chain;
 };
@@ -189,7 +191,9 @@ TEST(Restore, ADroppedPieceFailsTheRestoreAndNamesTheWayBack) {
     BackupBench bench;
     const BackupArea where = *BackupAreaOf(f.s.link.Identity());
     std::vector<uint8_t> bytes = f.board.GetMemory().ReadFlash(where.address, where.size);
-    std::fill(bytes.begin() + 16, bytes.end(), 0x21);
+    for (size_t i = 16; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+    }
     const BackupEntry backup =
         SaveBackup(bench, f.s.link, f.prompts, f.s.diagnostics, where, bytes);
     f.board.GetFaults().droppedWriteReport = 5;

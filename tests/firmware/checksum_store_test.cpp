@@ -10,6 +10,8 @@
 #include "firmware/firmware_update_command.h"
 #include "firmware/markers.h"
 #include "firmware/upload_engine.h"
+#include "settings/profile_set.h"
+#include "transfer/profile_image_builder.h"
 #include "transfer/settings_area.h"
 #include "upgrade_test_support.h"
 
@@ -39,7 +41,10 @@ FirmwareImage BootloaderImage(const std::string& preset) {
 std::vector<uint8_t> SettingsWithChecksums() {
     std::vector<uint8_t> area = test::Chain({{1, 1}, {2, 0}, {12, 0}});
     area.resize(kSettingsAreaBytes, 0xFF);
-    std::fill(area.begin() + 64, area.begin() + 144, 0x21);
+    // No two pieces alike, so a piece that is lost cannot be stood in for by its neighbour.
+    for (size_t i = 64; i < 144; ++i) {
+        area[i] = static_cast<uint8_t>(i * 7 + 3);
+    }
     return area;
 }
 
@@ -94,11 +99,12 @@ TEST(ChecksumStore, ADroppedPieceOfTheWriteBackFailsTheUpload) {
         EXPECT_TRUE(cleanResult);
         const auto [result, area] = RunDropping(upload, kSettingsPiece);
         EXPECT_FALSE(result);
-        // The loss is real: the piece's bytes stayed erased.
-        EXPECT_EQ(std::vector<uint8_t>(area.begin() + 64, area.begin() + 72),
-                  std::vector<uint8_t>(8, 0xFF));
+        // The loss is real: the board lacks the piece's bytes.
+        const std::vector<uint8_t> expected = SettingsWithChecksums();
         EXPECT_EQ(std::vector<uint8_t>(cleanArea.begin() + 64, cleanArea.begin() + 72),
-                  std::vector<uint8_t>(8, 0x21));
+                  std::vector<uint8_t>(expected.begin() + 64, expected.begin() + 72));
+        EXPECT_NE(std::vector<uint8_t>(area.begin() + 64, area.begin() + 72),
+                  std::vector<uint8_t>(expected.begin() + 64, expected.begin() + 72));
     }
 }
 
@@ -117,25 +123,41 @@ TEST(ChecksumStore, AnAreaWithoutTheApplicationBlockFailsTheStore) {
     }
 }
 
+// An 'R' settings area with the checksum block and seven sets, no two bytes of them alike
+// in a row; `records` is where the sets start.
+std::vector<uint8_t> AreaWithSets(size_t* records) {
+    test::ProfileImageBuilder image;
+    image.Word(image.Block(ProfileImage::kTagHead, ProfileImage::kValueBlockLength) + 4, 1);
+    image.Block(ProfileImage::kTagAppChecksum, ProfileImage::kValueBlockLength);
+    *records = image.Block(ProfileImage::kTagProfiles, ProfileImage::kProfilesLength) +
+               ProfileImage::kBlockHeadSize;
+    image.End();
+    for (size_t i = *records; i < *records + 7 * ProfileSet::kSize; ++i) {
+        image.Bytes()[i] = static_cast<uint8_t>(i * 7 + 3);
+    }
+    return image.Bytes();
+}
+
 TEST(ChecksumStore, TheUpdateOfAnRBoardFailsWhenSetOneLosesAPiece) {
-    const auto update = [](UpgradeRig& rig) {
+    size_t records = 0;
+    const std::vector<uint8_t> before = AreaWithSets(&records);
+    ASSERT_EQ(FindAreaRecords(before), records);
+    const auto update = [&before](UpgradeRig& rig) {
+        EXPECT_TRUE(rig.board.GetMemory().PokeFlash(kSettingsAreaAddressR, before));
         rig.prompts.QueueAnswer(true);
-        return FirmwareUpdateCommand(rig.context) == FirmwareUpdateOutcome::Succeeded;
+        return FirmwareUpdateCommand(rig.context);
     };
     size_t uploadPieces = 0;
     {
         UpgradeRig clean("R");
-        ASSERT_TRUE(update(clean));
+        ASSERT_EQ(update(clean), FirmwareUpdateOutcome::Succeeded);
         uploadPieces = clean.board.MemoryReports(MEM_WRITE | 1).size() - kStorePieces;
     }
     UpgradeRig rig("R");
-    const std::vector<uint8_t> before = rig.Flash(kSettingsAreaAddressR, kSettingsAreaBytes);
-    const std::optional<size_t> records = FindAreaRecords(before);
-    ASSERT_TRUE(records);
-    const size_t piece = *records / kMemMaxWriteBytes;
+    // The piece that holds the start of Set #1.
+    const size_t piece = records / kMemMaxWriteBytes;
     rig.board.GetFaults().droppedWriteReport = static_cast<uint32_t>(uploadPieces + piece + 1);
-    rig.prompts.QueueAnswer(true);
-    EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Failed);
+    EXPECT_EQ(update(rig), FirmwareUpdateOutcome::Failed);
     const std::vector<uint8_t> after = rig.Flash(kSettingsAreaAddressR, kSettingsAreaBytes);
     const size_t at = piece * kMemMaxWriteBytes;
     EXPECT_NE(std::vector<uint8_t>(after.begin() + at, after.begin() + at + 8),
