@@ -97,6 +97,31 @@ TEST(SettingsBackup, TheUpdateSavesTheAreaBeforeItStarts) {
     EXPECT_FALSE(rig.Addresses(MEM_ERASE).empty());
 }
 
+TEST(SettingsBackup, UpdatesOfAAndLBoardsSaveTheirChecksumAreaBeforeItsErase) {
+    for (const auto& [preset, address] :
+         {std::pair{"A", kSettingsAreaAddressA}, std::pair{"V", kSettingsAreaAddressL}}) {
+        SCOPED_TRACE(preset);
+        test::UpgradeRig rig(preset);
+        BackupBench bench;
+        rig.context.backupSettings =
+            UpdateBackupHook(BackupContext{bench.settings, rig.link, rig.prompts, rig.diagnostics});
+        // The area as the boards keep it: the chain with the application's checksum block.
+        ASSERT_TRUE(rig.board.GetMemory().PokeFlash(address, test::Chain({{1, 1}, {2, 0x1234}})));
+        const std::vector<uint8_t> before = rig.Flash(address, kSettingsAreaBytes);
+        rig.prompts.QueueAnswer(true);
+        EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Succeeded);
+
+        const std::vector<BackupEntry> backups = bench.Backups(rig.link.Identity());
+        ASSERT_EQ(backups.size(), 1u);
+        EXPECT_EQ(backups[0].info.operation, kBackupBeforeUpdate);
+        EXPECT_EQ(backups[0].info.address, address);
+        EXPECT_EQ(test::ReadFileBytes(backups[0].File(kBackupAreaExtension)), before);
+        // The update went on to erase that area.
+        const std::vector<uint32_t> erases = rig.Addresses(MEM_ERASE);
+        EXPECT_NE(std::find(erases.begin(), erases.end(), address), erases.end());
+    }
+}
+
 TEST(SettingsBackup, ABackupThatCannotBeSavedStopsEveryOperationBeforeItsErase) {
     enum class Op { Write, TotalClear, Update };
     for (const Op op : {Op::Write, Op::TotalClear, Op::Update}) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "firmware/settings_block.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
 
@@ -65,10 +68,21 @@ TEST(CliBackup, EveryChangeLeavesABackupAndRestoreBringsTheBoardBack) {
     EXPECT_NE(restore.out.find("\nstatus: OK\n"), std::string::npos) << restore.out;
     EXPECT_NE(Bytes(restoreArea), Bytes(clearArea));
 
-    // The next backup shows the board holds the written area again, byte for byte.
+    // The next backup shows the board holds the written area again, byte for byte, but for the
+    // firmware's checksums: the update brought other firmware, whose checksums the board keeps.
+    std::vector<uint8_t> expected = Bytes(clearArea);
+    const std::vector<uint8_t> beforeRestore = Bytes(restoreArea);
+    for (const uint16_t tag : {ProfileImage::kTagAppChecksum, ProfileImage::kTagBootChecksum}) {
+        const std::optional<size_t> from = FindSettingsBlock(beforeRestore, tag).data;
+        const std::optional<size_t> to = FindSettingsBlock(expected, tag).data;
+        if (from && to) {
+            std::copy_n(beforeRestore.begin() + *from, 2, expected.begin() + *to);
+        }
+    }
+    EXPECT_NE(expected, Bytes(clearArea));
     const CliRun again = RunCli(dir, board + "total-clear --yes");
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(Bytes(AnnouncedArea(again)), Bytes(clearArea));
+    EXPECT_EQ(Bytes(AnnouncedArea(again)), expected);
 
     const CliRun list = RunCli(dir, "backups --json");
     ASSERT_EQ(list.status, 0) << list.err;
