@@ -114,6 +114,14 @@ std::string BackupTimeText(std::chrono::system_clock::time_point time) {
     return text;
 }
 
+std::string BackupTimeDisplay(const std::string& time) {
+    if (time.size() != kTimeTextChars || time[8] != 'T' || time[15] != 'Z') {
+        return time;
+    }
+    return time.substr(0, 4) + "-" + time.substr(4, 2) + "-" + time.substr(6, 2) + "T" +
+           time.substr(9, 2) + ":" + time.substr(11, 2) + ":" + time.substr(13, 2) + "Z";
+}
+
 std::string FormatBackupInfo(const BackupInfo& info) {
     char address[16];
     std::snprintf(address, sizeof address, "0x%08X", static_cast<unsigned>(info.address));

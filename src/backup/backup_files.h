@@ -15,7 +15,8 @@ namespace zelvo {
 // serial number. Each backup is three files that share a name, "<time>-<operation>", where the
 // time is UTC ("20261216T101500Z", with ".02", ".03", ... behind it for a second backup in the
 // same second):
-//   <name>.area  the settings area exactly as read from the board, every byte of it;
+//   <name>.area  the area exactly as read from the board, every byte of it: the settings area, on
+//                'A' and L boards the checksum area, or a family U board's binding page;
 //   <name>.dat   the sets the area holds as an all-sets profile file, as a read would save them;
 //   <name>.info  what the backup is, as text: the line kBackupInfoHead, then one "key=value" line
 //                each for operation, time, board-type, serial, address (hex), size (bytes),
@@ -33,6 +34,7 @@ inline constexpr const char* kBackupBeforeWrite = "write";
 inline constexpr const char* kBackupBeforeTotalClear = "total-clear";
 inline constexpr const char* kBackupBeforeUpdate = "update";
 inline constexpr const char* kBackupBeforeRestore = "restore";
+inline constexpr const char* kBackupBeforeClearBinding = "clear-binding";
 
 // <the user's state folder>/zelvo-config/backups; none when the system names no state folder.
 std::optional<std::filesystem::path> DefaultBackupsFolder();
@@ -44,6 +46,10 @@ std::string BackupFolderName(std::string_view serial);
 
 // "20261216T101500Z".
 std::string BackupTimeText(std::chrono::system_clock::time_point time);
+
+// A backup's time as people read it: "20261216T101500Z" as "2026-12-16T10:15:00Z"; anything
+// else as it is.
+std::string BackupTimeDisplay(const std::string& time);
 
 // What an info file says.
 struct BackupInfo {

@@ -81,13 +81,18 @@ std::optional<std::string> FreeStem(const std::filesystem::path& folder, const s
 }  // namespace
 
 bool SaveAreaBackup(BackupContext& context, const char* operation, std::span<const uint8_t> area) {
+    const std::optional<BackupArea> where = BackupAreaOf(context.link.Identity());
+    return SaveAreaBackup(context, operation, where.value_or(BackupArea{}), area);
+}
+
+bool SaveAreaBackup(BackupContext& context, const char* operation, const BackupArea& where,
+                    std::span<const uint8_t> area) {
     const BackupSettings& settings = context.settings;
     if (settings.folder.empty()) {
         return Fail(context, kNoBackupsFolderText);
     }
     DeviceLink& link = context.link;
     const BoardIdentity& board = link.Identity();
-    const std::optional<SettingsArea> settingsArea = SettingsAreaOf(board);
     const std::string serial = board.SerialText(BoardIdentity::kSerialBufferBytes / 2);
     const std::filesystem::path folder = settings.folder / PathFromUtf8(BackupFolderName(serial));
     std::error_code error;
@@ -102,7 +107,7 @@ bool SaveAreaBackup(BackupContext& context, const char* operation, std::span<con
     info.time = BackupTimeText(settings.now ? settings.now() : std::chrono::system_clock::now());
     info.boardType = static_cast<char>(board.BoardType());
     info.serial = serial;
-    info.address = settingsArea ? settingsArea->address : 0;
+    info.address = where.address;
     info.size = area.size();
     info.firmware = VersionText(version);
     info.program = settings.programVersion;
@@ -144,19 +149,24 @@ bool SaveAreaBackup(BackupContext& context, const char* operation, std::span<con
     return true;
 }
 
-bool BackUpBoard(BackupContext& context, const char* operation) {
-    const std::optional<SettingsArea> settingsArea = SettingsAreaOf(context.link.Identity());
-    if (!settingsArea) {
-        context.diagnostics.Trace("Backup: board type '%c' keeps no settings area\n",
-                                  context.link.Identity().BoardType());
-        return true;
-    }
-    std::vector<uint8_t> area(settingsArea->size, 0);
-    if (!ReadAreaForBackup(context.link, context.prompts, *settingsArea, area)) {
-        context.diagnostics.Trace("Backup failed: the settings area could not be read\n");
+bool BackUpArea(BackupContext& context, const char* operation, const BackupArea& where) {
+    std::vector<uint8_t> bytes(where.size, 0);
+    if (!ReadBackupArea(context.link, where, bytes)) {
+        context.diagnostics.Trace("Backup failed: the area at 0x%08X could not be read\n",
+                                  static_cast<unsigned>(where.address));
+        context.prompts.Notify(kAreaUnreadableText, kBackupErrorCaption);
         return false;
     }
-    return SaveAreaBackup(context, operation, area);
+    return SaveAreaBackup(context, operation, where, bytes);
+}
+
+bool BackUpBoard(BackupContext& context, const char* operation) {
+    const std::optional<BackupArea> where = BackupAreaOf(context.link.Identity());
+    if (!where) {
+        context.diagnostics.Trace("Backup: no board known, nothing to save\n");
+        return true;
+    }
+    return BackUpArea(context, operation, *where);
 }
 
 AreaBackupFn TransferBackupHook(BackupContext context) {

@@ -9,6 +9,7 @@
 #include "devicelink/device_link.h"
 #include "platform/diagnostics.h"
 #include "platform/prompts.h"
+#include "transfer/settings_area.h"
 #include "transfer/settings_transfer.h"
 
 namespace zelvo {
@@ -48,16 +49,21 @@ inline constexpr const char* kBackupFailedFormat =
 inline constexpr const char* kNoBackupsFolderText =
     "The system names no folder for the program's state (XDG_STATE_HOME, HOME or LOCALAPPDATA)";
 
-// Saves `area` (the board's settings area as just read) before `operation` (kBackupBefore...):
-// its bytes, the sets it holds as a profile file and its info, each file written whole or not at
+// Saves `bytes` (the board's area `where` as just read) before `operation` (kBackupBefore...):
+// its bytes, the sets they hold as a profile file and its info, each file written whole or not at
 // all, in the board's folder; then the board's oldest backups beyond kBackupsKeptPerBoard go.
 // False, after a "Backup Error" message box that names the file and the reason, when the backup
 // could not be saved: the operation must then stop before it changes anything.
+bool SaveAreaBackup(BackupContext& context, const char* operation, const BackupArea& where,
+                    std::span<const uint8_t> bytes);
+// The same for the board's backup area (BackupAreaOf).
 bool SaveAreaBackup(BackupContext& context, const char* operation, std::span<const uint8_t> area);
 
-// Reads the board's settings area first, then saves it. A board type that keeps no settings area
-// has nothing to save (true); an area that cannot be read is a failed backup (false, after its
-// message box).
+// Reads the board's area `where` first, then saves it. An area that cannot be read is a failed
+// backup (false, after its message box).
+bool BackUpArea(BackupContext& context, const char* operation, const BackupArea& where);
+// BackUpArea of the board's backup area (BackupAreaOf); a board that has none has nothing to
+// save (true).
 bool BackUpBoard(BackupContext& context, const char* operation);
 
 // The settings write's and the Total Clear's hook (TransferContext::backupArea).

@@ -1,11 +1,11 @@
 #include "backup/restore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
 #include "platform/file_names.h"
 #include "platform/input_file.h"
-#include "transfer/settings_area.h"
 
 namespace zelvo {
 namespace {
@@ -60,14 +60,22 @@ std::optional<std::vector<uint8_t>> LoadBackupArea(const BackupEntry& backup, st
     return std::move(file.bytes);
 }
 
+std::optional<BackupArea> RestoreAreaOf(const BackupEntry& backup, const BoardIdentity& board) {
+    for (const BackupArea& area : RestorableAreasOf(board)) {
+        if (area.address == backup.info.address && area.size == backup.info.size) {
+            return area;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> RestoreRefusal(const BackupEntry& backup, const BoardIdentity& board,
                                           bool force) {
-    const std::optional<SettingsArea> area = SettingsAreaOf(board);
     char text[512];
-    if (!area || area->address != backup.info.address || area->size != backup.info.size) {
+    if (!RestoreAreaOf(backup, board)) {
         std::snprintf(text, sizeof text,
                       "The backup %s holds %zu bytes at 0x%08X, which is not the settings area of "
-                      "this board (type '%c')",
+                      "this board (type '%c') nor another area its backups keep",
                       backup.Name().c_str(), backup.info.size,
                       static_cast<unsigned>(backup.info.address), board.BoardType());
         return text;
@@ -86,6 +94,21 @@ std::optional<std::string> RestoreRefusal(const BackupEntry& backup, const Board
         return text;
     }
     return std::nullopt;
+}
+
+std::vector<BackupEntry> BoardBackupsNewestFirst(const std::filesystem::path& backupsFolder,
+                                                 const BoardIdentity& board) {
+    const std::string serial = board.SerialText(BoardIdentity::kSerialBufferBytes / 2);
+    std::vector<BackupEntry> entries =
+        ListBoardBackups(backupsFolder / PathFromUtf8(BackupFolderName(serial)));
+    std::reverse(entries.begin(), entries.end());
+    return entries;
+}
+
+std::string BackupListItem(const BackupEntry& backup) {
+    const BackupInfo& info = backup.info;
+    return BackupTimeDisplay(info.time) + ", before " + info.operation + ", firmware " +
+           (info.firmware.empty() ? std::string("unknown") : info.firmware);
 }
 
 }  // namespace zelvo

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "backup/backup_files.h"
+#include "backup/board_backup.h"
 #include "devicelink/board_identity.h"
+#include "transfer/settings_area.h"
+#include "transfer/settings_transfer.h"
 
 namespace zelvo {
 
@@ -14,6 +17,10 @@ inline constexpr const char* kRestoreQuestionCaption = "Restore Backup";
 // printf format: the backup's name.
 inline constexpr const char* kRestoreQuestionFormat =
     "All settings in Device will be replaced by the backup\n%s\n\nAre you sure?";
+// The list the window offers its backups in.
+inline constexpr const char* kRestoreChoiceText = "Choose the backup to write back to the board:";
+// printf format: the board's serial number and the folder its backups would be in.
+inline constexpr const char* kNoBackupsFormat = "There are no backups of the board %s in\n%s";
 
 // The backup `what` names: the path of one of its files, its name as the list gives it ("<board
 // folder>/<time>-<operation>"), or that name without the folder when only one board has it.
@@ -25,9 +32,42 @@ std::optional<BackupEntry> FindBackup(const std::filesystem::path& backupsFolder
 // size is not the one the info file gives.
 std::optional<std::vector<uint8_t>> LoadBackupArea(const BackupEntry& backup, std::string* error);
 
-// Why the backup must not be written to `board`, or none. A backup of another area (address or
-// size) is always refused; one of another board type or serial number unless `force`.
+// The area of `board` the backup holds (RestorableAreasOf); none when it holds none of them.
+std::optional<BackupArea> RestoreAreaOf(const BackupEntry& backup, const BoardIdentity& board);
+
+// Why the backup must not be written to `board`, or none. A backup of an area the board does not
+// have (address or size) is always refused; one of another board type or serial number unless
+// `force`.
 std::optional<std::string> RestoreRefusal(const BackupEntry& backup, const BoardIdentity& board,
                                           bool force);
+
+// The board's backups, newest first, and how a list shows each: "time, before operation,
+// firmware".
+std::vector<BackupEntry> BoardBackupsNewestFirst(const std::filesystem::path& backupsFolder,
+                                                 const BoardIdentity& board);
+std::string BackupListItem(const BackupEntry& backup);
+
+enum class RestoreOutcome {
+    Restored,  // written and read back as the backup holds it
+    Declined,  // the user said No: nothing was sent
+    Refused,   // the backup cannot be written to this board: nothing was sent
+    Failed,    // the message says how far it got and what state the board is in
+};
+struct RestoreResult {
+    RestoreOutcome outcome = RestoreOutcome::Failed;
+    // Why a refused restore was refused, or what failed, the board's state, what to do and the
+    // way back (WayBackText); empty otherwise.
+    std::string message;
+};
+
+// Writes the backup back to the board the link knows: the checks of RestoreRefusal, the
+// question, a backup of what the board holds now (when `backups` is given), the write and the
+// read-back against the image written. Blocks that belong to the firmware (the application's and
+// the loader's checksums) keep the board's values unless the backup was taken under the firmware
+// the board runs now. The status line of the transfer's main window ends "OK" or "Failed" (or
+// what the settings write showed); message boxes of the write and of the backup may have been
+// shown on the way.
+RestoreResult RestoreBackup(TransferContext& transfer, const BackupSettings* backups,
+                            const BackupEntry& backup, bool force);
 
 }  // namespace zelvo

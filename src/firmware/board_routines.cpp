@@ -1,28 +1,27 @@
 #include <cstdio>
 
+#include "firmware/board_routines.h"
 #include "firmware/upload_engine.h"
 
 namespace zelvo {
-
-namespace {
-
-// The page of a family U board that holds the radio binding.
-constexpr uint32_t kBindingPage = 0x7C00;
-
-}  // namespace
 
 bool RestartBoard(DeviceLink& link) {
     return link.USBFlashCommand(MEM_RESTART, {}, 0, 0);
 }
 
-int ClearBinding(DeviceLink& link) {
+BindingErase ClearBinding(DeviceLink& link) {
     if (!IsTypeUBI(link.Identity())) {
-        return 0;
+        return BindingErase::NotServed;
     }
-    link.USBUpdateMode(true);
-    link.USBFlashCommand(MEM_ERASE, {}, kBindingPage, 0);
-    link.USBUpdateMode(false);
-    return 0;
+    if (!link.USBUpdateMode(true)) {
+        return BindingErase::UpdateModeRefused;
+    }
+    const bool erased = link.USBFlashCommand(MEM_ERASE, {}, kBindingPageAddress, 0);
+    const bool left = link.USBUpdateMode(false);
+    if (!erased) {
+        return BindingErase::EraseRefused;
+    }
+    return left ? BindingErase::Erased : BindingErase::LeaveRefused;
 }
 
 uint32_t KilobytesRoundedUp(size_t bytes) {

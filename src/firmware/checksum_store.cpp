@@ -15,33 +15,18 @@ using Area = std::array<uint8_t, kSettingsAreaBytes>;
 // Family R boards erase their settings area page by page.
 constexpr uint32_t kFamilyRAreaPages = kSettingsAreaBytes / kFlashPageBytes;
 
-// How an area goes back to the board: erased in `erasePages` pages of 512 bytes (or one erase),
-// then in groups of `groupBytes`, each loaded into the write buffer as 8-byte pieces and
-// committed to its place.
-struct WriteBack {
-    uint32_t erasePages;
-    uint32_t groupBytes;
-    uint32_t buffer;
-};
-
-// Every command goes out whatever the one before answered, as the boards expect the whole
-// sequence; a refused one still makes the store fail, since the board would then hold a
-// checksum that is not the one of its firmware.
-bool WriteAreaBack(DeviceLink& link, uint32_t area, const Area& bytes, const WriteBack& how) {
-    bool ok = true;
+void WriteAreaBack(DeviceLink& link, uint32_t area, std::span<const uint8_t> bytes,
+                   const ChecksumAreaWriteBack& how) {
     for (uint32_t page = 0; page < how.erasePages; ++page) {
-        ok &= link.USBFlashCommand(MEM_ERASE, {}, area + kFlashPageBytes * page, 0);
+        link.USBFlashCommand(MEM_ERASE, {}, area + kFlashPageBytes * page, 0);
     }
     for (uint32_t group = 0; group < kSettingsAreaBytes; group += how.groupBytes) {
         for (uint32_t piece = 0; piece < how.groupBytes; piece += kMemMaxWriteBytes) {
-            ok &= link.USBFlashCommand(
-                MEM_WRITE,
-                std::span<const uint8_t>(bytes).subspan(group + piece, kMemMaxWriteBytes),
-                how.buffer + piece, kMemMaxWriteBytes);
+            link.USBFlashCommand(MEM_WRITE, bytes.subspan(group + piece, kMemMaxWriteBytes),
+                                 how.buffer + piece, kMemMaxWriteBytes);
         }
-        ok &= link.USBFlashCommand(MEM_COMMIT, {}, area + group, how.groupBytes);
+        link.USBFlashCommand(MEM_COMMIT, {}, area + group, how.groupBytes);
     }
-    return ok;
 }
 
 // The value word of the block with `tag`; none when the chain has no such block or its value
@@ -58,7 +43,45 @@ bool ReadArea(DeviceLink& link, uint32_t area, Area& bytes) {
     return link.USBFlashRead(area, bytes);
 }
 
+// A store whose write-back did not read back as written leaves the board with a checksum that is
+// not the one of its firmware: its loader may then refuse the application.
+bool WriteBackStore(UpgradeContext& context, uint32_t area, const Area& bytes,
+                    const ChecksumAreaWriteBack& how, uint16_t tag) {
+    if (WriteChecksumAreaChecked(context.link, area, bytes, how)) {
+        return true;
+    }
+    context.diagnostics.Trace(
+        "Checksum store: the area at 0x%08X did not read back as written "
+        "(tag %u)\n",
+        static_cast<unsigned>(area), static_cast<unsigned>(tag));
+    return false;
+}
+
 }  // namespace
+
+ChecksumAreaWriteBack ChecksumAreaWriteBackFor(UploadLayoutKind kind) {
+    switch (kind) {
+        case UploadLayoutKind::R:
+            return {kFamilyRAreaPages, 256, kWriteBufferR};
+        case UploadLayoutKind::A:
+            return {1, kSettingsAreaBytes, kWriteBufferA};
+        case UploadLayoutKind::L:
+        case UploadLayoutKind::U:
+            break;
+    }
+    return {1, kMemMaxWriteBytes, kWriteBufferL};
+}
+
+bool WriteChecksumAreaChecked(DeviceLink& link, uint32_t area, std::span<const uint8_t> bytes,
+                              const ChecksumAreaWriteBack& how) {
+    if (bytes.size() != kSettingsAreaBytes) {
+        return false;
+    }
+    WriteAreaBack(link, area, bytes, how);
+    Area readBack{};
+    return ReadArea(link, area, readBack) &&
+           std::equal(bytes.begin(), bytes.end(), readBack.begin());
+}
 
 bool StoreApplicationChecksum(UpgradeContext& context, UploadLayoutKind kind, uint32_t area,
                               uint16_t checksum) {
@@ -79,23 +102,14 @@ bool StoreApplicationChecksum(UpgradeContext& context, UploadLayoutKind kind, ui
     }
     const std::optional<size_t> value = ValueOffset(bytes, ProfileImage::kTagAppChecksum);
     if (!value) {
-        return true;
+        // Without the block the loader finds no checksum to check the new application against.
+        context.diagnostics.Trace("Checksum store: the area at 0x%08X has no tag-2 block\n",
+                                  static_cast<unsigned>(area));
+        return false;
     }
     PutLe16(bytes, *value, checksum);
-    switch (kind) {
-        case UploadLayoutKind::R: {
-            const bool written =
-                WriteAreaBack(link, area, bytes, {kFamilyRAreaPages, 256, kWriteBufferR});
-            // The board's own copy, read back, is what counts.
-            return ReadArea(link, area, bytes) && written;
-        }
-        case UploadLayoutKind::A:
-            return WriteAreaBack(link, area, bytes, {1, kSettingsAreaBytes, kWriteBufferA});
-        case UploadLayoutKind::L:
-        case UploadLayoutKind::U:
-            break;
-    }
-    return WriteAreaBack(link, area, bytes, {1, kMemMaxWriteBytes, kWriteBufferL});
+    return WriteBackStore(context, area, bytes, ChecksumAreaWriteBackFor(kind),
+                          ProfileImage::kTagAppChecksum);
 }
 
 bool StoreBootloaderChecksum(UpgradeContext& context, const BootloaderLayout& layout,
@@ -128,8 +142,9 @@ bool StoreBootloaderChecksum(UpgradeContext& context, const BootloaderLayout& la
         }
     }
     const uint32_t erasePages = layout.familyR ? kFamilyRAreaPages : 1;
-    return WriteAreaBack(link, layout.checksumArea, bytes,
-                         {erasePages, kMemMaxWriteBytes, layout.pieces.buffer});
+    return WriteBackStore(context, layout.checksumArea, bytes,
+                          {erasePages, kMemMaxWriteBytes, layout.pieces.buffer},
+                          ProfileImage::kTagBootChecksum);
 }
 
 }  // namespace zelvo

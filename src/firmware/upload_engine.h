@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "firmware/board_routines.h"
 #include "firmware/firmware_image.h"
 #include "firmware/upgrade_context.h"
 
@@ -41,10 +42,6 @@ std::string UpdatingText(int32_t bytes);
 // Control word that 'V' boards (and boards with 0x7F as serial character 1) need once their
 // bootloader has changed; it also finishes the conversion of a 'W' board into a 'V' board.
 inline constexpr uint32_t kControlBootloaderChanged = 0x00200002;
-
-// Erases the radio binding of a family U board (page 0x7C00 in update mode); nothing on other
-// boards. Always 0.
-int ClearBinding(DeviceLink& link);
 
 // "\nCode size %d KB is bigger than allowed size %d KB" (caption "Upgrade"), both sizes in KB
 // rounded up.

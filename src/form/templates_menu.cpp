@@ -14,6 +14,7 @@ const MenuTemplate& MainMenuTemplate() {
             {kMenuUpdateFirmwareId, "&Update Firmware", 1, false, false},
             {kMenuTotalClearId, "Total Clear/Reset", 1, false, false},
             {kMenuClearBindingId, "Clear Binding", 1, false, false},
+            {kMenuRestoreBackupId, "Restore Backup...", 1, false, false},
             {kMenuRestartDeviceId, "Restart Device", 1, false, false},
             {kNoControlId, "Servo Units...", 1, true, false},
             {kMenuMillisecondsId, "Milliseconds", 2, false, false},

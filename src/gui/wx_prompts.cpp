@@ -1,5 +1,7 @@
 #include "gui/wx_prompts.h"
 
+#include <wx/arrstr.h>
+#include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -85,6 +87,24 @@ std::optional<std::string> WxPrompts::ChooseOpenFile(const FileDialogSpec& spec)
 std::optional<std::string> WxPrompts::ChooseSaveFile(const FileDialogSpec& spec) {
     // No overwrite question here: the program asks its own.
     std::optional<std::string> chosen = ChooseFile(fileOwner_, spec, wxFD_SAVE);
+    DialogClosed();
+    return chosen;
+}
+
+std::optional<size_t> WxPrompts::ChooseFromList(const std::string& text, const std::string& caption,
+                                                const std::vector<std::string>& items) {
+    wxArrayString choices;
+    for (const std::string& item : items) {
+        choices.Add(ToWx(item));
+    }
+    wxSingleChoiceDialog dialog(fileOwner_, ToWx(text), ToWx(caption), choices);
+    std::optional<size_t> chosen;
+    {
+        const UsersTurn userTurn;
+        if (!items.empty() && dialog.ShowModal() == wxID_OK && dialog.GetSelection() >= 0) {
+            chosen = static_cast<size_t>(dialog.GetSelection());
+        }
+    }
     DialogClosed();
     return chosen;
 }

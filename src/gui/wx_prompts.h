@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/prompts.h"
 
@@ -27,6 +28,9 @@ class WxPrompts : public Prompts {
     void Notify(const std::string& text, const std::string& caption) override;
     std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;
+    // A single-choice list over the main window, the first item chosen at the start.
+    std::optional<size_t> ChooseFromList(const std::string& text, const std::string& caption,
+                                         const std::vector<std::string>& items) override;
 
   private:
     void DialogClosed() const;

@@ -2,6 +2,11 @@
 
 namespace zelvo {
 
+std::optional<size_t> Prompts::ChooseFromList(const std::string&, const std::string&,
+                                              const std::vector<std::string>&) {
+    return std::nullopt;
+}
+
 bool ScriptedPrompts::AskYesNo(const std::string& text, const std::string& caption,
                                QuestionDefault defaultAnswer) {
     history_.push_back({Kind::Question, text, caption, defaultAnswer});
@@ -23,6 +28,21 @@ std::optional<std::string> ScriptedPrompts::ChooseOpenFile(const FileDialogSpec&
 
 std::optional<std::string> ScriptedPrompts::ChooseSaveFile(const FileDialogSpec& spec) {
     return NextFile(spec, Kind::SaveFile);
+}
+
+std::optional<size_t> ScriptedPrompts::ChooseFromList(const std::string& text,
+                                                      const std::string& caption,
+                                                      const std::vector<std::string>& items) {
+    history_.push_back({Kind::List, text, caption, QuestionDefault::Yes, items});
+    if (choices_.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<size_t> choice = choices_.front();
+    choices_.pop_front();
+    if (choice && *choice >= items.size()) {
+        return std::nullopt;
+    }
+    return choice;
 }
 
 std::optional<std::string> ScriptedPrompts::NextFile(const FileDialogSpec& spec, Kind kind) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -32,17 +33,23 @@ class Prompts {
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) = 0;
     virtual std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) = 0;
+    // A list to pick one entry of, with OK and Cancel: the index of the chosen item, or nothing
+    // when the user cancelled. Prompts that show no lists choose nothing.
+    virtual std::optional<size_t> ChooseFromList(const std::string& text,
+                                                 const std::string& caption,
+                                                 const std::vector<std::string>& items);
 };
 
 // Answers from a script and a record of everything asked, for tests and for unattended runs.
 class ScriptedPrompts : public Prompts {
   public:
-    enum class Kind { Question, Notice, OpenFile, SaveFile };
+    enum class Kind { Question, Notice, OpenFile, SaveFile, List };
     struct Asked {
         Kind kind;
         std::string text;  // message text, or the dialog title
         std::string caption;
         QuestionDefault questionDefault = QuestionDefault::Yes;  // questions only
+        std::vector<std::string> items = {};                     // lists only
     };
 
     bool AskYesNo(const std::string& text, const std::string& caption,
@@ -50,11 +57,16 @@ class ScriptedPrompts : public Prompts {
     void Notify(const std::string& text, const std::string& caption) override;
     std::optional<std::string> ChooseOpenFile(const FileDialogSpec& spec) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override;
+    std::optional<size_t> ChooseFromList(const std::string& text, const std::string& caption,
+                                         const std::vector<std::string>& items) override;
 
     // Queue the next answers; when the queue is empty, questions get defaultAnswer and file
     // dialogs are cancelled.
     void QueueAnswer(bool yes) { answers_.push_back(yes); }
     void QueueFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+    // The next list's choice; with none queued a list is cancelled. A choice past the list's end
+    // cancels it too.
+    void QueueChoice(std::optional<size_t> index) { choices_.push_back(index); }
     void SetDefaultAnswer(bool yes) { defaultAnswer_ = yes; }
 
     const std::vector<Asked>& History() const { return history_; }
@@ -67,6 +79,7 @@ class ScriptedPrompts : public Prompts {
 
     std::deque<bool> answers_;
     std::deque<std::optional<std::string>> files_;
+    std::deque<std::optional<size_t>> choices_;
     bool defaultAnswer_ = false;
     std::vector<Asked> history_;
     FileDialogSpec lastFileDialog_;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "firmware/board_routines.h"
 #include "firmware/settings_block.h"
+#include "firmware/upload_layout.h"
 #include "platform/byte_order.h"
 #include "settings/profile_sets.h"
 
@@ -36,6 +38,45 @@ std::optional<SettingsArea> SettingsAreaOf(const BoardIdentity& board) {
                             kFamilyUSettingsAreaBytes / kFlashPageBytes, false};
     }
     return std::nullopt;
+}
+
+std::optional<BackupArea> BackupAreaOf(const BoardIdentity& board) {
+    if (const std::optional<SettingsArea> settings = SettingsAreaOf(board)) {
+        return BackupArea{BackupAreaKind::Settings, settings->address, settings->size};
+    }
+    if (board.BoardType() == 0) {
+        return std::nullopt;
+    }
+    const ApplicationLayout layout = ApplicationLayoutFor(board);
+    if (!layout.checksumArea) {
+        return std::nullopt;
+    }
+    return BackupArea{BackupAreaKind::Checksums, *layout.checksumArea, kSettingsAreaBytes};
+}
+
+std::optional<BackupArea> BindingAreaOf(const BoardIdentity& board) {
+    if (!IsTypeUBI(board)) {
+        return std::nullopt;
+    }
+    return BackupArea{BackupAreaKind::Binding, kBindingPageAddress, kBindingPageBytes};
+}
+
+std::vector<BackupArea> RestorableAreasOf(const BoardIdentity& board) {
+    std::vector<BackupArea> areas;
+    for (const std::optional<BackupArea>& area : {BackupAreaOf(board), BindingAreaOf(board)}) {
+        if (area) {
+            areas.push_back(*area);
+        }
+    }
+    return areas;
+}
+
+bool ReadBackupArea(DeviceLink& link, const BackupArea& where, std::span<uint8_t> bytes) {
+    const std::optional<SettingsArea> settings = SettingsAreaOf(link.Identity());
+    if (where.kind == BackupAreaKind::Settings && settings) {
+        return ReadSettingsArea(link, *settings, bytes);
+    }
+    return link.USBFlashRead(where.address, bytes);
 }
 
 bool ReadSettingsArea(DeviceLink& link, const SettingsArea& settingsArea, std::span<uint8_t> area) {

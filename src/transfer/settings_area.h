@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "devicelink/board_identity.h"
 #include "devicelink/device_link.h"
@@ -30,6 +31,35 @@ struct SettingsArea {
 // 'R', 'C'..'F': 2048 bytes at 0x8003F000; 'U', 'B', 'I': 512 bytes at 0x7A00; none for the
 // boards the settings transfer does not serve (also when no board is known).
 std::optional<SettingsArea> SettingsAreaOf(const BoardIdentity& board);
+
+// What a backup keeps of a board, and so how a restore puts it back.
+enum class BackupAreaKind {
+    // The settings area ('R', 'C'..'F', 'U', 'B', 'I'): written back as the settings write does.
+    Settings,
+    // The area the checksum store rewrites on 'A' and L boards (ChecksumAreaWriteBackFor): erased
+    // and written back as that store does. On L boards it spans both info-block pages.
+    Checksums,
+    // The page of a family U board that holds the radio binding: one erase in update mode, then
+    // the block write.
+    Binding,
+};
+
+struct BackupArea {
+    BackupAreaKind kind = BackupAreaKind::Settings;
+    uint32_t address = 0;
+    size_t size = 0;
+};
+
+// The area a backup before a write, Total Clear, restore or firmware update keeps: the settings
+// area, or on 'A' and L boards the checksum area their update erases and rewrites. None when no
+// board is known.
+std::optional<BackupArea> BackupAreaOf(const BoardIdentity& board);
+// The binding page of a family U board; none on other boards.
+std::optional<BackupArea> BindingAreaOf(const BoardIdentity& board);
+// Every area a backup of this board may hold and a restore can write back.
+std::vector<BackupArea> RestorableAreasOf(const BoardIdentity& board);
+// Reads `where` into `bytes` (where.size of them); a settings area as the settings read does.
+bool ReadBackupArea(DeviceLink& link, const BackupArea& where, std::span<uint8_t> bytes);
 
 // Reads the area into `area` (area.size bytes) as the settings read does: 'U', 'B' and 'I' boards
 // see their prelude read first.

@@ -4,6 +4,7 @@
 #include "firmware/firmware_update_command.h"
 #include "firmware/upgrade_context.h"
 #include "firmware/upload_engine.h"
+#include "ui/binding_clear.h"
 
 namespace zelvo {
 
@@ -30,7 +31,11 @@ MaintenanceActions FirmwareMaintenance(MainWindowLogic& window, const MainWindow
         FirmwareUpdateCommand(context);
     };
     actions.restartBoard = [&window] { RestartBoard(window.Link()); };
-    actions.clearBinding = [&window] { ClearBinding(window.Link()); };
+    actions.clearBinding = [&window, services] {
+        const BackupSettings* backups = window.Backups() ? &*window.Backups() : nullptr;
+        return ClearBindingChecked(
+            BindingClearContext{window.Link(), services.prompts, services.diagnostics, backups});
+    };
     return actions;
 }
 

@@ -1,6 +1,16 @@
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backup/backup_files.h"
+#include "backup/restore.h"
 #include "devicelink/attached_board.h"
 #include "firmware/device_version.h"
+#include "form/status_line.h"
 #include "form/templates.h"
+#include "platform/file_names.h"
 #include "settings/profile_file.h"
 #include "settings/servo_defaults.h"
 #include "settings/servo_units.h"
@@ -11,12 +21,6 @@
 #include "ui/servo_tests.h"
 
 namespace zelvo {
-namespace {
-
-constexpr uint32_t kClearBindingPauseMs = 1000;
-
-}  // namespace
-
 const MainWindowLogic::CommandEntry* MainWindowLogic::FindCommand(uint16_t id) {
     using L = MainWindowLogic;
     static constexpr CommandEntry kCommands[] = {
@@ -41,6 +45,7 @@ const MainWindowLogic::CommandEntry* MainWindowLogic::FindCommand(uint16_t id) {
         {kMenuDegreesId, &L::ServoUnit, false},
         {kMenuTotalClearId, &L::TotalClear, true},
         {kMenuClearBindingId, &L::ClearBinding, true},
+        {kMenuRestoreBackupId, &L::RestoreBackup, true},
     };
     for (const CommandEntry& entry : kCommands) {
         if (entry.id == id) {
@@ -151,12 +156,55 @@ void MainWindowLogic::ClearBinding(uint16_t, int, SettingSlots&) {
     if (!prompts_.AskYesNo(kClearBindingQuestion, kClearBindingCaption, QuestionDefault::No)) {
         return;
     }
-    if (maintenance_.clearBinding) {
-        maintenance_.clearBinding();
+    const BoardOperation operation(link_);
+    if (!maintenance_.clearBinding) {
+        return;
     }
-    clock_.SleepMs(kClearBindingPauseMs);
-    if (maintenance_.restartBoard) {
-        maintenance_.restartBoard();
+    if (const std::optional<std::string> failure = maintenance_.clearBinding()) {
+        prompts_.Notify(*failure, kClearBindingCaption);
+        ShowStatus(MainWindow(), kStatusLineId, StatusCode::Failed);
+    }
+}
+
+void MainWindowLogic::RestoreBackup(uint16_t, int, SettingSlots&) {
+    const BoardOperation operation(link_);
+    if (link_.Identity().BoardType() == 0) {
+        link_.USBDeviceDetect_Win32();
+    }
+    const BoardIdentity& board = link_.Identity();
+    if (board.BoardType() == 0) {
+        prompts_.Notify(kNoBoardForRestoreText, kRestoreQuestionCaption);
+        ShowStatus(MainWindow(), kStatusLineId, StatusCode::UsbIoError);
+        return;
+    }
+    if (!backups_ || backups_->folder.empty()) {
+        prompts_.Notify(kNoBackupsFolderText, kRestoreQuestionCaption);
+        return;
+    }
+    const std::filesystem::path& folder = backups_->folder;
+    const std::vector<BackupEntry> entries = BoardBackupsNewestFirst(folder, board);
+    if (entries.empty()) {
+        const std::string serial = board.SerialText(BoardIdentity::kSerialBufferBytes / 2);
+        const std::string where = Utf8FromPath(folder / PathFromUtf8(BackupFolderName(serial)));
+        std::vector<char> text(serial.size() + where.size() + 128);
+        std::snprintf(text.data(), text.size(), kNoBackupsFormat, serial.c_str(), where.c_str());
+        prompts_.Notify(text.data(), kRestoreQuestionCaption);
+        return;
+    }
+    std::vector<std::string> items;
+    for (const BackupEntry& entry : entries) {
+        items.push_back(BackupListItem(entry));
+    }
+    const std::optional<size_t> chosen =
+        prompts_.ChooseFromList(kRestoreChoiceText, kRestoreQuestionCaption, items);
+    if (!chosen) {
+        return;
+    }
+    const RestoreResult result =
+        zelvo::RestoreBackup(Transfer(), &*backups_, entries[*chosen], false);
+    if (result.outcome == RestoreOutcome::Refused || result.outcome == RestoreOutcome::Failed) {
+        prompts_.Notify(result.message, kRestoreQuestionCaption);
+        ShowStatus(MainWindow(), kStatusLineId, StatusCode::Failed);
     }
 }
 

@@ -28,6 +28,8 @@ inline constexpr uint32_t kVirtualKeyF12 = 0x7B;
 
 inline constexpr const char* kClearBindingQuestion = "Clear stored binding ID?";
 inline constexpr const char* kClearBindingCaption = "Clear Binding";
+inline constexpr const char* kNoBoardForRestoreText =
+    "No board found: plug in the board whose backup you want to write back.";
 inline constexpr const char* kDebugOnText = "Debug On";
 inline constexpr const char* kDebugMultiAvText = "Debug MULTI-AV";
 
@@ -119,6 +121,8 @@ class MainWindowLogic {
     void ServoUnit(uint16_t id, int page, SettingSlots& slots);
     void TotalClear(uint16_t id, int page, SettingSlots& slots);
     void ClearBinding(uint16_t id, int page, SettingSlots& slots);
+    // "Restore Backup...": one of this board's backups, chosen from a list, written back.
+    void RestoreBackup(uint16_t id, int page, SettingSlots& slots);
 
     // An entry point acts only while no device operation runs and the window is open.
     bool TakesInput() const { return !busy_ && !closed_; }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace zelvo {
 
@@ -15,8 +17,9 @@ struct MaintenanceActions {
     std::function<void()> firmwareUpdate;
     // "Restart Device", and the restart the poll's countdown ends in.
     std::function<void()> restartBoard;
-    // The erase of the stored radio binding, after the user agreed.
-    std::function<void()> clearBinding;
+    // "Clear Binding" after the user agreed (ClearBindingChecked): none when it held, else the
+    // message of its failure.
+    std::function<std::optional<std::string>()> clearBinding;
 };
 
 // What the window's view does for the logic.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "backup/backup_bench.h"
 #include "backup/backup_files.h"
 #include "backup/restore.h"
 #include "firmware/firmware_update_command.h"
@@ -20,48 +21,11 @@ namespace zelvo {
 namespace {
 
 using Kind = ScriptedPrompts::Kind;
+using test::BackedUpContext;
+using test::BackupBench;
+using test::Notified;
 using test::TempDir;
 using test::TransferFixture;
-
-// Backups into a fresh folder, named after a clock that moves on a second with every backup.
-struct BackupBench {
-    BackupBench() {
-        settings.folder = dir / "backups";
-        settings.programVersion = "9.8.7";
-        settings.now = [this] {
-            return std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} +
-                   std::chrono::seconds{ticks++};
-        };
-        settings.saved = [this](const SavedBackup& backup) { saved.push_back(backup); };
-    }
-    std::vector<BackupEntry> Backups(const BoardIdentity& board) const {
-        return ListBoardBackups(settings.folder / BackupFolderName(board.SerialText(
-                                                      BoardIdentity::kSerialBufferBytes / 2)));
-    }
-
-    TempDir dir;
-    BackupSettings settings;
-    int ticks = 0;
-    std::vector<SavedBackup> saved;
-};
-
-TransferContext BackedUpContext(TransferFixture& f, BackupBench& bench) {
-    TransferContext context = f.Context();
-    context.backupArea =
-        TransferBackupHook(BackupContext{bench.settings, f.s.link, f.prompts, f.s.diagnostics});
-    context.verifyWrites = true;
-    return context;
-}
-
-bool Notified(const ScriptedPrompts& prompts, const std::string& caption, std::string* text) {
-    for (const ScriptedPrompts::Asked& asked : prompts.History()) {
-        if (asked.kind == Kind::Notice && asked.caption == caption) {
-            *text = asked.text;
-            return true;
-        }
-    }
-    return false;
-}
 
 // A plain write, and the wait until the board is back from the restart that ends it.
 void PlainWrite(TransferFixture& f) {
@@ -131,6 +95,31 @@ TEST(SettingsBackup, TheUpdateSavesTheAreaBeforeItStarts) {
     EXPECT_EQ(test::ReadFileBytes(backups[0].File(kBackupAreaExtension)), before);
     // The backup's reads come before the first erase of the update.
     EXPECT_FALSE(rig.Addresses(MEM_ERASE).empty());
+}
+
+TEST(SettingsBackup, UpdatesOfAAndLBoardsSaveTheirChecksumAreaBeforeItsErase) {
+    for (const auto& [preset, address] :
+         {std::pair{"A", kSettingsAreaAddressA}, std::pair{"V", kSettingsAreaAddressL}}) {
+        SCOPED_TRACE(preset);
+        test::UpgradeRig rig(preset);
+        BackupBench bench;
+        rig.context.backupSettings =
+            UpdateBackupHook(BackupContext{bench.settings, rig.link, rig.prompts, rig.diagnostics});
+        // The area as the boards keep it: the chain with the application's checksum block.
+        ASSERT_TRUE(rig.board.GetMemory().PokeFlash(address, test::Chain({{1, 1}, {2, 0x1234}})));
+        const std::vector<uint8_t> before = rig.Flash(address, kSettingsAreaBytes);
+        rig.prompts.QueueAnswer(true);
+        EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Succeeded);
+
+        const std::vector<BackupEntry> backups = bench.Backups(rig.link.Identity());
+        ASSERT_EQ(backups.size(), 1u);
+        EXPECT_EQ(backups[0].info.operation, kBackupBeforeUpdate);
+        EXPECT_EQ(backups[0].info.address, address);
+        EXPECT_EQ(test::ReadFileBytes(backups[0].File(kBackupAreaExtension)), before);
+        // The update went on to erase that area.
+        const std::vector<uint32_t> erases = rig.Addresses(MEM_ERASE);
+        EXPECT_NE(std::find(erases.begin(), erases.end(), address), erases.end());
+    }
 }
 
 TEST(SettingsBackup, ABackupThatCannotBeSavedStopsEveryOperationBeforeItsErase) {

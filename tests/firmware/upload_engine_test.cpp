@@ -406,7 +406,7 @@ TEST(UploadBootloader, AFalseEndInTheChainIsNotAppendedTo) {
 
 TEST(BoardRoutines, RestartAndClearBinding) {
     UpgradeRig u("U");
-    EXPECT_EQ(ClearBinding(u.link), 0);
+    EXPECT_EQ(ClearBinding(u.link), BindingErase::Erased);
     EXPECT_EQ(u.Addresses(MEM_CONTROL),
               (std::vector<uint32_t>{kControlUpdateMode, kControlLeaveUpdateMode}));
     EXPECT_EQ(u.Addresses(MEM_ERASE), std::vector<uint32_t>{0x7C00});
@@ -414,7 +414,7 @@ TEST(BoardRoutines, RestartAndClearBinding) {
     EXPECT_EQ(u.board.RestartCount(), 1u);
 
     UpgradeRig r("R");
-    EXPECT_EQ(ClearBinding(r.link), 0);
+    EXPECT_EQ(ClearBinding(r.link), BindingErase::NotServed);
     EXPECT_TRUE(r.board.Reports().empty());
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <wx/button.h>
+#include <wx/choicdlg.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
@@ -220,6 +222,31 @@ TEST(PictureWindow, ShowsTheCapturedPictureAtItsSizeAndIgnoresABrokenOne) {
     EXPECT_TRUE(viewer.Frame()->IsShown());
     EXPECT_EQ(viewer.Frame()->GetClientSize(), wxSize(48, 32));
     EXPECT_EQ(viewer.Frame()->GetTitle(), "img.jpg");
+}
+
+TEST(WxPrompts, AListAnswersTheChosenItemOrNothingWhenCancelled) {
+    WxPrompts prompts;
+    for (const int button : {wxID_OK, wxID_CANCEL}) {
+        SCOPED_TRACE(button == wxID_OK ? "OK" : "Cancel");
+        wxString title;
+        bool answered = false;
+        DialogAnswerer choose([&](wxTopLevelWindow* window) {
+            auto* dialog = dynamic_cast<wxSingleChoiceDialog*>(window);
+            if (dialog == nullptr || answered) {
+                return false;
+            }
+            title = dialog->GetTitle();
+            dialog->SetSelection(1);
+            ClickOn(dialog->FindWindow(button));
+            answered = true;
+            return true;
+        });
+        const std::optional<size_t> chosen = prompts.ChooseFromList(
+            "Choose the backup", "Restore Backup", {"newest", "older", "oldest"});
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(title, "Restore Backup");
+        EXPECT_EQ(chosen, button == wxID_OK ? std::optional<size_t>(1) : std::nullopt);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "firmware/settings_block.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
 
@@ -65,10 +68,21 @@ TEST(CliBackup, EveryChangeLeavesABackupAndRestoreBringsTheBoardBack) {
     EXPECT_NE(restore.out.find("\nstatus: OK\n"), std::string::npos) << restore.out;
     EXPECT_NE(Bytes(restoreArea), Bytes(clearArea));
 
-    // The next backup shows the board holds the written area again, byte for byte.
+    // The next backup shows the board holds the written area again, byte for byte, but for the
+    // firmware's checksums: the update brought other firmware, whose checksums the board keeps.
+    std::vector<uint8_t> expected = Bytes(clearArea);
+    const std::vector<uint8_t> beforeRestore = Bytes(restoreArea);
+    for (const uint16_t tag : {ProfileImage::kTagAppChecksum, ProfileImage::kTagBootChecksum}) {
+        const std::optional<size_t> from = FindSettingsBlock(beforeRestore, tag).data;
+        const std::optional<size_t> to = FindSettingsBlock(expected, tag).data;
+        if (from && to) {
+            std::copy_n(beforeRestore.begin() + *from, 2, expected.begin() + *to);
+        }
+    }
+    EXPECT_NE(expected, Bytes(clearArea));
     const CliRun again = RunCli(dir, board + "total-clear --yes");
     ASSERT_EQ(again.status, 0) << again.err;
-    EXPECT_EQ(Bytes(AnnouncedArea(again)), Bytes(clearArea));
+    EXPECT_EQ(Bytes(AnnouncedArea(again)), expected);
 
     const CliRun list = RunCli(dir, "backups --json");
     ASSERT_EQ(list.status, 0) << list.err;
@@ -176,6 +190,54 @@ TEST(CliWrite, ADroppedPieceFailsTheVerifiedWrite) {
     const CliRun unchecked =
         RunCli(dir, "--simulate C --sim-drop-write 3 write p.dat --yes --no-verify");
     EXPECT_EQ(unchecked.status, 0) << unchecked.err;
+}
+
+}  // namespace
+}  // namespace zelvo
+
+namespace zelvo {
+namespace {
+
+TEST(CliClearBinding, BacksUpTheBindingPageWhichRestoreCanPutBack) {
+    test::TempDir dir;
+    const std::string board = "--simulate U --sim-state u.sim ";
+    const CliRun clear = RunCli(dir, board + "clear-binding --yes");
+    ASSERT_EQ(clear.status, 0) << clear.err;
+    const std::string area = AnnouncedArea(clear);
+    EXPECT_NE(area.find("-clear-binding.area"), std::string::npos) << clear.out;
+    ASSERT_EQ(Bytes(area), std::vector<uint8_t>(512, 0xFF));
+
+    const CliRun list = RunCli(dir, "backups --json");
+    ASSERT_EQ(list.status, 0) << list.err;
+    const nlohmann::json backups = nlohmann::json::parse(list.out);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0]["operation"], "clear-binding");
+    EXPECT_EQ(backups[0]["address"], 0x7C00);
+
+    // A binding for the restore to put back: the backup's bytes changed where they lie.
+    const std::vector<uint8_t> binding(512, 0x5C);
+    test::WriteFileBytes(area, binding);
+    const CliRun restore = RunCli(dir, board + "restore " + area + " --yes");
+    ASSERT_EQ(restore.status, 0) << restore.err;
+    EXPECT_NE(restore.out.find("status: OK\n"), std::string::npos) << restore.out;
+    // What the restore found on the board before it wrote: the erased page.
+    EXPECT_EQ(Bytes(AnnouncedArea(restore)), std::vector<uint8_t>(512, 0xFF));
+    // The next clear backs up the binding the restore put back.
+    const CliRun again = RunCli(dir, board + "clear-binding --yes");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(Bytes(AnnouncedArea(again)), binding);
+}
+
+TEST(CliClearBinding, ABackupThatCannotBeSavedFailsWithExitOne) {
+    test::TempDir dir;
+    // A file where the state folder should be.
+    test::WriteFileBytes(dir / "state", {1});
+    const CliRun clear = RunCli(dir, "--simulate U clear-binding --yes");
+    EXPECT_EQ(clear.status, 1);
+    EXPECT_NE(clear.err.find("Clear Binding failed: no backup of the binding page could be saved"),
+              std::string::npos)
+        << clear.err;
+    EXPECT_NE(clear.err.find("The binding is unchanged."), std::string::npos) << clear.err;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,10 @@ struct WindowBench {
         return MaintenanceActions{
             .firmwareUpdate = [this] { Record("firmwareUpdate"); },
             .restartBoard = [this] { Record("restartBoard"); },
-            .clearBinding = [this] { Record("clearBinding"); },
+            .clearBinding = [this]() -> std::optional<std::string> {
+                Record("clearBinding");
+                return std::nullopt;
+            },
         };
     }
     void Record(const std::string& action) {

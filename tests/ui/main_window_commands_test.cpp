@@ -129,13 +129,13 @@ TEST(MainWindowCommands, ClearBindingAnsweredNoSendsNothing) {
     EXPECT_TRUE(bench.board->Reports().empty());
 }
 
-TEST(MainWindowCommands, ClearBindingAnsweredYesClearsAndRestartsOneSecondLater) {
+TEST(MainWindowCommands, ClearBindingAnsweredYesRunsTheClear) {
     WindowBench bench("U");
     bench.prompts.QueueAnswer(true);
     bench.window.OnCommand(kMenuClearBindingId);
     EXPECT_EQ(bench.prompts.History().at(0).text, "Clear stored binding ID?");
-    ASSERT_EQ(bench.actions, (std::vector<std::string>{"clearBinding", "restartBoard"}));
-    EXPECT_EQ(bench.actionTimes[1] - bench.actionTimes[0], 1000u);
+    // The pause and the restart are the clear's own (binding_clear_test).
+    ASSERT_EQ(bench.actions, (std::vector<std::string>{"clearBinding"}));
 }
 
 TEST(MainWindowCommands, TotalClearRereadsOnlyWhenTheClearRan) {

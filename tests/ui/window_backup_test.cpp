@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "backup/backup_files.h"
+#include "backup/restore.h"
+#include "firmware/upgrade_context.h"
 #include "main_window_bench.h"
 #include "transfer/settings_area.h"
 
@@ -66,6 +68,89 @@ TEST(WindowBackup, ABackupThatFailsStopsSaveToDeviceWithAMessageBox) {
     EXPECT_EQ(asked[1].caption, "Backup Error");
     EXPECT_NE(asked[1].text.find((bench.dir / "blocker").string()), std::string::npos)
         << asked[1].text;
+}
+
+// The list of "Restore Backup...", as the window offered it.
+const ScriptedPrompts::Asked* OfferedList(const test::WindowBench& bench) {
+    for (const ScriptedPrompts::Asked& asked : bench.prompts.History()) {
+        if (asked.kind == Kind::List) {
+            return &asked;
+        }
+    }
+    return nullptr;
+}
+
+TEST(WindowRestore, TheChosenBackupOfThisBoardGoesBack) {
+    test::WindowBench bench("C");
+    const std::filesystem::path folder = bench.dir / "backups";
+    BackedUpWindow backed(bench, folder);
+    const std::vector<uint8_t> first = Area(bench);
+    backed.window.Bank().boardBlock.fill(0x42);
+    backed.window.OnCommand(kSaveSettingsButtonId);
+    backed.window.Bank().boardBlock.fill(0x43);
+    backed.window.OnCommand(kSaveSettingsButtonId);
+    ASSERT_TRUE(bench.link.USBWaitForDevice(kBoardBackAttempts));
+    const std::vector<BackupEntry> saved = ListBackups(folder);
+    ASSERT_EQ(saved.size(), 2u);
+    ASSERT_NE(Area(bench), first);
+    bench.prompts.ClearHistory();
+
+    // The older one, second in the list.
+    bench.prompts.QueueChoice(1);
+    backed.window.OnCommand(kMenuRestoreBackupId);
+    const ScriptedPrompts::Asked* list = OfferedList(bench);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->caption, "Restore Backup");
+    EXPECT_EQ(list->items,
+              (std::vector<std::string>{BackupListItem(saved[1]), BackupListItem(saved[0])}));
+    EXPECT_NE(list->items[0].find(", before write, firmware "), std::string::npos)
+        << list->items[0];
+    EXPECT_EQ(bench.prompts.History().back().kind, Kind::Question);
+    EXPECT_EQ(backed.window.MainWindow().GetText(kStatusLineId), "OK");
+    EXPECT_EQ(Area(bench), first);
+    EXPECT_EQ(ListBackups(folder).back().info.operation, kBackupBeforeRestore);
+}
+
+TEST(WindowRestore, AnotherBoardsBackupIsRefusedAndNothingIsWritten) {
+    test::WindowBench bench("C");
+    const std::filesystem::path folder = bench.dir / "backups";
+    BackedUpWindow backed(bench, folder);
+    backed.window.OnCommand(kSaveSettingsButtonId);
+    ASSERT_TRUE(bench.link.USBWaitForDevice(kBoardBackAttempts));
+    // The backup's info now says it is of another board.
+    BackupEntry backup = ListBackups(folder).at(0);
+    backup.info.serial = "CZV000009999A01";
+    const std::string info = FormatBackupInfo(backup.info);
+    test::WriteFileBytes(backup.File(kBackupInfoExtension),
+                         std::vector<uint8_t>(info.begin(), info.end()));
+    bench.board->ClearRecords();
+    bench.prompts.ClearHistory();
+
+    bench.prompts.QueueChoice(0);
+    backed.window.OnCommand(kMenuRestoreBackupId);
+    const std::vector<ScriptedPrompts::Asked>& asked = bench.prompts.History();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].kind, Kind::List);
+    EXPECT_EQ(asked[1].kind, Kind::Notice);
+    EXPECT_EQ(asked[1].caption, "Restore Backup");
+    EXPECT_NE(asked[1].text.find("is of another board (type 'C', serial CZV000009999A01)"),
+              std::string::npos)
+        << asked[1].text;
+    EXPECT_EQ(backed.window.MainWindow().GetText(kStatusLineId), "Failed");
+    EXPECT_TRUE(bench.board->MemoryReports(MEM_ERASE | 0x01).empty());
+}
+
+TEST(WindowRestore, ABoardWithoutBackupsGetsANoticeAndNoList) {
+    test::WindowBench bench("R");
+    BackedUpWindow backed(bench, bench.dir / "backups");
+    backed.window.OnCommand(kMenuRestoreBackupId);
+    EXPECT_EQ(OfferedList(bench), nullptr);
+    const std::vector<ScriptedPrompts::Asked>& asked = bench.prompts.History();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, Kind::Notice);
+    EXPECT_EQ(asked[0].caption, "Restore Backup");
+    EXPECT_EQ(asked[0].text.rfind("There are no backups of the board ", 0), 0u) << asked[0].text;
+    EXPECT_TRUE(bench.board->MemoryReports(MEM_ERASE | 0x01).empty());
 }
 
 }  // namespace

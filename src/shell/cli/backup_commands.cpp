@@ -29,21 +29,12 @@ struct RestoreOptions {
     bool force = false;
 };
 
-// "20261216T101500Z" as "2026-12-16T10:15:00Z"; anything else as it is.
-std::string IsoTime(const std::string& time) {
-    if (time.size() != 16 || time[8] != 'T' || time[15] != 'Z') {
-        return time;
-    }
-    return time.substr(0, 4) + "-" + time.substr(4, 2) + "-" + time.substr(6, 2) + "T" +
-           time.substr(9, 2) + ":" + time.substr(11, 2) + ":" + time.substr(13, 2) + "Z";
-}
-
 nlohmann::json BackupJson(const BackupEntry& entry) {
     const BackupInfo& info = entry.info;
     return {{"name", entry.Name()},
             {"serial", info.serial},
             {"boardType", std::string(1, info.boardType)},
-            {"time", IsoTime(info.time)},
+            {"time", BackupTimeDisplay(info.time)},
             {"operation", info.operation},
             {"address", info.address},
             {"size", info.size},
@@ -76,7 +67,7 @@ int RunList(const ListOptions& options) {
     for (const BackupEntry& entry : entries) {
         const BackupInfo& info = entry.info;
         std::printf("%s\n  serial %s, board type %c, %s before %s\n", entry.Name().c_str(),
-                    info.serial.c_str(), info.boardType, IsoTime(info.time).c_str(),
+                    info.serial.c_str(), info.boardType, BackupTimeDisplay(info.time).c_str(),
                     info.operation.c_str());
         for (const char* extension :
              {kBackupAreaExtension, kBackupProfilesExtension, kBackupInfoExtension}) {
@@ -90,43 +81,30 @@ int RunRestore(CliSession& session, const RestoreOptions& options) {
     std::string error;
     const std::optional<BackupEntry> backup = FindBackup(
         DefaultBackupsFolder().value_or(std::filesystem::path()), options.backup, &error);
-    const std::optional<std::vector<uint8_t>> area =
-        backup ? LoadBackupArea(*backup, &error) : std::nullopt;
-    if (!area) {
+    // A backup that cannot be read is named before any board is looked at.
+    if (!backup || !LoadBackupArea(*backup, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitFailed;
     }
-    DeviceLink& link = session.Link();
     if (!DetectBoard(session)) {
         return kExitNoBoard;
     }
-    if (const std::optional<std::string> refusal =
-            RestoreRefusal(*backup, link.Identity(), options.force)) {
-        std::fprintf(stderr, "%s\n", refusal->c_str());
-        return kExitFailed;
-    }
     CliWindow window(session, options.yes);
-    std::vector<char> question(backup->Name().size() + 256);
-    std::snprintf(question.data(), question.size(), kRestoreQuestionFormat, backup->Name().c_str());
-    if (!window.GetPrompts().AskYesNo(question.data(), kRestoreQuestionCaption,
-                                      QuestionDefault::No)) {
-        std::fprintf(stderr, "%s\n", kDeclinedText);
-        return kExitDeclined;
+    const RestoreResult result =
+        RestoreBackup(window.Context(), session.Backups(), *backup, options.force);
+    switch (result.outcome) {
+        case RestoreOutcome::Restored:
+            std::printf("status: %s\n", window.StatusText().c_str());
+            return kExitDone;
+        case RestoreOutcome::Declined:
+            std::fprintf(stderr, "%s\n", kDeclinedText);
+            return kExitDeclined;
+        case RestoreOutcome::Refused:
+        case RestoreOutcome::Failed:
+            break;
     }
-    if (session.Backups() != nullptr) {
-        BackupContext context{*session.Backups(), link, window.GetPrompts(),
-                              session.GetDiagnostics()};
-        if (!BackUpBoard(context, kBackupBeforeRestore)) {
-            return kExitFailed;
-        }
-    }
-    if (WriteSettingsArea(window.Context(), *area) != StatusCode::Ok) {
-        const std::optional<std::string> failed = window.FirstError();
-        std::fprintf(stderr, "%s\n", failed ? failed->c_str() : window.StatusText().c_str());
-        return kExitFailed;
-    }
-    std::printf("status: %s\n", window.StatusText().c_str());
-    return kExitDone;
+    std::fprintf(stderr, "%s\n", result.message.c_str());
+    return kExitFailed;
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ class CliPrompts : public Prompts {
     std::optional<std::string> ChooseSaveFile(const FileDialogSpec& spec) override {
         return record_.ChooseSaveFile(spec);
     }
+    // The items numbered from 1, and the number typed on standard input; anything else (an empty
+    // line, no input) cancels. --yes picks nothing: no item is the obvious one.
+    std::optional<size_t> ChooseFromList(const std::string& text, const std::string& caption,
+                                         const std::vector<std::string>& items) override;
 
     // The path the next file dialog answers with.
     void QueueFile(const std::string& path) { record_.QueueFile(path); }

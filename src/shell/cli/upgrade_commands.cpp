@@ -21,6 +21,7 @@
 #include "shell/cli/cli_session.h"
 #include "shell/cli/exit_codes.h"
 #include "shell/cli/terminal_progress.h"
+#include "ui/binding_clear.h"
 #include "ui/main_window_logic.h"
 
 namespace zelvo::cli {
@@ -181,7 +182,12 @@ int RunClearBinding(CliSession& session, bool yes) {
         std::fprintf(stderr, "%s\n", kBindingDeclinedText);
         return kExitDeclined;
     }
-    ClearBinding(link);
+    const std::optional<std::string> failure = ClearBindingChecked(
+        BindingClearContext{link, prompts, session.GetDiagnostics(), session.Backups()});
+    if (failure) {
+        std::fprintf(stderr, "%s\n", failure->c_str());
+        return kExitFailed;
+    }
     return kExitDone;
 }
 

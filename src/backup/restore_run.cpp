@@ -1,0 +1,241 @@
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "backup/restore.h"
+#include "devicelink/board_pin.h"
+#include "firmware/checksum_store.h"
+#include "firmware/device_version.h"
+#include "firmware/firmware_version.h"
+#include "firmware/settings_block.h"
+#include "firmware/upgrade_context.h"
+#include "firmware/upload_engine.h"
+#include "firmware/upload_layout.h"
+#include "form/status_line.h"
+#include "form/templates.h"
+#include "platform/byte_order.h"
+
+namespace zelvo {
+namespace {
+
+// The boards take a moment to get into their programming mode before the first erase, as for an
+// upload.
+constexpr uint32_t kProgrammingSettleMs = 1000;
+
+// The chain blocks that belong to the firmware the board runs rather than to its settings.
+constexpr uint16_t kFirmwareTags[] = {ProfileImage::kTagAppChecksum,
+                                      ProfileImage::kTagBootChecksum};
+
+// What the board is like after a failed step, and what to do about it.
+constexpr const char* kUnchangedState = "Nothing on the board was changed.";
+constexpr const char* kReplugAndRetry =
+    "Re-plug the board and restore the backup again; the board's firmware may need an update "
+    "first if it does not start.";
+
+class Restore {
+  public:
+    Restore(TransferContext& transfer, const BackupEntry& backup, const BackupArea& where)
+        : transfer_(transfer), link_(transfer.link), backup_(backup), where_(where) {}
+
+    // The write of `image` over the area and the read-back, by the kind of area.
+    RestoreResult Write(std::span<const uint8_t> image) {
+        switch (where_.kind) {
+            case BackupAreaKind::Settings:
+                return WriteSettings(image);
+            case BackupAreaKind::Checksums:
+            case BackupAreaKind::Binding:
+                break;
+        }
+        return WriteOtherArea(image);
+    }
+
+    RestoreResult Failed(const std::string& what, const std::string& state,
+                         const std::string& todo = "") const {
+        std::string text =
+            "The restore of the backup " + backup_.Name() + " failed: " + what + ".\n" + state;
+        if (!todo.empty()) {
+            text += "\n" + todo;
+        }
+        const std::string wayBack = WayBackText(link_.LastBackup());
+        if (!wayBack.empty()) {
+            text += "\n\n" + wayBack;
+        }
+        ShowStatus(transfer_.mainWindow, kStatusLineId, StatusCode::Failed);
+        return {RestoreOutcome::Failed, text};
+    }
+
+  private:
+    RestoreResult WriteSettings(std::span<const uint8_t> image) {
+        TransferContext context = transfer_;
+        context.verifyWrites = true;
+        const StatusCode status = WriteSettingsArea(context, image);
+        if (status == StatusCode::UsbIoError) {
+            return Failed("the write did not reach the board",
+                          "Its settings area may be erased or half written.", kReplugAndRetry);
+        }
+        if (status != StatusCode::Ok) {
+            return Failed("the settings read back differ from the backup's or could not be read",
+                          "Its settings area may not hold the backup's settings.", kReplugAndRetry);
+        }
+        // The write's own check compares with what it wrote; what counts here is the backup.
+        return ReadBack(image);
+    }
+
+    RestoreResult WriteOtherArea(std::span<const uint8_t> image) {
+        Clock& clock = link_.GetClock();
+        const bool checksums = where_.kind == BackupAreaKind::Checksums;
+        const bool prepared = checksums
+                                  ? link_.USBFlashCommand(MEM_CONTROL, {}, kControlProgramming, 0)
+                                  : link_.USBUpdateMode(true);
+        if (!prepared) {
+            return Failed("the board did not take the switch into its update mode", kUnchangedState,
+                          "Re-plug the board and try again.");
+        }
+        bool written = false;
+        if (checksums) {
+            clock.SleepMs(kProgrammingSettleMs);
+            written = WriteChecksumAreaChecked(
+                link_, where_.address, image,
+                ChecksumAreaWriteBackFor(ApplicationLayoutFor(link_.Identity()).kind));
+        } else {
+            written = link_.USBFlashCommand(MEM_ERASE, {}, where_.address, 0) &&
+                      link_.USBFlashWrite(where_.address, image);
+        }
+        const bool left = link_.USBUpdateMode(false);
+        if (!written) {
+            return Failed("the area was not written as the backup holds it",
+                          left ? "The area may be erased or half written."
+                               : "The area may be erased or half written, and the board may "
+                                 "still be in its update mode.",
+                          kReplugAndRetry);
+        }
+        if (!left) {
+            return Failed("the board did not take the switch out of its update mode",
+                          "It holds the backup's bytes but is still in its update mode.",
+                          "Re-plug the board to restart it.");
+        }
+        RestartBoard(link_);
+        return ReadBack(image);
+    }
+
+    // Once the board is back on the bus, its area must hold `image`.
+    RestoreResult ReadBack(std::span<const uint8_t> image) {
+        std::vector<uint8_t> readBack(where_.size, 0);
+        if (!link_.USBWaitForDevice(kBoardBackAttempts)) {
+            return Failed("the board did not come back after its restart",
+                          "It was written, but could not be checked.",
+                          "Re-plug the board and check its settings.");
+        }
+        if (!ReadBackupArea(link_, where_, readBack)) {
+            return Failed("the area could not be read back",
+                          "It was written, but could not be "
+                          "checked.",
+                          "Re-plug the board and check its settings.");
+        }
+        const auto differ = std::mismatch(image.begin(), image.end(), readBack.begin());
+        if (differ.first != image.end()) {
+            char what[160];
+            const auto offset = static_cast<unsigned>(differ.first - image.begin());
+            std::snprintf(what, sizeof what,
+                          "the board's bytes differ from the backup's, first at address 0x%08X",
+                          static_cast<unsigned>(where_.address + offset));
+            return Failed(what, "Its area holds neither the backup nor what it held before.",
+                          kReplugAndRetry);
+        }
+        ShowStatus(transfer_.mainWindow, kStatusLineId, StatusCode::Ok);
+        return {RestoreOutcome::Restored, ""};
+    }
+
+    TransferContext& transfer_;
+    DeviceLink& link_;
+    const BackupEntry& backup_;
+    BackupArea where_;
+};
+
+// A backup taken under the firmware the board runs now keeps its own checksums; any other (or one
+// whose firmware is not known) takes the board's.
+bool SameFirmware(const BackupInfo& info, const std::optional<FirmwareVersion>& board) {
+    return board && !info.firmware.empty() && info.firmware == FirmwareVersionNumber(*board);
+}
+
+// The value offset of `tag`'s block in `bytes`, when its value lies inside them.
+std::optional<size_t> ValueOf(std::span<const uint8_t> bytes, uint16_t tag) {
+    const std::optional<size_t> data = FindSettingsBlock(bytes, tag, bytes.size()).data;
+    if (!data || *data + 2 > bytes.size()) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+// Puts the board's firmware blocks into the image. The tag of a block the board has and the
+// image lacks, which would leave the loader without its checksum; none when all were carried.
+std::optional<uint16_t> CarryFirmwareBlocks(std::span<const uint8_t> board,
+                                            std::vector<uint8_t>& image) {
+    for (const uint16_t tag : kFirmwareTags) {
+        const std::optional<size_t> boardValue = ValueOf(board, tag);
+        if (!boardValue) {
+            continue;
+        }
+        const std::optional<size_t> imageValue = ValueOf(image, tag);
+        if (!imageValue) {
+            return tag;
+        }
+        PutLe16(image, *imageValue, GetLe16(board, *boardValue));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+RestoreResult RestoreBackup(TransferContext& transfer, const BackupSettings* backups,
+                            const BackupEntry& backup, bool force) {
+    DeviceLink& link = transfer.link;
+    const BoardOperation operation(link);
+    std::string error;
+    const std::optional<std::vector<uint8_t>> bytes = LoadBackupArea(backup, &error);
+    if (!bytes) {
+        return {RestoreOutcome::Refused, error};
+    }
+    if (const std::optional<std::string> refusal = RestoreRefusal(backup, link.Identity(), force)) {
+        return {RestoreOutcome::Refused, *refusal};
+    }
+    const BackupArea where = *RestoreAreaOf(backup, link.Identity());
+    std::vector<char> question(backup.Name().size() + 256);
+    std::snprintf(question.data(), question.size(), kRestoreQuestionFormat, backup.Name().c_str());
+    if (!transfer.prompts.AskYesNo(question.data(), kRestoreQuestionCaption, QuestionDefault::No)) {
+        return {RestoreOutcome::Declined, ""};
+    }
+
+    Restore restore(transfer, backup, where);
+    std::vector<uint8_t> current(where.size, 0);
+    if (!ReadBackupArea(link, where, current)) {
+        return restore.Failed("the board's area could not be read before the write",
+                              kUnchangedState, "Re-plug the board and try again.");
+    }
+    if (backups != nullptr) {
+        BackupContext context{*backups, link, transfer.prompts, transfer.diagnostics};
+        if (!SaveAreaBackup(context, kBackupBeforeRestore, where, current)) {
+            return restore.Failed("no backup of what the board holds now could be saved",
+                                  kUnchangedState);
+        }
+    }
+    std::vector<uint8_t> image = *bytes;
+    if (where.kind != BackupAreaKind::Binding &&
+        !SameFirmware(backup.info, ReadBoardVersion(link))) {
+        if (const std::optional<uint16_t> missing = CarryFirmwareBlocks(current, image)) {
+            char what[200];
+            std::snprintf(what, sizeof what,
+                          "the backup was taken under other firmware and lacks the tag-%u "
+                          "checksum block the board's loader needs",
+                          static_cast<unsigned>(*missing));
+            return restore.Failed(what, kUnchangedState);
+        }
+        transfer.diagnostics.Trace("Restore: the board's firmware checksums are kept\n");
+    }
+    return restore.Write(image);
+}
+
+}  // namespace zelvo

@@ -1,0 +1,94 @@
+#include "ui/binding_clear.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "backup/backup_files.h"
+#include "devicelink/board_pin.h"
+#include "firmware/board_routines.h"
+#include "firmware/upgrade_context.h"
+#include "firmware/upload_engine.h"
+#include "transfer/settings_area.h"
+
+namespace zelvo {
+namespace {
+
+// Between the erase and the restart, as the boards have always had it.
+constexpr uint32_t kClearBindingPauseMs = 1000;
+
+constexpr const char* kBindingKept = "The binding is unchanged.";
+constexpr const char* kTryAgain = "Re-plug the board and clear the binding again.";
+
+std::string Failure(const DeviceLink& link, const std::string& what, const std::string& state,
+                    const std::string& todo) {
+    std::string text = "Clear Binding failed: " + what + ".\n" + state + "\n" + todo;
+    const std::string wayBack = WayBackText(link.LastBackup());
+    if (!wayBack.empty()) {
+        text += "\n\n" + wayBack;
+    }
+    return text;
+}
+
+std::optional<std::string> EraseFailure(const DeviceLink& link, BindingErase erase) {
+    switch (erase) {
+        case BindingErase::Erased:
+        case BindingErase::NotServed:
+            break;
+        case BindingErase::UpdateModeRefused:
+            return Failure(link, "the board did not take the switch into its update mode",
+                           kBindingKept, kTryAgain);
+        case BindingErase::EraseRefused:
+            return Failure(link, "the erase did not reach the board",
+                           "The binding is most likely unchanged; the board may still be in its "
+                           "update mode.",
+                           kTryAgain);
+        case BindingErase::LeaveRefused:
+            return Failure(link, "the board did not take the switch out of its update mode",
+                           "The binding page is erased; the board is still in its update mode.",
+                           "Re-plug the board to restart it.");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ClearBindingChecked(const BindingClearContext& context) {
+    DeviceLink& link = context.link;
+    const BoardOperation operation(link);
+    const std::optional<BackupArea> page = BindingAreaOf(link.Identity());
+    if (page) {
+        if (context.backups != nullptr) {
+            BackupContext backup{*context.backups, link, context.prompts, context.diagnostics};
+            if (!BackUpArea(backup, kBackupBeforeClearBinding, *page)) {
+                return Failure(link, "no backup of the binding page could be saved", kBindingKept,
+                               "Make room for the backups and try again.");
+            }
+        }
+        if (std::optional<std::string> failed = EraseFailure(link, ClearBinding(link))) {
+            return failed;
+        }
+    }
+    link.GetClock().SleepMs(kClearBindingPauseMs);
+    RestartBoard(link);
+    if (!page) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(page->size, 0);
+    if (!link.USBWaitForDevice(kBoardBackAttempts)) {
+        return Failure(link, "the board did not come back after its restart",
+                       "The binding page was erased, but could not be checked.",
+                       "Re-plug the board; if it does not start, update its firmware.");
+    }
+    if (!ReadBackupArea(link, *page, bytes)) {
+        return Failure(link, "the binding page could not be read back",
+                       "The binding page was erased, but could not be checked.", kTryAgain);
+    }
+    if (!std::all_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte == 0xFF; })) {
+        return Failure(link, "the binding page does not read back erased",
+                       "The board still holds (part of) its binding.", kTryAgain);
+    }
+    context.diagnostics.Trace("Clear Binding: the binding page reads back erased\n");
+    return std::nullopt;
+}
+
+}  // namespace zelvo
