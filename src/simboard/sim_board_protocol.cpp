@@ -7,6 +7,7 @@
 #include "platform/byte_order.h"
 #include "platform/hid_backend.h"
 #include "simboard/sim_board.h"
+#include "simboard/sim_factory_firmware.h"
 
 namespace zelvo::sim {
 
@@ -200,6 +201,7 @@ int Board::HandleMemory(std::span<const uint8_t> report, uint32_t timeoutMs) {
 void Board::Restart() {
     ++restarts_;
     bootloader_.Restarted(memory_);
+    RebuildSettingsChain(preset_, memory_);
     restarting_ = true;
     restartAtMs_ = clock_.NowMs();
     ++generation_;

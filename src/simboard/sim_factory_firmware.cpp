@@ -99,7 +99,29 @@ void InstallFamilyR(const BoardPreset& preset, Memory& memory) {
     memory.PokeFlash(preset.memory.settingsAddress, area);
 }
 
+// The chain a family L board keeps in its settings area: the head, the application checksum
+// (not set yet) and the end.
+std::vector<uint8_t> ChainL() {
+    std::vector<uint8_t> area(kSettingsAreaBytes, 0xFF);
+    // A head without data, as a fresh image has it.
+    PutLe16(area, 0, ProfileImage::kTagHead);
+    PutLe16(area, 2, ProfileImage::kBlockHeadSize);
+    PutLe16(area, ProfileImage::kBlockHeadSize, ProfileImage::kTagAppChecksum);
+    PutLe16(area, ProfileImage::kBlockHeadSize + 2, ProfileImage::kValueBlockLength);
+    return area;
+}
+
 }  // namespace
+
+void RebuildSettingsChain(const BoardPreset& preset, Memory& memory) {
+    if (FamilyOf(preset) != BoardFamily::L) {
+        return;
+    }
+    const uint32_t address = preset.memory.settingsAddress;
+    if (GetLe16(memory.ReadFlash(address, 2), 0) == 0xFFFF) {
+        memory.PokeFlash(address, ChainL());
+    }
+}
 
 void InstallFactoryFirmware(const BoardPreset& preset, Memory& memory) {
     switch (FamilyOf(preset)) {
@@ -110,6 +132,7 @@ void InstallFactoryFirmware(const BoardPreset& preset, Memory& memory) {
             memory.PokeFlash(kFactoryAppStartU, ApplicationU(preset.serial));
             break;
         case BoardFamily::L:
+            RebuildSettingsChain(preset, memory);
             break;
     }
 }

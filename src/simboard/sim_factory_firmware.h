@@ -41,10 +41,15 @@ inline constexpr uint32_t kFactoryAppEndMarkU = 0x2400;
 //   leaves it (the 24-byte default start, tag 1 first, with the application checksum in tag 2);
 // - family U ('U', 'B', 'I'): application with its version block and its checksum in the image,
 //   settings area erased;
-// - every other board: nothing (its version cannot be read, and its upload writes no settings
-//   block on an erased area).
+// - every other board (family L): no firmware the program can read a version of, and the chain
+//   its firmware keeps in the settings area: head, an application checksum not set yet, end.
 // No board leaves the factory with profiles.
 void InstallFactoryFirmware(const BoardPreset& preset, Memory& memory);
+
+// A family L board whose settings area was erased (its info block deleted) writes its chain
+// there again when it starts, while its LEDs blink; the upload that follows finds the checksum
+// block in it. Other boards leave an erased area as it is.
+void RebuildSettingsChain(const BoardPreset& preset, Memory& memory);
 
 // The application checksum the factory firmware of `preset` carries (0 for other families).
 uint16_t FactoryApplicationChecksum(const BoardPreset& preset);

@@ -4,6 +4,7 @@
 
 #include "firmware/checksums.h"
 #include "firmware/markers.h"
+#include "firmware/settings_block.h"
 #include "firmware/version_block.h"
 #include "platform/byte_order.h"
 #include "simboard/sim_board.h"
@@ -68,16 +69,34 @@ TEST(FactoryFirmware, FamilyUHasItsChecksumInTheImageAndAnErasedSettingsArea) {
     }
 }
 
-TEST(FactoryFirmware, OtherBoardsStayErased) {
+// Family L boards carry no firmware the program reads a version of; their settings area holds
+// the chain with an application checksum the first upload sets, and gets it back when the board
+// starts with the area erased.
+TEST(FactoryFirmware, OtherBoardsKeepOnlyTheirSettingsChain) {
     for (const char* preset : {"W", "A", "V"}) {
         Fresh f(preset);
-        const Memory& memory = f.board.GetMemory();
+        Memory& memory = f.board.GetMemory();
+        const uint32_t settings = memory.Map().settingsAddress;
+        std::vector<uint8_t> chain = memory.ReadFlash(settings, kSettingsAreaBytes);
+        const SettingsBlockSearch checksum =
+            FindSettingsBlock(chain, ProfileImage::kTagAppChecksum);
+        ASSERT_TRUE(checksum.data) << preset;
+        EXPECT_EQ(GetLe16(chain, *checksum.data), 0xFFFF) << preset;
+        // Apart from the chain every byte is erased.
+        ASSERT_TRUE(memory.EraseFlashPage(settings)) << preset;
         for (size_t region = 0; region < memory.Map().flash.size(); ++region) {
             const std::vector<uint8_t>& bytes = memory.FlashBytes(region);
             EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) {
                 return b == 0xFF;
             })) << preset;
         }
+        RebuildSettingsChain(f.board.Preset(), memory);
+        EXPECT_EQ(memory.ReadFlash(settings, kSettingsAreaBytes), chain) << preset;
+        // A chain that is there stays as it is.
+        chain[100] = 0;
+        memory.PokeFlash(settings, chain);
+        RebuildSettingsChain(f.board.Preset(), memory);
+        EXPECT_EQ(memory.ReadFlash(settings, kSettingsAreaBytes), chain) << preset;
     }
 }
 
