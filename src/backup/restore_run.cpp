@@ -59,12 +59,8 @@ class Restore {
         if (!todo.empty()) {
             text += "\n" + todo;
         }
-        const std::string wayBack = WayBackText(link_.LastBackup());
-        if (!wayBack.empty()) {
-            text += "\n\n" + wayBack;
-        }
         ShowStatus(transfer_.mainWindow, kStatusLineId, StatusCode::Failed);
-        return {RestoreOutcome::Failed, text};
+        return {RestoreOutcome::Failed, WithWayBack(text, link_.LastBackup())};
     }
 
   private:

@@ -30,4 +30,12 @@ std::string WayBackText(const std::string& backupName) {
            " (in the window: Tools > Restore Backup...)";
 }
 
+std::string WithWayBack(std::string message, const std::string& backupName) {
+    const std::string wayBack = WayBackText(backupName);
+    if (!wayBack.empty()) {
+        message += "\n\n" + wayBack;
+    }
+    return message;
+}
+
 }  // namespace zelvo

@@ -23,5 +23,7 @@ struct BoardPin {
 // The lines a failure message ends with: where the settings the board held before the operation
 // are kept, and the command that writes them back. Empty when no backup was saved.
 std::string WayBackText(const std::string& backupName);
+// `message`, followed by a blank line and WayBackText when a backup was saved.
+std::string WithWayBack(std::string message, const std::string& backupName);
 
 }  // namespace zelvo

@@ -37,12 +37,7 @@ std::string StateText(BoardAfterUpdate state) {
 }  // namespace
 
 std::string UpdateFailureText(const UpdateFailure& failure, const std::string& backupName) {
-    std::string text = failure.what + "\n" + StateText(failure.state);
-    const std::string wayBack = WayBackText(backupName);
-    if (!wayBack.empty()) {
-        text += "\n\n" + wayBack;
-    }
-    return text;
+    return WithWayBack(failure.what + "\n" + StateText(failure.state), backupName);
 }
 
 }  // namespace zelvo

@@ -106,11 +106,8 @@ enum class BoardChanged { No, Maybe };
 // have changed, the way back when a backup was saved before the operation.
 void TellFailure(TransferContext& context, const std::string& text, const char* caption,
                  BoardChanged changed = BoardChanged::Maybe) {
-    std::string message = text;
-    const std::string wayBack = WayBackText(context.link.LastBackup());
-    if (changed == BoardChanged::Maybe && !wayBack.empty()) {
-        message += "\n\n" + wayBack;
-    }
+    const std::string message =
+        changed == BoardChanged::Maybe ? WithWayBack(text, context.link.LastBackup()) : text;
     context.diagnostics.Trace("%s: %s\n", caption, text.c_str());
     context.prompts.Notify(message, caption);
 }

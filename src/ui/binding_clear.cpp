@@ -21,12 +21,8 @@ constexpr const char* kTryAgain = "Re-plug the board and clear the binding again
 
 std::string Failure(const DeviceLink& link, const std::string& what, const std::string& state,
                     const std::string& todo) {
-    std::string text = "Clear Binding failed: " + what + ".\n" + state + "\n" + todo;
-    const std::string wayBack = WayBackText(link.LastBackup());
-    if (!wayBack.empty()) {
-        text += "\n\n" + wayBack;
-    }
-    return text;
+    return WithWayBack("Clear Binding failed: " + what + ".\n" + state + "\n" + todo,
+                       link.LastBackup());
 }
 
 std::optional<std::string> EraseFailure(const DeviceLink& link, BindingErase erase) {
