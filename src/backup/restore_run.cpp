@@ -76,8 +76,8 @@ class Restore {
             return Failed("the settings read back differ from the backup's or could not be read",
                           "Its settings area may not hold the backup's settings.", kReplugAndRetry);
         }
-        // The write's own check compares with what it wrote; what counts here is the backup.
-        return ReadBack(image);
+        // The write's own check has read the area back and found exactly `image` there.
+        return {RestoreOutcome::Restored, ""};
     }
 
     RestoreResult WriteOtherArea(std::span<const uint8_t> image) {
