@@ -151,10 +151,9 @@ bool SaveAreaBackup(BackupContext& context, const char* operation, const BackupA
 
 bool BackUpArea(BackupContext& context, const char* operation, const BackupArea& where) {
     std::vector<uint8_t> bytes(where.size, 0);
-    if (!ReadBackupArea(context.link, where, bytes)) {
+    if (!ReadAreaForBackup(context.link, context.prompts, where, bytes)) {
         context.diagnostics.Trace("Backup failed: the area at 0x%08X could not be read\n",
                                   static_cast<unsigned>(where.address));
-        context.prompts.Notify(kAreaUnreadableText, kBackupErrorCaption);
         return false;
     }
     return SaveAreaBackup(context, operation, where, bytes);

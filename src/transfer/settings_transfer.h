@@ -122,9 +122,9 @@ enum class WriteRun {
 // with.
 WriteRun WriteOrClear(TransferContext& context, WriteMode mode, StatusCode* outcome = nullptr);
 
-// Reads the settings area (SettingsAreaOf the board) for a backup; one that cannot be read is
-// named in a kBackupErrorCaption message box, and no backup means no change: false.
-bool ReadAreaForBackup(DeviceLink& link, Prompts& prompts, const SettingsArea& area,
+// Reads an area a backup keeps (ReadBackupArea); one that cannot be read is named in a
+// kBackupErrorCaption message box, and no backup means no change: false.
+bool ReadAreaForBackup(DeviceLink& link, Prompts& prompts, const BackupArea& area,
                        std::span<uint8_t> bytes);
 
 // Writes `area` (the settings area's bytes, SettingsAreaOf(board).size of them) to the board as

@@ -235,7 +235,8 @@ bool Stop(TransferContext& context, StatusCode status) {
 // not go on.
 bool BackUpBeforeClear(TransferContext& context, const SettingsArea& area) {
     std::vector<uint8_t> before(area.size, 0);
-    if (!ReadAreaForBackup(context.link, context.prompts, area, before)) {
+    if (!ReadAreaForBackup(context.link, context.prompts,
+                           BackupArea{BackupAreaKind::Settings, area.address, area.size}, before)) {
         return Stop(context, StatusCode::UsbIoError);
     }
     if (!context.backupArea(WriteMode::TotalClear, before)) {
@@ -246,9 +247,9 @@ bool BackUpBeforeClear(TransferContext& context, const SettingsArea& area) {
 
 }  // namespace
 
-bool ReadAreaForBackup(DeviceLink& link, Prompts& prompts, const SettingsArea& area,
+bool ReadAreaForBackup(DeviceLink& link, Prompts& prompts, const BackupArea& area,
                        std::span<uint8_t> bytes) {
-    if (ReadSettingsArea(link, area, bytes)) {
+    if (ReadBackupArea(link, area, bytes)) {
         return true;
     }
     prompts.Notify(kAreaUnreadableText, kBackupErrorCaption);
