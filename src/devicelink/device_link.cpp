@@ -44,10 +44,10 @@ BoardOperation::~BoardOperation() {
     if (--link_.operations_ > 0) {
         return;
     }
+    // An armed link stays as the operation left it: armed still, or pinned to the board its
+    // discovery found.
     if (!previousPin_ && !previousArmed_) {
         link_.Unpin();
-    } else if (previousArmed_ && !link_.Pinned()) {
-        link_.PinBoard();
     }
 }
 
