@@ -127,15 +127,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(WriteSettingsToBoard(context, mode), "a write the user agreed to runs");
 
     const std::string status = s.window.GetText(kStatusLineId);
-    if (status == StatusText(StatusCode::Failed)) {
-        Check(mode == WriteMode::Write && s.Area() == before,
-              "a write refused before the erase leaves the board alone");
-    }
-    // Every failure after the erase is told in a message box; without one, the first read failed.
+    // Every failure after the erase is told in a message box; without one, the first read failed
+    // or the image could not take the sets.
     const auto& asked = s.prompts.History();
     const bool told = std::any_of(asked.begin(), asked.end(), [](const ScriptedPrompts::Asked& a) {
         return a.kind == ScriptedPrompts::Kind::Notice;
     });
+    if (status == StatusText(StatusCode::Failed) && !told) {
+        Check(mode == WriteMode::Write && s.Area() == before,
+              "a write refused before the erase leaves the board alone");
+    }
     if (status == StatusText(StatusCode::UsbIoError) && !told) {
         Check(mode == WriteMode::Write && s.Area() == before,
               "a write whose first read failed leaves the board alone");
