@@ -1,0 +1,144 @@
+#include "backup/operation_record.h"
+
+#include <utility>
+#include <vector>
+
+#include "backup/backup_files.h"
+#include "platform/input_file.h"
+#include "platform/replacing_write.h"
+
+namespace zelvo {
+namespace {
+
+constexpr std::string_view kKeyOperation = "operation";
+constexpr std::string_view kKeyStarted = "started";
+constexpr std::string_view kKeyBackup = "backup";
+constexpr std::string_view kKeyState = "state";
+constexpr std::string_view kKeyFinished = "finished";
+
+// A record is a few hundred bytes; anything much longer is not one.
+constexpr size_t kRecordMaxBytes = 4096;
+
+constexpr std::pair<OperationState, std::string_view> kStateNames[] = {
+    {OperationState::Started, "started"},
+    {OperationState::Verified, "verified"},
+    {OperationState::Failed, "failed"},
+    {OperationState::Recovered, "recovered"},
+};
+
+std::string_view StateName(OperationState state) {
+    for (const auto& [known, name] : kStateNames) {
+        if (known == state) {
+            return name;
+        }
+    }
+    return "started";
+}
+
+std::string OneLine(std::string_view value) {
+    std::string line(value);
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20) {
+            c = '?';
+        }
+    }
+    return line;
+}
+
+}  // namespace
+
+bool IsOpen(const OperationRecord& record) {
+    return record.state == OperationState::Started || record.state == OperationState::Failed;
+}
+
+std::string FormatOperationRecord(const OperationRecord& record) {
+    std::string text = std::string(kOperationRecordHead) + "\n";
+    const std::pair<std::string_view, std::string_view> fields[] = {
+        {kKeyOperation, record.operation}, {kKeyStarted, record.started},
+        {kKeyBackup, record.backup},       {kKeyState, StateName(record.state)},
+        {kKeyFinished, record.finished},
+    };
+    for (const auto& [key, value] : fields) {
+        text += std::string(key) + "=" + OneLine(value) + "\n";
+    }
+    return text;
+}
+
+std::optional<OperationRecord> ParseOperationRecord(std::string_view text) {
+    const size_t headEnd = text.find('\n');
+    if (headEnd == std::string_view::npos || text.substr(0, headEnd) != kOperationRecordHead) {
+        return std::nullopt;
+    }
+    OperationRecord record;
+    bool haveState = false;
+    size_t at = headEnd + 1;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            continue;
+        }
+        const std::string_view key = line.substr(0, equals);
+        const std::string_view value = line.substr(equals + 1);
+        if (key == kKeyOperation) {
+            record.operation = value;
+        } else if (key == kKeyStarted) {
+            record.started = value;
+        } else if (key == kKeyBackup) {
+            record.backup = value;
+        } else if (key == kKeyFinished) {
+            record.finished = value;
+        } else if (key == kKeyState) {
+            for (const auto& [state, name] : kStateNames) {
+                if (name == value) {
+                    record.state = state;
+                    haveState = true;
+                }
+            }
+        }
+    }
+    if (!haveState || record.operation.empty() || record.backup.empty()) {
+        return std::nullopt;
+    }
+    return record;
+}
+
+std::optional<OperationRecord> ReadOperationRecord(const std::filesystem::path& boardFolder) {
+    const FileReadResult file = ReadInputFile(boardFolder / kOperationRecordFile, kRecordMaxBytes);
+    if (!file) {
+        return std::nullopt;
+    }
+    return ParseOperationRecord(
+        std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
+}
+
+bool WriteOperationRecord(const std::filesystem::path& boardFolder, const OperationRecord& record,
+                          std::string* reason) {
+    const std::string text = FormatOperationRecord(record);
+    return WriteFileReplacing(
+        boardFolder / kOperationRecordFile,
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), reason);
+}
+
+std::string OperationDisplayName(std::string_view operation) {
+    const std::pair<std::string_view, const char*> names[] = {
+        {kBackupBeforeWrite, "settings write"},
+        {kBackupBeforeTotalClear, "Total Clear"},
+        {kBackupBeforeRestore, "restore"},
+        {kBackupBeforeUpdate, "firmware update"},
+        {kBackupBeforeClearBinding, "Clear Binding"},
+    };
+    for (const auto& [name, display] : names) {
+        if (name == operation) {
+            return display;
+        }
+    }
+    return std::string(operation);
+}
+
+}  // namespace zelvo
