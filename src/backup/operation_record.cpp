@@ -120,9 +120,9 @@ std::optional<OperationRecord> ReadOperationRecord(const std::filesystem::path& 
 bool WriteOperationRecord(const std::filesystem::path& boardFolder, const OperationRecord& record,
                           std::string* reason) {
     const std::string text = FormatOperationRecord(record);
-    return WriteFileReplacing(
-        boardFolder / kOperationRecordFile,
-        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), reason);
+    return WriteFileReplacing(boardFolder / kOperationRecordFile,
+                              std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                              reason);
 }
 
 std::string OperationDisplayName(std::string_view operation) {

@@ -103,17 +103,14 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
     if (!context.prompts.AskYesNo(question, kCaption, QuestionDefault::No)) {
         return FirmwareUpdateOutcome::Declined;
     }
-    if (context.backupSettings && !context.backupSettings()) {
-        ShowStatus(context.mainWindow, kStatusLineId, StatusCode::Failed);
-        return FirmwareUpdateOutcome::Failed;
-    }
     if (context.stopPoll) {
         context.stopPoll();
     }
     // "OK" only for a board that is back and runs the image.
     const bool result = RunUpdate(context) && VerifyUpdatedBoard(context);
     ShowStatus(context.mainWindow, kStatusLineId, result ? StatusCode::Ok : StatusCode::Failed);
-    if (!result) {
+    // A backup that could not be saved has said so in its own box, and nothing was changed.
+    if (!result && !context.backupRefused) {
         const UpdateFailure failure = context.failure.value_or(
             UpdateFailure{"The firmware update failed.", context.StateBeforeErase()});
         // Before the poll is started again: no poll may reach the board from this box's loop.

@@ -56,7 +56,8 @@ struct UpgradeContext {
     // Lets the user stop an upload between chunks; none: uploads run to their end.
     UploadGuard* uploadGuard = nullptr;
     // Saves the board's settings before the update; false stops the update before the board is
-    // touched (the hook has told the user why). None: no backup.
+    // touched (the hook has told the user why). None: no backup. Called once, by BackUpOnce,
+    // right before the update's first change to the board.
     std::function<bool()> backupSettings = {};
     // The window's board poll, which must not talk to the board while the update does: stopped
     // before the update, and started again by a command posted after it, which runs once the
@@ -66,6 +67,23 @@ struct UpgradeContext {
 
     // Set by the update's first erase: from then on the board is no longer as it was.
     bool flashChanged = false;
+    // Set once the backup has been asked for; backupRefused when it could not be saved.
+    bool backedUp = false;
+    bool backupRefused = false;
+    // The backup before the first step that changes the board, after every check that can refuse
+    // the update: the first call runs the hook, later ones answer as it did. False, with the
+    // failure noted, when no backup could be saved: nothing may be changed then.
+    bool BackUpOnce() {
+        if (!backedUp) {
+            backedUp = true;
+            backupRefused = backupSettings && !backupSettings();
+            if (backupRefused) {
+                NoteFailure("No backup of the board's settings could be saved.",
+                            BoardAfterUpdate::Unchanged);
+            }
+        }
+        return !backupRefused;
+    }
     // The first step of the update that failed and what it left the board doing; none while every
     // step has worked.
     std::optional<UpdateFailure> failure = std::nullopt;

@@ -137,6 +137,9 @@ bool DeleteInfoBlock(UpgradeContext& context, const UpgradeRequest& request) {
     if (!context.prompts.AskYesNo("Delete info block?", "Info", QuestionDefault::No)) {
         return true;
     }
+    if (!context.BackUpOnce()) {
+        return false;
+    }
     DeviceLink& link = context.link;
     context.mainWindow.SetText(kStatusLineId, "Erasing...");
     if (!link.USBFlashCommand(MEM_CONTROL, {}, kControlProgramming, 0)) {

@@ -122,6 +122,9 @@ bool UploadApplication(UpgradeContext& context, const std::string& /*title*/, Fi
         }
     }
 
+    if (!context.BackUpOnce()) {
+        return false;
+    }
     ProgressDialog progress(context.progressHost, context.diagnostics);
     progress.SetText(UpdatingText(plan->shownByteCount));
     progress.SetUpBar(
@@ -130,11 +133,10 @@ bool UploadApplication(UpgradeContext& context, const std::string& /*title*/, Fi
     if (!EnterProgramming(context, layout)) {
         return false;
     }
-    bool result = EraseFamilyUFirstPage(context, layout, *plan);
-
-    // From the first chunk on, a stop leaves a board that is half written: the guard lets the
+    // From the first erase on, a stop leaves a board that is half written: the guard lets the
     // user stop only between chunks, and the board is still told to leave programming.
     const GuardedUpload guarded(context.uploadGuard);
+    bool result = EraseFamilyUFirstPage(context, layout, *plan);
     ChunkLoop loop;
     loop.firstAddress = plan->firstAddress;
     loop.imagePosition = plan->alignedStart;

@@ -27,6 +27,9 @@ bool UploadBootloader(UpgradeContext& context, const std::string& /*title*/,
         return false;
     }
 
+    if (!context.BackUpOnce()) {
+        return false;
+    }
     ProgressDialog progress(context.progressHost, context.diagnostics);
     progress.SetText(UpdatingText(plan->byteCount));
     progress.SetUpBar(

@@ -15,17 +15,21 @@ UploadInterruptPolicy::Verdict UploadInterruptPolicy::OnRequest(uint32_t nowMs) 
 }
 
 bool UploadInterrupts::StopBeforeChunk() {
-    for (uint32_t requests = source_.Take(); requests > 0 && !policy_.Stopped(); --requests) {
+    uint32_t requests = source_.Take();
+    requested_ = requested_ || requests > 0;
+    for (; requests > 0 && !policy_.Stopped(); --requests) {
         say_(policy_.OnRequest(clock_.NowMs()) == UploadInterruptPolicy::Verdict::Stop
-                 ? kUploadStopsText
-                 : kUploadGoesOnText);
+                 ? texts_.stops
+                 : texts_.goesOn);
     }
     return policy_.Stopped();
 }
 
 void UploadInterrupts::Leave() {
-    if (source_.Take() > 0 && !policy_.Stopped()) {
-        say_(kUploadTooLateText);
+    const bool late = source_.Take() > 0;
+    requested_ = requested_ || late;
+    if (late && !policy_.Stopped()) {
+        say_(texts_.tooLate);
     }
     source_.Release();
 }

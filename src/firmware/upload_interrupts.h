@@ -39,26 +39,59 @@ inline constexpr const char* kUploadStoppedText =
     "Firmware upload stopped at your request: the board holds only part of the new firmware and "
     "stays in its loader until a complete update brings it back.";
 
-// An upload guard over an interrupt source: requests are caught from the start of the chunk loop
-// until the board has left programming and judged by the policy before each chunk, at the time
+// A settings write, Total Clear, restore or Clear Binding cut short between its erase and its
+// write leaves the board without its settings (or binding).
+inline constexpr const char* kSettingsGoesOnText =
+    "Interrupting now would leave the board's settings erased or partly written, so the "
+    "operation goes on. Interrupt again within 5 seconds to stop it anyway.";
+inline constexpr const char* kSettingsStopsText =
+    "Second interrupt: the operation stops after its current step, and the board leaves its "
+    "update mode.";
+inline constexpr const char* kSettingsTooLateText =
+    "The operation had already written its last step; it goes on to its end.";
+inline constexpr const char* kSettingsStoppedText =
+    "Stopped at your request: the board's settings area may be erased or partly written. "
+    "\"zelvo-cli recover\" writes back the settings saved before it.";
+
+// What the user reads at each turn of an interrupted operation.
+struct InterruptTexts {
+    const char* goesOn;
+    const char* stops;
+    const char* tooLate;
+    const char* stopped;
+};
+inline constexpr InterruptTexts kUploadInterruptTexts{kUploadGoesOnText, kUploadStopsText,
+                                                      kUploadTooLateText, kUploadStoppedText};
+inline constexpr InterruptTexts kSettingsInterruptTexts{kSettingsGoesOnText, kSettingsStopsText,
+                                                        kSettingsTooLateText, kSettingsStoppedText};
+
+// An upload guard over an interrupt source: requests are caught from the operation's first erase
+// until the board has left programming and judged by the policy before each step, at the time
 // `clock` gives.
 class UploadInterrupts : public UploadGuard {
   public:
     UploadInterrupts(InterruptSource& source, Clock& clock,
-                     std::function<void(const std::string&)> say)
-        : source_(source), clock_(clock), say_(std::move(say)) {}
+                     std::function<void(const std::string&)> say,
+                     const InterruptTexts& texts = kUploadInterruptTexts)
+        : source_(source), clock_(clock), say_(std::move(say)), texts_(texts) {}
+    const InterruptTexts& Texts() const { return texts_; }
 
     void Enter() override { source_.Catch(); }
     bool StopBeforeChunk() override;
     void Leave() override;
     // True once the user has stopped an upload; every later chunk loop stops at once.
     bool Stopped() const { return policy_.Stopped(); }
+    // True once a request has been held off: the program ends after the operation, as the user
+    // asked.
+    bool Requested() const { return requested_; }
 
   private:
     InterruptSource& source_;
     Clock& clock_;
     std::function<void(const std::string&)> say_;
+    InterruptTexts texts_;
     UploadInterruptPolicy policy_;
+    bool requested_ = false;
 };
 
 }  // namespace zelvo

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "devicelink/device_link.h"
+#include "firmware/upload_guard.h"
 #include "form/form.h"
 #include "form/status_line.h"
 #include "platform/diagnostics.h"
@@ -59,6 +60,16 @@ inline constexpr const char* kNotInUpdateModeText =
 inline constexpr const char* kPartlyWrittenText =
     "The board's settings area is erased and at most partly written, and the board is still in "
     "its update mode. Write the settings again, or put back the settings it held before.";
+// A write stopped by the user between its erase and its write.
+inline constexpr const char* kStoppedAfterEraseText =
+    "The write was stopped at your request after the erase: the board's settings area is erased "
+    "and nothing was written to it.";
+inline constexpr const char* kStoppedLeftUpdateModeText =
+    "The board has left its update mode. Write the settings again, or put back the settings it "
+    "held before.";
+inline constexpr const char* kStoppedInUpdateModeText =
+    "The board did not take the command to leave its update mode: it is still in its update "
+    "mode. Re-plug the board, then put back the settings it held before.";
 inline constexpr const char* kStillInUpdateModeText =
     "The settings were written, but the board did not take the command to leave its update "
     "mode: it is still in its update mode. Re-plug the board, then get its settings to see what "
@@ -94,6 +105,10 @@ struct TransferContext {
     ShowBoardTypeLayoutFn showBoardTypeLayout;
     // None: the board's settings are changed without a backup.
     AreaBackupFn backupArea = {};
+    // Holds the user's interrupt requests off from the erase until the board has left its update
+    // mode, and lets a confirmed one stop the write between its erase and its write. None: the
+    // write runs to its end.
+    UploadGuard* guard = nullptr;
     // Reads the area back once the board is on the bus again after a write, and counts any
     // difference from what was written as a failed write.
     bool verifyWrites = false;

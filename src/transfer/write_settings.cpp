@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -149,21 +150,36 @@ StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
             std::fill(image.begin(), image.end(), 0xFF);
         }
     }
+    // From the erase until the board has left its update mode, an interrupt request only stops
+    // the write between its steps.
+    std::optional<GuardedUpload> guarded(std::in_place, context.guard);
     bool erased = true;
     for (uint32_t page = 0; page < area.erasePages; ++page) {
         erased &= link.USBFlashCommand(MEM_ERASE, {}, area.address + page * kFlashPageBytes, 0);
     }
     clock.SleepMs(kAfterEraseMs);
+    if (context.guard != nullptr && context.guard->StopBeforeChunk()) {
+        const bool left = link.USBUpdateMode(false);
+        guarded.reset();
+        TellFailure(context,
+                    std::string(kStoppedAfterEraseText) + "\n\n" +
+                        (left ? kStoppedLeftUpdateModeText : kStoppedInUpdateModeText),
+                    kWriteFailedCaption);
+        return StatusCode::Failed;
+    }
     const bool written =
         link.USBFlashWrite(area.address, std::span<const uint8_t>(image).first(area.size)) &&
         erased;
     clock.SleepMs(kAfterWriteMs);
     if (!written) {
+        guarded.reset();
         TellFailure(context, std::string(kWriteFailedText) + "\n\n" + kPartlyWrittenText,
                     kWriteFailedCaption);
         return StatusCode::UsbIoError;
     }
-    if (!link.USBUpdateMode(false)) {
+    const bool left = link.USBUpdateMode(false);
+    guarded.reset();
+    if (!left) {
         TellFailure(context, kStillInUpdateModeText, kWriteFailedCaption);
         return StatusCode::Failed;
     }
@@ -282,14 +298,16 @@ WriteRun WriteOrClear(TransferContext& context, WriteMode mode, StatusCode* outc
             return WriteRun::Stopped;
         }
         // The area as the board holds it, before the sets are placed in it.
-        if (context.backupArea && !context.backupArea(mode, read)) {
+        const std::vector<uint8_t> before(read.begin(), read.end());
+        // An image we cannot place the sets in is not written: the board keeps what it has and
+        // the status line says the write did not happen. Nothing is backed up for it either.
+        if (PlaceProfiles(image, *area, context.bank, context.link.Identity()) !=
+            Placement::Placed) {
             Stop(context, StatusCode::Failed);
             return WriteRun::Stopped;
         }
-        // An image we cannot place the sets in is not written: the board keeps what it has and
-        // the status line says the write did not happen.
-        if (PlaceProfiles(image, *area, context.bank, context.link.Identity()) !=
-            Placement::Placed) {
+        // The last step before the erase: every check that can refuse the write is behind it.
+        if (context.backupArea && !context.backupArea(mode, before)) {
             Stop(context, StatusCode::Failed);
             return WriteRun::Stopped;
         }

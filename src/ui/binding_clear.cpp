@@ -60,7 +60,11 @@ std::optional<std::string> ClearBindingChecked(const BindingClearContext& contex
                                "Make room for the backups and try again.");
             }
         }
-        if (std::optional<std::string> failed = EraseFailure(link, ClearBinding(link))) {
+        const BindingErase erase = [&context, &link] {
+            const GuardedUpload guarded(context.guard);
+            return ClearBinding(link);
+        }();
+        if (std::optional<std::string> failed = EraseFailure(link, erase)) {
             return failed;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "backup/board_backup.h"
 #include "devicelink/device_link.h"
+#include "firmware/upload_guard.h"
 #include "platform/diagnostics.h"
 #include "platform/prompts.h"
 
@@ -17,6 +18,9 @@ struct BindingClearContext {
     const Diagnostics& diagnostics;
     // None: the page is erased without a backup.
     const BackupSettings* backups = nullptr;
+    // Holds the user's interrupt requests off while the page is erased and the board is in its
+    // update mode. None: nothing is held off.
+    UploadGuard* guard = nullptr;
 };
 
 // "Clear Binding" after its question, as the window and the command line run it: on a family U

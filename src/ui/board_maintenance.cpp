@@ -27,14 +27,16 @@ MaintenanceActions FirmwareMaintenance(MainWindowLogic& window, const MainWindow
             context.backupSettings = UpdateBackupHook(BackupContext{
                 *window.Backups(), window.Link(), services.prompts, services.diagnostics});
         }
+        context.uploadGuard = &window.Settings().UploadInterruptsGuard();
         LendPollTo(context);
         FirmwareUpdateCommand(context);
     };
     actions.restartBoard = [&window] { RestartBoard(window.Link()); };
     actions.clearBinding = [&window, services] {
         const BackupSettings* backups = window.Backups() ? &*window.Backups() : nullptr;
-        return ClearBindingChecked(
-            BindingClearContext{window.Link(), services.prompts, services.diagnostics, backups});
+        return ClearBindingChecked(BindingClearContext{window.Link(), services.prompts,
+                                                       services.diagnostics, backups,
+                                                       &window.Settings().Interrupts()});
     };
     return actions;
 }

@@ -70,6 +70,11 @@ void MainWindowLogic::OnCommand(uint16_t id, uint16_t /*notification*/) {
             // to.
             MainWindow().SetText(kSerialNumberTextId, IdentityText(link_.Identity()));
         }
+        if (settings_.InterruptRequested()) {
+            // Held off while the board was being changed; the user asked the program to end.
+            diagnostics_.Trace("Interrupt requested during the operation: the program ends\n");
+            Close(1);
+        }
         return;
     }
     Dispatch(id, 0, Bank().slots[0]);

@@ -119,7 +119,7 @@ void MainWindowLogic::OnClose() {
     Close();
 }
 
-void MainWindowLogic::Close() {
+void MainWindowLogic::Close(int exitCode) {
     closed_ = true;
     if (diagnostics_.On()) {
         diagnostics_.CloseOutput();
@@ -128,7 +128,7 @@ void MainWindowLogic::Close() {
     // The window's timers end with the window.
     events_.StopTimer(kPollTimerId);
     if (ports_.quit) {
-        ports_.quit(0);
+        ports_.quit(exitCode);
     }
 }
 

@@ -93,6 +93,7 @@ class MainWindowLogic {
     DelayedRestart& PendingRestart() { return poll_.State().delayedRestart; }
     DeviceLink& Link() { return link_; }
     TransferContext& Transfer() { return settings_.Transfer(); }
+    MainWindowSettings& Settings() { return settings_; }
     // None when the window makes no backups.
     const std::optional<BackupSettings>& Backups() const { return backups_; }
 
@@ -126,7 +127,7 @@ class MainWindowLogic {
 
     // An entry point acts only while no device operation runs and the window is open.
     bool TakesInput() const { return !busy_ && !closed_; }
-    void Close();
+    void Close(int exitCode = 0);
     // Tells the user, once, of a board that is attached but may not be opened.
     void NoticeBlockedBoards();
 

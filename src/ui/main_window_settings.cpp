@@ -1,17 +1,30 @@
 #include "ui/main_window_settings.h"
 
+#include <cstdio>
+
 #include "settings/servo_units.h"
 #include "settings/setting_layouts.h"
 #include "settings/settings_forms.h"
 
 namespace zelvo {
+namespace {
+
+void SayOnStandardError(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace
 
 MainWindowSettings::MainWindowSettings(DeviceLink& link, Prompts& prompts, EventLoop& events,
                                        const Resources& resources, const Diagnostics& diagnostics,
                                        const BackupSettings* backups)
     : controls_(pages_, bank_, link.Identity()),
       transfer_{link,   pages_.MainWindow(), bank_,       controls_,          prompts,
-                events, resources,           diagnostics, ShowBoardTypeLayout} {
+                events, resources,           diagnostics, ShowBoardTypeLayout},
+      interrupts_(signals_, link.GetClock(), SayOnStandardError, kSettingsInterruptTexts),
+      uploadInterrupts_(signals_, link.GetClock(), SayOnStandardError, kUploadInterruptTexts) {
+    transfer_.guard = &interrupts_;
     link.SetPaintPump(&events);
     if (backups != nullptr) {
         transfer_.backupArea =

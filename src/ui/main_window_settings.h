@@ -2,9 +2,11 @@
 
 #include "backup/board_backup.h"
 #include "devicelink/device_link.h"
+#include "firmware/upload_interrupts.h"
 #include "form/set_pages.h"
 #include "platform/diagnostics.h"
 #include "platform/event_loop.h"
+#include "platform/interrupts.h"
 #include "platform/prompts.h"
 #include "platform/resources.h"
 #include "settings/form_setting_controls.h"
@@ -42,12 +44,26 @@ class MainWindowSettings {
     ProfileBank& Bank() { return bank_; }
     FormSettingControls& Controls() { return controls_; }
     TransferContext& Transfer() { return transfer_; }
+    // The guard of the settings writes, Total Clears, restores and Clear Binding: the interrupt
+    // key, SIGTERM, SIGHUP and SIGQUIT are held off (and told of on standard error) from an
+    // erase until the board has left its update mode.
+    UploadInterrupts& Interrupts() { return interrupts_; }
+    // The same for the firmware update, from its first erase until the board has left its
+    // loader's programming.
+    UploadInterrupts& UploadInterruptsGuard() { return uploadInterrupts_; }
+    // A request was held off during an operation: the program should end now.
+    bool InterruptRequested() const {
+        return interrupts_.Requested() || uploadInterrupts_.Requested();
+    }
 
   private:
     SetPages pages_;
     ProfileBank bank_;
     FormSettingControls controls_;
     TransferContext transfer_;
+    SignalInterrupts signals_;
+    UploadInterrupts interrupts_;
+    UploadInterrupts uploadInterrupts_;
 };
 
 }  // namespace zelvo

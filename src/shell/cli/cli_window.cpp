@@ -1,5 +1,7 @@
 #include "shell/cli/cli_window.h"
 
+#include <cstdio>
+
 #include "form/templates.h"
 
 namespace zelvo::cli {
@@ -40,6 +42,14 @@ std::optional<std::string> CliWindow::FirstError() const {
 
 std::string CliWindow::StatusText() const {
     return settings_.MainWindow().GetText(kStatusLineId);
+}
+
+bool CliWindow::StoppedByUser() {
+    if (!settings_.Interrupts().Stopped()) {
+        return false;
+    }
+    std::fprintf(stderr, "%s\n", settings_.Interrupts().Texts().stopped);
+    return true;
 }
 
 }  // namespace zelvo::cli

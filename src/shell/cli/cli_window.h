@@ -28,6 +28,11 @@ class CliWindow {
     bool StartUpRead() { return settings_.StartUpRead(); }
     Form& MainWindow() { return settings_.MainWindow(); }
     ProfileBank& Bank() { return settings_.Bank(); }
+    // The guard of the window's writes, Total Clears and restores against interrupt requests.
+    UploadInterrupts& Interrupts() { return settings_.Interrupts(); }
+    // A write the user stopped with a second interrupt: says so on standard error. The run must
+    // then end with kExitFailed.
+    bool StoppedByUser();
     CliPrompts& GetPrompts() { return prompts_; }
     RecordingEventLoop& Events() { return events_; }
 

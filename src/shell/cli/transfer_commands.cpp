@@ -45,6 +45,9 @@ struct TransferOptions {
 // The exit code of a transfer: 1 with the status text on standard error when the status line
 // showed an error on the way.
 int Outcome(CliWindow& window) {
+    if (window.StoppedByUser()) {
+        return kExitFailed;
+    }
     if (const std::optional<std::string> error = window.FirstError()) {
         std::fprintf(stderr, "%s\n", error->c_str());
         return kExitFailed;

@@ -182,8 +182,14 @@ int RunClearBinding(CliSession& session, bool yes) {
         std::fprintf(stderr, "%s\n", kBindingDeclinedText);
         return kExitDeclined;
     }
-    const std::optional<std::string> failure = ClearBindingChecked(
-        BindingClearContext{link, prompts, session.GetDiagnostics(), session.Backups()});
+    // The interrupt key and the other ending signals are held off while the page is erased.
+    SignalInterrupts signals;
+    UploadInterrupts interrupts(
+        signals, link.GetClock(),
+        [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); },
+        kSettingsInterruptTexts);
+    const std::optional<std::string> failure = ClearBindingChecked(BindingClearContext{
+        link, prompts, session.GetDiagnostics(), session.Backups(), &interrupts});
     if (failure) {
         std::fprintf(stderr, "%s\n", failure->c_str());
         return kExitFailed;
