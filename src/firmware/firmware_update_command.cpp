@@ -108,6 +108,9 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
     }
     // "OK" only for a board that is back and runs the image.
     const bool result = RunUpdate(context) && VerifyUpdatedBoard(context);
+    if (context.backedUp && !context.backupRefused && context.operationEnded) {
+        context.operationEnded(result);
+    }
     ShowStatus(context.mainWindow, kStatusLineId, result ? StatusCode::Ok : StatusCode::Failed);
     // A backup that could not be saved has said so in its own box, and nothing was changed.
     if (!result && !context.backupRefused) {

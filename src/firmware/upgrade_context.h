@@ -59,6 +59,9 @@ struct UpgradeContext {
     // touched (the hook has told the user why). None: no backup. Called once, by BackUpOnce,
     // right before the update's first change to the board.
     std::function<bool()> backupSettings = {};
+    // Told how an update that got past its backup ended: true only for a board that is back and
+    // runs the image. None: nobody is told.
+    std::function<void(bool verified)> operationEnded = {};
     // The window's board poll, which must not talk to the board while the update does: stopped
     // before the update, and started again by a command posted after it, which runs once the
     // update has returned. None: no poll runs beside the update.

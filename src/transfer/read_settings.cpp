@@ -24,6 +24,7 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
     if (versions == kFirmwareImageNewer ||
         (versions == kFirmwareVersionUnreadable && BoardVersionMissing(link))) {
         context.events.PostCommand(kMenuUpdateFirmwareId);
+        context.updateOffered = true;
     }
     const BoardIdentity& board = link.Identity();
     if (context.showBoardTypeLayout) {

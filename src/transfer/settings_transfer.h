@@ -109,6 +109,11 @@ struct TransferContext {
     // mode, and lets a confirmed one stop the write between its erase and its write. None: the
     // write runs to its end.
     UploadGuard* guard = nullptr;
+    // Told how a write or Total Clear that got past its backup ended: Ok only when the board took
+    // every step (and, with verifyWrites, read back as written). None: nobody is told.
+    std::function<void(StatusCode outcome)> operationEnded = {};
+    // Set by a read that has posted "&Update Firmware" for the board it found.
+    bool updateOffered = false;
     // Reads the area back once the board is on the bus again after a write, and counts any
     // difference from what was written as a failed write.
     bool verifyWrites = false;

@@ -319,6 +319,9 @@ WriteRun WriteOrClear(TransferContext& context, WriteMode mode, StatusCode* outc
     if (outcome != nullptr) {
         *outcome = status;
     }
+    if (context.operationEnded) {
+        context.operationEnded(status);
+    }
     return WriteRun::Ran;
 }
 

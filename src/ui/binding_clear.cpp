@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "backup/backup_files.h"
+#include "backup/operation_hooks.h"
 #include "devicelink/board_pin.h"
 #include "firmware/board_routines.h"
 #include "firmware/upgrade_context.h"
@@ -46,11 +47,8 @@ std::optional<std::string> EraseFailure(const DeviceLink& link, BindingErase era
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<std::string> ClearBindingChecked(const BindingClearContext& context) {
+std::optional<std::string> ClearAndCheck(const BindingClearContext& context) {
     DeviceLink& link = context.link;
-    const BoardOperation operation(link);
     const std::optional<BackupArea> page = BindingAreaOf(link.Identity());
     if (page) {
         if (context.backups != nullptr) {
@@ -89,6 +87,17 @@ std::optional<std::string> ClearBindingChecked(const BindingClearContext& contex
     }
     context.diagnostics.Trace("Clear Binding: the binding page reads back erased\n");
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ClearBindingChecked(const BindingClearContext& context) {
+    const BoardOperation operation(context.link);
+    std::optional<std::string> failure = ClearAndCheck(context);
+    if (context.backups != nullptr && !context.link.LastBackup().empty()) {
+        EndLinkOperation(*context.backups, context.link, !failure);
+    }
+    return failure;
 }
 
 }  // namespace zelvo

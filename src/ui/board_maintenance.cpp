@@ -1,5 +1,6 @@
 #include "ui/board_maintenance.h"
 
+#include "backup/operation_hooks.h"
 #include "firmware/device_version.h"
 #include "firmware/firmware_update_command.h"
 #include "firmware/upgrade_context.h"
@@ -26,6 +27,7 @@ MaintenanceActions FirmwareMaintenance(MainWindowLogic& window, const MainWindow
         if (window.Backups()) {
             context.backupSettings = UpdateBackupHook(BackupContext{
                 *window.Backups(), window.Link(), services.prompts, services.diagnostics});
+            context.operationEnded = UpdateEndHook(*window.Backups(), window.Link());
         }
         context.uploadGuard = &window.Settings().UploadInterruptsGuard();
         LendPollTo(context);

@@ -1,9 +1,11 @@
 #include "ui/main_window_logic.h"
 
+#include "devicelink/board_pin.h"
 #include "form/templates.h"
 #include "ui/diagnostics_start.h"
 #include "ui/main_window_logic_internal.h"
 #include "ui/main_window_setup.h"
+#include "ui/recovery.h"
 #include "ui/servo_tests.h"
 
 namespace zelvo {
@@ -59,6 +61,7 @@ void MainWindowLogic::InitDialog() {
     // yet, by a later poll. Only "Get settings from Device" turns it to another.
     link_.PinBoard();
     settings_.StartUpRead();
+    OfferRecovery();
 
     window.SetText(kControllerInstructionsId,
                    InstructionText(resources_, kControllerInstructionsResource));
@@ -67,6 +70,38 @@ void MainWindowLogic::InitDialog() {
     window.SetCheck(kGetMessagesCheckBoxId, true);
     Dispatch(kRestartPollCommandId, 0, Bank().slots[0]);
     NoticeBlockedBoards();
+}
+
+void MainWindowLogic::OfferRecovery() {
+    if (!backups_ || link_.Identity().BoardType() == 0) {
+        return;
+    }
+    const std::optional<PendingRecovery> pending = FindPendingRecovery(*backups_, link_.Identity());
+    if (!pending) {
+        return;
+    }
+    diagnostics_.Trace("%s\n", pending->Question().c_str());
+    if (pending->RunsUpdateAgain()) {
+        // The update's own question follows, once the start-up is over.
+        if (!Transfer().updateOffered) {
+            events_.PostCommand(kMenuUpdateFirmwareId);
+        }
+        return;
+    }
+    if (!prompts_.AskYesNo(pending->Question(), kRecoveryCaption, QuestionDefault::No)) {
+        return;
+    }
+    const BoardOperation operation(link_);
+    const RestoreResult result = WriteBackSavedSettings(Transfer(), *backups_, *pending);
+    if (result.outcome == RestoreOutcome::Restored) {
+        // What the board holds now is what the window shows.
+        ReadSettingsFromBoard(Transfer(), false);
+        return;
+    }
+    if (!result.message.empty()) {
+        prompts_.Notify(result.message, kRecoveryCaption);
+    }
+    ShowStatus(MainWindow(), kStatusLineId, StatusCode::Failed);
 }
 
 void MainWindowLogic::OnTimer(uint32_t timerId) {

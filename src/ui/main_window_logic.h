@@ -128,6 +128,9 @@ class MainWindowLogic {
     // An entry point acts only while no device operation runs and the window is open.
     bool TakesInput() const { return !busy_ && !closed_; }
     void Close(int exitCode = 0);
+    // At start-up, for a board whose last operation did not finish: asks to write back the
+    // settings saved before it, or offers the firmware update again.
+    void OfferRecovery();
     // Tells the user, once, of a board that is attached but may not be opened.
     void NoticeBlockedBoards();
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "backup/operation_hooks.h"
 #include "settings/servo_units.h"
 #include "settings/setting_layouts.h"
 #include "settings/settings_forms.h"
@@ -29,6 +30,7 @@ MainWindowSettings::MainWindowSettings(DeviceLink& link, Prompts& prompts, Event
     if (backups != nullptr) {
         transfer_.backupArea =
             TransferBackupHook(BackupContext{*backups, link, prompts, diagnostics});
+        transfer_.operationEnded = TransferEndHook(*backups, link);
     }
     transfer_.verifyWrites = true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backup/operation_hooks.h"
 #include "firmware/device_version.h"
 #include "firmware/encoder_mode.h"
 #include "firmware/firmware_update_command.h"
@@ -120,6 +121,7 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
     if (session.Backups() != nullptr) {
         context.backupSettings = UpdateBackupHook(
             BackupContext{*session.Backups(), link, prompts, session.GetDiagnostics()});
+        context.operationEnded = UpdateEndHook(*session.Backups(), link);
     }
 
     const FirmwareUpdateOutcome outcome = FirmwareUpdateCommand(context);
