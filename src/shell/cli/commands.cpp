@@ -4,6 +4,7 @@
 #include "shell/cli/board_commands.h"
 #include "shell/cli/options_command.h"
 #include "shell/cli/profile_file_command.h"
+#include "shell/cli/recover_command.h"
 #include "shell/cli/settings_commands.h"
 #include "shell/cli/transfer_commands.h"
 #include "shell/cli/upgrade_commands.h"
@@ -18,6 +19,7 @@ void AddCommands(CLI::App& app, CliGlobals& globals) {
     AddTransferCommands(app, globals);
     AddUpgradeCommands(app, globals);
     AddBackupCommands(app, globals);
+    AddRecoverCommand(app, globals);
 }
 
 }  // namespace zelvo::cli

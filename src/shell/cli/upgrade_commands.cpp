@@ -54,11 +54,6 @@ class FlagPrompts : public Prompts {
     bool yes_;
 };
 
-struct UpdateOptions {
-    std::string imageFile;
-    bool yes = false;
-};
-
 void PrintBoardVersion(DeviceLink& link) {
     const std::optional<FirmwareVersion> version = ReadBoardVersion(link);
     if (version) {
@@ -76,6 +71,8 @@ void RunDelayedRestart(DeviceLink& link, DelayedRestart& delayed) {
         }
     }
 }
+
+}  // namespace
 
 int RunUpdate(CliSession& session, const UpdateOptions& options) {
     // The image file first: a file that cannot be read is named before any board is looked at.
@@ -149,6 +146,8 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
     }
     return kExitFailed;
 }
+
+namespace {
 
 int RunRestart(CliSession& session) {
     if (!DetectBoard(session)) {

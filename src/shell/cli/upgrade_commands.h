@@ -2,7 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <string>
+
 #include "shell/cli/cli_globals.h"
+#include "shell/cli/cli_session.h"
 
 namespace zelvo::cli {
 
@@ -11,5 +14,12 @@ namespace zelvo::cli {
 // --yes and No without it. "restart": restarts the board. "clear-binding": erases the radio
 // binding of a 'U', 'B' or 'I' board.
 void AddUpgradeCommands(CLI::App& app, CliGlobals& globals);
+
+struct UpdateOptions {
+    std::string imageFile;
+    bool yes = false;
+};
+// "update-firmware": the exit code.
+int RunUpdate(CliSession& session, const UpdateOptions& options);
 
 }  // namespace zelvo::cli

@@ -1,0 +1,116 @@
+#include "shell/cli/recover_command.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/cli/cli_window.h"
+#include "shell/cli/exit_codes.h"
+#include "shell/cli/upgrade_commands.h"
+#include "ui/recovery.h"
+
+namespace zelvo::cli {
+namespace {
+
+constexpr const char* kNothingToRecoverText =
+    "Nothing to recover: the last operation on this board finished";
+constexpr const char* kRecoverNeedsBackupsText =
+    "recover writes back a backup, and backups are off (--no-backup) or have no folder";
+
+// The command that brings the board back.
+std::string RecoveryCommand(const PendingRecovery& pending) {
+    if (pending.RunsUpdateAgain()) {
+        return "zelvo-cli update-firmware";
+    }
+    if (!pending.backup) {
+        return "";
+    }
+    return "zelvo-cli restore " + pending.backup->Name();
+}
+
+int RunRecover(CliSession& session, bool yes) {
+    // The command itself says what it finds: no notice before it.
+    session.SetRecoveryNoticed();
+    if (!DetectBoard(session)) {
+        return kExitNoBoard;
+    }
+    const BackupSettings* backups = session.Backups();
+    if (backups == nullptr || backups->folder.empty()) {
+        std::fprintf(stderr, "%s\n", kRecoverNeedsBackupsText);
+        return kExitFailed;
+    }
+    const std::optional<PendingRecovery> pending =
+        FindPendingRecovery(*backups, session.Link().Identity());
+    if (!pending) {
+        std::printf("%s\n", kNothingToRecoverText);
+        return kExitDone;
+    }
+    if (pending->RunsUpdateAgain()) {
+        std::fprintf(stderr, "%s\n", pending->Question().c_str());
+        return RunUpdate(session, UpdateOptions{"", yes});
+    }
+    if (!pending->backup) {
+        std::fprintf(stderr, "%s\n%s\n", pending->Question().c_str(),
+                     pending->backupProblem.c_str());
+        return kExitFailed;
+    }
+    CliWindow window(session, yes);
+    if (!window.GetPrompts().AskYesNo(pending->Question(), kRecoveryCaption, QuestionDefault::No)) {
+        std::fprintf(stderr, "Not confirmed; the board is unchanged\n");
+        return kExitDeclined;
+    }
+    const RestoreResult result = WriteBackSavedSettings(window.Context(), *backups, *pending);
+    if (window.StoppedByUser()) {
+        return kExitFailed;
+    }
+    switch (result.outcome) {
+        case RestoreOutcome::Restored:
+            std::printf("status: %s\n", window.StatusText().c_str());
+            return kExitDone;
+        case RestoreOutcome::Declined:
+            std::fprintf(stderr, "Not confirmed; the board is unchanged\n");
+            return kExitDeclined;
+        case RestoreOutcome::Refused:
+        case RestoreOutcome::Failed:
+            break;
+    }
+    std::fprintf(stderr, "%s\n", result.message.c_str());
+    return kExitFailed;
+}
+
+}  // namespace
+
+void NoticePendingRecovery(CliSession& session) {
+    const BackupSettings* backups = session.Backups();
+    if (backups == nullptr || session.RecoveryNoticed()) {
+        return;
+    }
+    session.SetRecoveryNoticed();
+    const std::optional<PendingRecovery> pending =
+        FindPendingRecovery(*backups, session.Link().Identity());
+    if (!pending) {
+        return;
+    }
+    std::fprintf(stderr, "%s\n", pending->Question().c_str());
+    const std::string command = RecoveryCommand(*pending);
+    if (!command.empty()) {
+        std::fprintf(stderr, "Run: %s (or: zelvo-cli recover --yes)\n", command.c_str());
+    } else {
+        std::fprintf(stderr, "%s\n", pending->backupProblem.c_str());
+    }
+}
+
+void AddRecoverCommand(CLI::App& app, CliGlobals& globals) {
+    auto yes = std::make_shared<bool>(false);
+    CLI::App* recover = app.add_subcommand(
+        "recover",
+        "For a board whose last write, Total Clear, restore or Clear Binding did not finish, write "
+        "back the settings saved before it; for an unfinished firmware update, run it again");
+    recover->add_flag("--yes", *yes, "Answer Yes to every question");
+    recover->callback([&globals, yes] {
+        RunInSession(globals, [yes](CliSession& session) { return RunRecover(session, *yes); });
+    });
+}
+
+}  // namespace zelvo::cli
