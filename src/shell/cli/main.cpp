@@ -2,12 +2,14 @@
 // plain text or JSON, and every failure exits non-zero (exit_codes.h).
 #include <CLI/CLI.hpp>
 
+#include "platform/broken_pipes.h"
 #include "platform/running_program.h"
 #include "shell/cli/cli_globals.h"
 #include "shell/cli/cli_usage.h"
 #include "shell/cli/commands.h"
 
 int main(int argc, char** argv) {
+    zelvo::IgnoreBrokenPipes();
     using namespace zelvo::cli;
     zelvo::ProgramArguments arguments(argc, argv);
     CLI::App app{"zelvo-cli: configure Zelvo parachute-release boards from scripts", "zelvo-cli"};
