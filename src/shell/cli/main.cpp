@@ -41,6 +41,13 @@ int main(int argc, char** argv) {
                    "The simulated board acknowledges its Nth memory write but does not store it")
         ->type_name("N")
         ->needs(simulate);
+    app.add_option("--sim-unplug", globals.simUnplugBeforeReport,
+                   "The simulated board's cable is pulled right before its Nth report (counted "
+                   "from 1): the report never reaches it, and --sim-state keeps the board as the "
+                   "next run meets it once plugged in again")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber)
+        ->needs(simulate);
     app.add_option("--sim-latency", globals.simLatencyMs,
                    "Every report and string transfer to the simulated board takes MS milliseconds")
         ->type_name("MS")
