@@ -15,9 +15,9 @@ class InterruptSource {
     virtual uint32_t Take() = 0;
 };
 
-// SIGINT (the interrupt key) and SIGTERM; on Windows the console's Ctrl+C and Ctrl+Break. While
-// caught, the handler only counts them; Release puts back the handlers that were there before.
-// One object catches at a time.
+// SIGINT (the interrupt key), SIGTERM, SIGHUP (the terminal went away) and SIGQUIT (the quit
+// key); on Windows the console's Ctrl+C and Ctrl+Break. While caught, the handler only counts
+// them; Release puts back the handlers that were there before. One object catches at a time.
 class SignalInterrupts : public InterruptSource {
   public:
     SignalInterrupts() = default;

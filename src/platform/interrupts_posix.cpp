@@ -8,7 +8,7 @@ namespace zelvo {
 
 namespace {
 
-constexpr int kCaughtSignals[] = {SIGINT, SIGTERM};
+constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // A signal handler may only touch lock-free atomics.
 std::atomic<uint32_t> signalCount{0};

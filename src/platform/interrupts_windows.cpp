@@ -15,7 +15,9 @@ BOOL WINAPI CountRequest(DWORD event) {
         requestCount.fetch_add(1, std::memory_order_relaxed);
         return TRUE;
     }
-    // Closing the console or ending the session cannot be refused for long; let it go on.
+    // Closing the console or ending the session cannot be held off: the system ends the program
+    // once the handler returns, whatever it answers, and within seconds if it does not. Counting
+    // it would promise the program a chance to finish that it does not get; let it go on.
     return FALSE;
 }
 

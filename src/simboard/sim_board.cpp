@@ -30,6 +30,11 @@ void Board::Replug() {
     unplugged_ = false;
 }
 
+void Board::ReplugAfterPowerLoss() {
+    PowerCycle();
+    Replug();
+}
+
 bool Board::AcceptOpen() {
     ++opens_;
     return !(faults_.refuseOpen && faults_.refuseOpen(opens_));

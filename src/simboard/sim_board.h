@@ -33,6 +33,9 @@ struct Faults {
     uint32_t failedStringIndex = 0;
     // The board leaves the bus (until Replug) right after the Nth report it receives from now.
     std::optional<int32_t> unplugAfterReports;
+    // The Nth output report from now (1: the next one; 0: none) never reaches the board: it leaves
+    // the bus (until Replug) right before it, as when its cable is pulled out.
+    uint32_t unplugBeforeReport = 0;
     // The Nth MEM_WRITE data report from now (1: the next one; 0: none) is acknowledged as usual
     // but its bytes are not stored: a write that silently loses a piece.
     uint32_t droppedWriteReport = 0;
@@ -80,7 +83,19 @@ class Board {
     // Changes whenever the board leaves the bus; handles opened before are dead.
     uint32_t Generation() const { return generation_; }
     void Unplug();
+    bool Unplugged() const { return unplugged_; }
+    // Back on the bus as it left it: a board that kept its power, such as one a test hides from
+    // discovery for a while.
     void Replug();
+    // What a board does when it gets its power back after losing it: it starts from its flash,
+    // which is exactly as the power cut left it (an erase or a write may be half done). Update
+    // mode is off, RAM is cleared, answers and read-back data not yet fetched are gone, the loader
+    // checks an application that changed (as at a restart), and a family L board writes its
+    // settings chain again into an erased area. A restart under way is over. The bus state is
+    // left as it is.
+    void PowerCycle();
+    // Plugged in again after its cable was pulled: a bus-powered board lost its power meanwhile.
+    void ReplugAfterPowerLoss();
     // Counts the open and applies the open fault; false when the open is refused.
     bool AcceptOpen();
     // The serial number as UTF-16LE with its terminator.
@@ -137,6 +152,8 @@ class Board {
     // Returns the wait code the host sees.
     int HandleMemory(std::span<const uint8_t> report, uint32_t timeoutMs);
     void Restart();
+    // The part of a start that a restart and a power cycle share.
+    void Boot();
     void QueueInputReport(const AnswerBytes& answer);
     bool FailThisStringRead(uint32_t index);
     // The host's wait on a transfer the board lets time out.

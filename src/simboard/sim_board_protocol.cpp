@@ -36,6 +36,11 @@ void Board::WaitOut(uint32_t timeoutMs) {
 }
 
 int Board::WriteReport(std::span<const uint8_t> report, uint32_t timeoutMs) {
+    if (faults_.unplugBeforeReport > 0 && --faults_.unplugBeforeReport == 0) {
+        // The cable is out before the report: the board never sees it, the host's write fails.
+        Unplug();
+        return HidBackend::kWaitFailed;
+    }
     ++reportsReceived_;
     if (const auto it = holds_.find(reportsReceived_); it != holds_.end()) {
         const std::function<void()> hold = std::move(it->second);
@@ -200,10 +205,20 @@ int Board::HandleMemory(std::span<const uint8_t> report, uint32_t timeoutMs) {
 
 void Board::Restart() {
     ++restarts_;
-    bootloader_.Restarted(memory_);
-    RebuildSettingsChain(preset_, memory_);
+    Boot();
     restarting_ = true;
     restartAtMs_ = clock_.NowMs();
+}
+
+void Board::PowerCycle() {
+    restarting_ = false;
+    Boot();
+}
+
+void Board::Boot() {
+    bootloader_.Restarted(memory_);
+    RebuildSettingsChain(preset_, memory_);
+    // Whatever the host had open belongs to the board's last life.
     ++generation_;
     updateMode_ = false;
     memory_.ClearRam();

@@ -48,6 +48,9 @@ std::unique_ptr<BoardStateStore> BoardStateStore::Open(Board& board,
 }
 
 bool BoardStateStore::Save(std::string* error) {
+    if (board_.Unplugged()) {
+        board_.PowerCycle();
+    }
     std::vector<uint8_t> state = BoardStateBytes(board_);
     if (!fileState_.empty() && state == fileState_) {
         return true;

@@ -40,7 +40,10 @@ class BoardStateStore {
 
     // Saves the board back; the lock stays until the store goes. A board that is as the file
     // already holds it is not written again: a run that only read the board leaves the file
-    // alone, and does not pay for a durable write of the whole flash.
+    // alone, and does not pay for a durable write of the whole flash. A board that has left the
+    // bus (its cable pulled) is power-cycled first, since that is how the next run meets it once
+    // the user plugs it in again: its flash as the cut left it, out of update mode, and with the
+    // loader's verdict on an application that changed.
     bool Save(std::string* error);
     const std::filesystem::path& File() const { return file_; }
 

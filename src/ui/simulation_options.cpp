@@ -7,10 +7,10 @@ namespace zelvo {
 
 namespace {
 
-// A latency is a plain decimal number of milliseconds.
-bool ParseMilliseconds(std::string_view text, uint32_t* ms) {
+// Latencies and report numbers are plain decimal numbers.
+bool ParseNumber(std::string_view text, uint32_t* number) {
     const char* end = text.data() + text.size();
-    const auto [stop, failure] = std::from_chars(text.data(), end, *ms);
+    const auto [stop, failure] = std::from_chars(text.data(), end, *number);
     return failure == std::errc() && stop == end;
 }
 
@@ -20,6 +20,7 @@ std::optional<SimulationOptions> ParseSimulationOptions(int argc, const char* co
                                                         std::string* error) {
     SimulationOptions options;
     std::string latency;
+    std::string unplug;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         std::string* target = nullptr;
@@ -31,6 +32,8 @@ std::optional<SimulationOptions> ParseSimulationOptions(int argc, const char* co
             target = &options.messagesFile;
         } else if (argument == "--sim-latency") {
             target = &latency;
+        } else if (argument == "--sim-unplug") {
+            target = &unplug;
         } else if (argument == "--sim-real-time") {
             options.realTime = true;
             continue;
@@ -43,16 +46,21 @@ std::optional<SimulationOptions> ParseSimulationOptions(int argc, const char* co
         }
         *target = argv[++i];
     }
-    if (!latency.empty() && !ParseMilliseconds(latency, &options.latencyMs)) {
+    if (!latency.empty() && !ParseNumber(latency, &options.latencyMs)) {
         *error = "--sim-latency needs a number of milliseconds, not \"" + latency + "\"";
+        return std::nullopt;
+    }
+    if (!unplug.empty() &&
+        (!ParseNumber(unplug, &options.unplugBeforeReport) || options.unplugBeforeReport == 0)) {
+        *error = "--sim-unplug needs a report number from 1 on, not \"" + unplug + "\"";
         return std::nullopt;
     }
     if (options.preset.empty() && (!options.stateFile.empty() || !options.messagesFile.empty())) {
         *error = "--sim-state and --sim-messages need --simulate";
         return std::nullopt;
     }
-    if (options.preset.empty() && (!latency.empty() || options.realTime)) {
-        *error = "--sim-latency and --sim-real-time need --simulate";
+    if (options.preset.empty() && (!latency.empty() || !unplug.empty() || options.realTime)) {
+        *error = "--sim-latency, --sim-unplug and --sim-real-time need --simulate";
         return std::nullopt;
     }
     return options;

@@ -17,6 +17,8 @@ struct SimulationOptions {
     std::string messagesFile;
     // Every report and string transfer to the board takes this long.
     uint32_t latencyMs = 0;
+    // The board's cable is pulled right before its Nth report (counted from 1; 0: never).
+    uint32_t unplugBeforeReport = 0;
     // Asked for by "--sim-real-time"; the window runs on the real clock in any case, so this only
     // keeps the options of both programs alike.
     bool realTime = false;
@@ -25,10 +27,11 @@ struct SimulationOptions {
 // "--simulate none": a simulated bus without a board on it.
 inline constexpr std::string_view kNoSimulatedBoard = "none";
 
-// Reads "--simulate PRESET", "--sim-state FILE", "--sim-messages FILE", "--sim-latency MS" and
-// "--sim-real-time" from the program's arguments; other arguments are left to the program.
-// Nothing, with `error` set, when an option lacks its value, a latency is not a number of
-// milliseconds, or the other simulation options are given without "--simulate".
+// Reads "--simulate PRESET", "--sim-state FILE", "--sim-messages FILE", "--sim-latency MS",
+// "--sim-unplug N" and "--sim-real-time" from the program's arguments; other arguments are left
+// to the program. Nothing, with `error` set, when an option lacks its value, a latency is not a
+// number of milliseconds, a report number is not one from 1 on, or the other simulation options
+// are given without "--simulate".
 std::optional<SimulationOptions> ParseSimulationOptions(int argc, const char* const* argv,
                                                         std::string* error);
 

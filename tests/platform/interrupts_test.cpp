@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 
 namespace zelvo {
 namespace {
@@ -13,13 +14,22 @@ void (*HandlerOf(int signal))(int) {
     return current.sa_handler;
 }
 
+// The interrupt key, a kill, the terminal gone and the quit key.
+constexpr int kRequests[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 TEST(SignalInterrupts, CountsInterruptsWhileCaughtAndPutsTheOldHandlersBack) {
-    // Whatever was there before comes back: here SIGTERM ignored, SIGINT as the test runs.
-    struct sigaction before {};
+    // Whatever was there before comes back: here SIGTERM and SIGHUP ignored (as under nohup),
+    // the others as the test runs.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
-    sigaction(SIGTERM, &ignore, &before);
-    const auto intBefore = HandlerOf(SIGINT);
+    std::map<int, struct sigaction> saved;
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        sigaction(signal, &ignore, &saved[signal]);
+    }
+    std::map<int, void (*)(int)> before;
+    for (const int signal : kRequests) {
+        before[signal] = HandlerOf(signal);
+    }
 
     {
         SignalInterrupts interrupts;
@@ -27,23 +37,29 @@ TEST(SignalInterrupts, CountsInterruptsWhileCaughtAndPutsTheOldHandlersBack) {
         EXPECT_TRUE(interrupts.Catching());
         EXPECT_EQ(interrupts.Take(), 0u);
         // raise() runs the handler before it returns.
+        for (const int signal : kRequests) {
+            std::raise(signal);
+        }
         std::raise(SIGINT);
-        std::raise(SIGINT);
-        std::raise(SIGTERM);
-        EXPECT_EQ(interrupts.Take(), 3u);
+        EXPECT_EQ(interrupts.Take(), 5u);
         EXPECT_EQ(interrupts.Take(), 0u);
         interrupts.Release();
         EXPECT_FALSE(interrupts.Catching());
-        EXPECT_EQ(HandlerOf(SIGINT), intBefore);
-        EXPECT_EQ(HandlerOf(SIGTERM), SIG_IGN);
+        for (const int signal : kRequests) {
+            EXPECT_EQ(HandlerOf(signal), before[signal]) << signal;
+        }
 
         interrupts.Catch();
-        std::raise(SIGTERM);
+        std::raise(SIGHUP);
         EXPECT_EQ(interrupts.Take(), 1u);
         // The object going releases too.
     }
-    EXPECT_EQ(HandlerOf(SIGTERM), SIG_IGN);
-    sigaction(SIGTERM, &before, nullptr);
+    for (const int signal : kRequests) {
+        EXPECT_EQ(HandlerOf(signal), before[signal]) << signal;
+    }
+    for (const auto& [signal, action] : saved) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 }  // namespace

@@ -17,9 +17,18 @@ TEST(ConfigSimOptions, BadSimulationOptionsStopTheWindowProgramBeforeItsWindow) 
     const Case cases[] = {
         {"--simulate U --sim-latency 2x",
          "zelvo-config: --sim-latency needs a number of milliseconds, not \"2x\"\n"},
-        {"--sim-real-time", "zelvo-config: --sim-latency and --sim-real-time need --simulate\n"},
+        {"--sim-real-time",
+         "zelvo-config: --sim-latency, --sim-unplug and --sim-real-time need --simulate\n"},
+        {"--sim-unplug 4",
+         "zelvo-config: --sim-latency, --sim-unplug and --sim-real-time need --simulate\n"},
+        {"--simulate R --sim-unplug 0 --sim-state b.sim",
+         "zelvo-config: --sim-unplug needs a report number from 1 on, not \"0\"\n"},
         {"--simulate none --sim-state b.sim",
-         "zelvo-config: --sim-state and --sim-messages need a board; --simulate none has none\n"},
+         "zelvo-config: --sim-state, --sim-messages and --sim-unplug need a board; --simulate "
+         "none has none\n"},
+        {"--simulate none --sim-unplug 4",
+         "zelvo-config: --sim-state, --sim-messages and --sim-unplug need a board; --simulate "
+         "none has none\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

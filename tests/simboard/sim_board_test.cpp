@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "devicelink/protocol.h"
+#include "firmware/markers.h"
 #include "platform/byte_order.h"
 #include "platform/hid_backend.h"
+#include "simboard/sim_factory_firmware.h"
 #include "simboard/sim_hid_backend.h"
 #include "simboard/sim_state_file.h"
 #include "support/temp_dir.h"
@@ -171,6 +174,136 @@ TEST(SimBoard, HoldsBeforeTheNthReportUntilTheHoldReturns) {
     f.Send(MemReport(b, 0xA1, 0x7A00, 8));
     EXPECT_EQ(heldAt, (std::vector<uint32_t>{3, 5}));
     EXPECT_EQ(b.ReportsReceived(), 6u);
+}
+
+TEST(SimBoard, UnpluggedBeforeTheNthReportItSeesOnlyTheReportsBeforeIt) {
+    for (const uint32_t n : {1u, 2u, 3u}) {
+        SCOPED_TRACE(n);
+        VirtualClock clock;
+        SimHidBackend hid(clock);
+        hid.Bind();
+        Board& board = hid.AddBoard(*FindBoardPreset("U4"));
+        const HidBackend::Handle handle = hid.Open("sim/hidraw0");
+        ASSERT_NE(handle, HidBackend::kInvalidHandle);
+        board.GetFaults().unplugBeforeReport = n;
+        const std::vector<std::vector<uint8_t>> reports = {
+            MemReport(board, MEM_CONTROL | 0x01, kControlProgramming),
+            MemReport(board, MEM_WRITE | 0x01, 0x15, 0, {1, 2, 3, 4, 5, 6, 7, 8}),
+            MemReport(board, MEM_COMMIT | 0x01, 0x7A00, 8)};
+        for (size_t i = 0; i < reports.size(); ++i) {
+            EXPECT_EQ(hid.WriteOutputReport(handle, reports[i], 500),
+                      i + 1 < n ? HidBackend::kWaitCompleted : HidBackend::kWaitFailed)
+                << i;
+        }
+        EXPECT_EQ(board.ReportsReceived(), n - 1);
+        ASSERT_EQ(board.Reports().size(), n - 1);
+        for (size_t i = 0; i + 1 < n; ++i) {
+            EXPECT_EQ(board.Reports()[i].bytes, reports[i]);
+        }
+        EXPECT_TRUE(board.Unplugged());
+        EXPECT_TRUE(hid.EnumerateInterfaces().empty());
+        // The commit never arrived, whichever report the cable went before.
+        EXPECT_EQ(board.GetMemory().ReadFlash(0x7A00, 8), std::vector<uint8_t>(8, 0xFF));
+        EXPECT_EQ(board.UpdateMode(), n > 1);
+
+        // The fault is spent: plugged in again, the board takes every report.
+        board.Replug();
+        const HidBackend::Handle again = hid.Open("sim/hidraw0");
+        EXPECT_EQ(hid.WriteOutputReport(again, reports[2], 500), HidBackend::kWaitCompleted);
+        EXPECT_EQ(board.ReportsReceived(), n);
+    }
+}
+
+// An 'R' board loses its power half-way through an upload of its application.
+TEST(SimBoard, APowerCycleStartsTheBoardFromItsFlashAsTheCutLeftIt) {
+    BoardFixture f("R");
+    Board& b = f.board;
+    const uint32_t application = b.GetBootloader().AreaBegin();
+    const uint32_t writeBuffer = b.Preset().memory.writeBufferAddress;
+    ASSERT_EQ(f.Send(MemReport(b, MEM_CONTROL | 0x01, kControlProgramming)), 0);
+    // A page past the version block, which stays readable while the old application runs.
+    ASSERT_EQ(f.Send(MemReport(b, MEM_ERASE | 0x01, application + kFlashPageBytes)), 0);
+    ASSERT_EQ(f.Send(MemReport(b, MEM_WRITE | 0x01, writeBuffer, 0, {1, 2, 3, 4})), 0);
+    // A read-back and a command's answer the host has not fetched yet.
+    ASSERT_EQ(f.Send(MemReport(b, MEM_READ, kFactoryVersionBlockR, 4)), 0);
+    b.SetCommandAnswer(0x40, {5, 6, 7, 8});
+    std::vector<uint8_t> packet(b.Preset().outputReportLength, 0);
+    packet[kPacketCmd] = 0x40;
+    packet[kPacketReq] = kReqCurrent;
+    ASSERT_EQ(f.Send(packet), 0);
+    std::vector<uint8_t> readBack(4, 0);
+    std::vector<uint8_t> answer(kAnswerStringBytes, 0);
+    ASSERT_TRUE(b.ReadString(kMemReadString, readBack));
+    ASSERT_EQ(GetLe16(readBack, 0), VERSION_MARK);
+    // The board's flash is one region.
+    const std::vector<uint8_t> flash = b.GetMemory().FlashBytes(0);
+
+    b.Unplug();
+    b.PowerCycle();
+    EXPECT_TRUE(b.Unplugged());
+    EXPECT_FALSE(b.UpdateMode());
+    EXPECT_EQ(b.GetMemory().FlashBytes(0), flash);
+    EXPECT_EQ(b.GetMemory().ReadRam(writeBuffer, 4), std::vector<uint8_t>(4, 0));
+    readBack.assign(4, 0);
+    ASSERT_TRUE(b.ReadString(kMemReadString, readBack));
+    EXPECT_EQ(readBack, std::vector<uint8_t>(4, 0));
+    ASSERT_TRUE(b.ReadString(kAnswerString, answer));
+    EXPECT_EQ(answer, std::vector<uint8_t>(kAnswerStringBytes, 0));
+    EXPECT_EQ(b.RestartCount(), 0u);
+    // The half-erased application fails the loader's check: the board stays in its loader, and
+    // does so at every later start.
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_FALSE(b.GetBootloader().ApplicationRuns());
+        f.Send(MemReport(b, MEM_READ, kFactoryVersionBlockR, 4));
+        ASSERT_TRUE(b.ReadString(kMemReadString, readBack));
+        EXPECT_EQ(readBack, std::vector<uint8_t>(4, 0xFF));
+        b.PowerCycle();
+    }
+}
+
+TEST(SimBoard, AFamilyLBoardWritesItsSettingsChainAgainWhenItGetsPowerBack) {
+    BoardFixture f("V");
+    Board& b = f.board;
+    const uint32_t settings = b.GetMemory().Map().settingsAddress;
+    const uint32_t size = b.GetMemory().Map().settingsSize;
+    const std::vector<uint8_t> chain = b.GetMemory().ReadFlash(settings, size);
+    ASSERT_EQ(f.Send(MemReport(b, MEM_CONTROL | 0x01, kControlProgramming)), 0);
+    ASSERT_EQ(f.Send(MemReport(b, MEM_ERASE | 0x01, settings)), 0);
+    ASSERT_EQ(b.GetMemory().ReadFlash(settings, size), std::vector<uint8_t>(size, 0xFF));
+    b.PowerCycle();
+    EXPECT_EQ(b.GetMemory().ReadFlash(settings, size), chain);
+}
+
+// Replug brings back a board that kept its power; after a power loss it starts afresh.
+TEST(SimBoard, PluggedInAgainTheBoardIsAsItLeftOrStartsAfreshAfterAPowerLoss) {
+    struct Case {
+        const char* name;
+        void (Board::*replug)();
+        bool updateMode;
+    };
+    for (const Case& c : {Case{"kept its power", &Board::Replug, true},
+                          Case{"lost its power", &Board::ReplugAfterPowerLoss, false}}) {
+        SCOPED_TRACE(c.name);
+        VirtualClock clock;
+        SimHidBackend hid(clock);
+        hid.Bind();
+        Board& board = hid.AddBoard(*FindBoardPreset("U"));
+        const HidBackend::Handle before = hid.Open("sim/hidraw0");
+        board.SetUpdateMode(true);
+        ASSERT_TRUE(board.GetMemory().PokeRam(0x15, std::vector<uint8_t>{9}));
+        const std::vector<uint8_t> flash = board.GetMemory().FlashBytes(0);
+        board.Unplug();
+        (board.*c.replug)();
+        EXPECT_FALSE(board.Unplugged());
+        EXPECT_EQ(board.UpdateMode(), c.updateMode);
+        EXPECT_EQ(board.GetMemory().ReadRam(0x15, 1)[0], c.updateMode ? 9 : 0);
+        EXPECT_EQ(board.GetMemory().FlashBytes(0), flash);
+        EXPECT_EQ(hid.WriteOutputReport(before, MemReport(board, MEM_READ, 0, 4), 500),
+                  HidBackend::kWaitFailed);
+        const HidBackend::Handle after = hid.Open("sim/hidraw0");
+        EXPECT_EQ(hid.WriteOutputReport(after, MemReport(board, MEM_READ, 0, 4), 500),
+                  HidBackend::kWaitCompleted);
+    }
 }
 
 TEST(SimBoardState, SurvivesASaveAndLoad) {

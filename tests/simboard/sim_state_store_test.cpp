@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "devicelink/protocol.h"
 #include "platform/replacing_write.h"
 #include "simboard/sim_presets.h"
 #include "simboard/sim_state_file.h"
@@ -211,6 +212,38 @@ TEST(BoardStateStore, TheLoadersVerdictOutlivesTheRun) {
     EXPECT_FALSE(LoadBoardState(h.board, dir / "odd.sim", &error));
     EXPECT_NE(error.find("is damaged"), std::string::npos) << error;
     EXPECT_TRUE(h.board.GetBootloader().ApplicationRuns());
+}
+
+TEST(BoardStateStore, ABoardWhoseCableWasPulledIsSavedAsItWillStartAgain) {
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "board.sim";
+    BoardFixture f("R");
+    VirtualClock clock;
+    std::string error;
+    auto store = BoardStateStore::Open(f.board, file, clock, &error);
+    ASSERT_TRUE(store) << error;
+    // Half-way through an upload: in update mode, with a page of the application erased.
+    Bootloader& loader = f.board.GetBootloader();
+    f.board.SetUpdateMode(true);
+    ASSERT_TRUE(f.board.GetMemory().EraseFlashPage(loader.AreaBegin() + kFlashPageBytes));
+    loader.FlashChanged(loader.AreaBegin() + kFlashPageBytes, kFlashPageBytes);
+    const std::vector<uint8_t> flash = f.board.GetMemory().FlashBytes(0);
+
+    // On the bus, the board is kept as it is.
+    ASSERT_TRUE(store->Save(&error)) << error;
+    BoardFixture kept("R");
+    ASSERT_TRUE(LoadBoardState(kept.board, file, &error)) << error;
+    EXPECT_TRUE(kept.board.UpdateMode());
+    EXPECT_TRUE(kept.board.GetBootloader().GetVerdict().changed);
+
+    f.board.Unplug();
+    ASSERT_TRUE(store->Save(&error)) << error;
+    BoardFixture next("R");
+    ASSERT_TRUE(LoadBoardState(next.board, file, &error)) << error;
+    EXPECT_FALSE(next.board.UpdateMode());
+    EXPECT_EQ(next.board.GetMemory().FlashBytes(0), flash);
+    EXPECT_FALSE(next.board.GetBootloader().GetVerdict().runs);
+    EXPECT_FALSE(next.board.GetBootloader().GetVerdict().changed);
 }
 
 }  // namespace

@@ -30,14 +30,20 @@ TEST(SimulationOptions, ReadsThePresetAndItsFilesAmongOtherArguments) {
     EXPECT_TRUE(none->preset.empty());
 }
 
-TEST(SimulationOptions, ReadsTheLatencyAndTheRealTimeFlag) {
+TEST(SimulationOptions, ReadsTheLatencyTheUnplugAndTheRealTimeFlag) {
     std::string error;
-    const auto options =
-        Parse({"--sim-real-time", "--simulate", "none", "--sim-latency", "12"}, &error);
+    const auto options = Parse(
+        {"--sim-real-time", "--simulate", "none", "--sim-latency", "12", "--sim-unplug", "30"},
+        &error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->preset, kNoSimulatedBoard);
     EXPECT_EQ(options->latencyMs, 12u);
+    EXPECT_EQ(options->unplugBeforeReport, 30u);
     EXPECT_TRUE(options->realTime);
+
+    const auto plain = Parse({"--simulate", "U"}, &error);
+    ASSERT_TRUE(plain) << error;
+    EXPECT_EQ(plain->unplugBeforeReport, 0u);
 }
 
 TEST(SimulationOptions, RejectsMissingOrBadValuesAndSimulationOptionsWithoutABoard) {
@@ -53,6 +59,11 @@ TEST(SimulationOptions, RejectsMissingOrBadValuesAndSimulationOptionsWithoutABoa
         {"--simulate", "U", "--sim-latency", "99999999999"},
         {"--sim-latency", "1"},
         {"--sim-real-time"},
+        {"--simulate", "U", "--sim-unplug"},
+        {"--simulate", "U", "--sim-unplug", "0"},
+        {"--simulate", "U", "--sim-unplug", "-3"},
+        {"--simulate", "U", "--sim-unplug", "3rd"},
+        {"--sim-unplug", "3"},
     };
     for (const auto& argv : cases) {
         std::string error;

@@ -18,6 +18,8 @@ struct CliGlobals {
     bool noBackup = false;  // --no-backup: change the board without saving its settings first
     // --sim-drop-write N: the simulated board loses the Nth MEM_WRITE data report it acknowledges
     uint32_t simDroppedWrite = 0;
+    // --sim-unplug N: the simulated board leaves the bus right before its Nth report (0: never)
+    uint32_t simUnplugBeforeReport = 0;
     // --sim-latency MS: each transfer to the simulated board takes MS milliseconds
     uint32_t simLatencyMs = 0;
     // --sim-real-time: the simulated board and the program run on the real clock

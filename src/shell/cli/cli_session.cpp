@@ -66,6 +66,7 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
             session->simBoard_->GetFaults().refuseOpen = [](uint32_t) { return true; };
         }
         session->simBoard_->GetFaults().droppedWriteReport = globals.simDroppedWrite;
+        session->simBoard_->GetFaults().unplugBeforeReport = globals.simUnplugBeforeReport;
         for (const uint32_t report : globals.simHolds) {
             session->simBoard_->HoldBeforeReport(report, [report] { HoldUntilEnter(report); });
         }

@@ -17,6 +17,7 @@ constexpr const char* kExamples =
     "  zelvo-cli read -o board.dat\n"
     "  zelvo-cli write board.dat --yes\n"
     "  zelvo-cli --simulate U --sim-state u.sim update-firmware --yes\n"
+    "  zelvo-cli --simulate R --sim-state r.sim --sim-unplug 40 write board.dat --yes\n"
     "  zelvo-cli options devices\n";
 
 }  // namespace

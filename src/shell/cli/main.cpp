@@ -2,12 +2,14 @@
 // plain text or JSON, and every failure exits non-zero (exit_codes.h).
 #include <CLI/CLI.hpp>
 
+#include "platform/broken_pipes.h"
 #include "platform/running_program.h"
 #include "shell/cli/cli_globals.h"
 #include "shell/cli/cli_usage.h"
 #include "shell/cli/commands.h"
 
 int main(int argc, char** argv) {
+    zelvo::IgnoreBrokenPipes();
     using namespace zelvo::cli;
     zelvo::ProgramArguments arguments(argc, argv);
     CLI::App app{"zelvo-cli: configure Zelvo parachute-release boards from scripts", "zelvo-cli"};
@@ -38,6 +40,13 @@ int main(int argc, char** argv) {
     app.add_option("--sim-drop-write", globals.simDroppedWrite,
                    "The simulated board acknowledges its Nth memory write but does not store it")
         ->type_name("N")
+        ->needs(simulate);
+    app.add_option("--sim-unplug", globals.simUnplugBeforeReport,
+                   "The simulated board's cable is pulled right before its Nth report (counted "
+                   "from 1): the report never reaches it, and --sim-state keeps the board as the "
+                   "next run meets it once plugged in again")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber)
         ->needs(simulate);
     app.add_option("--sim-latency", globals.simLatencyMs,
                    "Every report and string transfer to the simulated board takes MS milliseconds")

@@ -47,8 +47,11 @@ std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& 
     // A keyboard shares the bus, as on every real machine.
     backend->AddKeyboard();
     if (options.preset == kNoSimulatedBoard) {
-        if (!options.stateFile.empty() || !options.messagesFile.empty()) {
-            *error = "--sim-state and --sim-messages need a board; --simulate none has none";
+        if (!options.stateFile.empty() || !options.messagesFile.empty() ||
+            options.unplugBeforeReport != 0) {
+            *error =
+                "--sim-state, --sim-messages and --sim-unplug need a board; --simulate none "
+                "has none";
             return std::nullopt;
         }
         hid.backend = std::move(backend);
@@ -61,6 +64,7 @@ std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& 
         return std::nullopt;
     }
     hid.simBoard = &backend->AddBoard(*preset);
+    hid.simBoard->GetFaults().unplugBeforeReport = options.unplugBeforeReport;
     if (!options.stateFile.empty()) {
         hid.stateStore = sim::BoardStateStore::Open(*hid.simBoard, PathFromUtf8(options.stateFile),
                                                     clock, error);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "devicelink/device_link.h"
+#include "platform/broken_pipes.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
 #include "platform/prompts.h"
@@ -48,6 +49,7 @@ class TerminalPrompts : public zelvo::Prompts {
 
 int main(int systemArgc, char** systemArgv) {
     using namespace zelvo;
+    IgnoreBrokenPipes();
     UseParentConsole();
     ProgramArguments programArguments(systemArgc, systemArgv);
     int argc = programArguments.Count();
