@@ -39,6 +39,8 @@ CliChild::CliChild(const TempDir& dir, const std::vector<std::string>& arguments
         // ignored ones: make sure the two the test sends are not ignored.
         ::signal(SIGINT, SIG_DFL);
         ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGHUP, SIG_DFL);
+        ::signal(SIGQUIT, SIG_DFL);
         ::signal(SIGPIPE, SIG_DFL);
         const int out = ::open(outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || ::chdir(directory.c_str()) != 0 || ::dup2(in[0], STDIN_FILENO) < 0 ||

@@ -9,6 +9,7 @@
 #include "platform/file_names.h"
 #include "platform/timeline_clock.h"
 #include "shell/cli/exit_codes.h"
+#include "shell/cli/recover_command.h"
 #include "simboard/sim_presets.h"
 #include "transfer/settings_area.h"
 #include "ui/program_backups.h"
@@ -141,6 +142,8 @@ bool DetectBoard(CliSession& session) {
         // A run speaks to this board to its end: a board that restarts and one that is plugged in
         // meanwhile are never taken for each other.
         link.PinBoard();
+        // A board whose last change did not finish: the way back, before anything else.
+        NoticePendingRecovery(session);
         return true;
     }
     ReportNoBoard(link.BlockedBoards());

@@ -48,6 +48,9 @@ class CliSession {
     // With --sim-stats on a simulated board: the "sim-stats:" line for standard error, with its
     // newline; empty otherwise.
     std::string SimStatsLine() const;
+    // Whether the run has already told of the board's unfinished last operation (once a run).
+    bool RecoveryNoticed() const { return recoveryNoticed_; }
+    void SetRecoveryNoticed() { recoveryNoticed_ = true; }
 
   private:
     CliSession() = default;
@@ -57,6 +60,7 @@ class CliSession {
     std::unique_ptr<CountingClock> programClock_;
     uint32_t startMs_ = 0;
     bool simStats_ = false;
+    bool recoveryNoticed_ = false;
     sim::SimHidBackend* simBackend_ = nullptr;
     std::unique_ptr<HidBackend> baseBackend_;
     // Refers to the board in baseBackend_, so it goes first.

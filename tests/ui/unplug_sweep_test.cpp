@@ -1,0 +1,362 @@
+// The cable pulled before every report of every operation that changes a board: the run must not
+// say "OK", the next run's own recovery must bring the board back to what it held before or to
+// what the operation meant (never a third state), and no backup may be lost on the way.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backup/backup_files.h"
+#include "backup/operation_record.h"
+#include "devicelink/protocol.h"
+#include "firmware/board_routines.h"
+#include "form/templates.h"
+#include "platform/clock.h"
+#include "platform/embedded_resources.h"
+#include "platform/event_loop.h"
+#include "platform/prompts.h"
+#include "simboard/sim_hid_backend.h"
+#include "simboard/sim_presets.h"
+#include "simboard/sim_state_file.h"
+#include "ui/board_maintenance.h"
+#include "ui/main_window_logic.h"
+
+namespace zelvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Operation { Write, Set, TotalClear, Restore, Update, ClearBinding };
+
+const char* NameOf(Operation operation) {
+    switch (operation) {
+        case Operation::Write:
+            return "settings write";
+        case Operation::Set:
+            return "set";
+        case Operation::TotalClear:
+            return "Total Clear";
+        case Operation::Restore:
+            return "restore";
+        case Operation::Update:
+            return "firmware update";
+        case Operation::ClearBinding:
+            return "Clear Binding";
+    }
+    return "";
+}
+
+// A folder the sweep's many small backups go to: in memory where the system has such a place,
+// so that their flushes to the disk cost nothing.
+class SweepFolder {
+  public:
+    SweepFolder() {
+        std::error_code error;
+        fs::path base = fs::temp_directory_path();
+        if (fs::is_directory("/dev/shm", error)) {
+            base = "/dev/shm";
+        }
+        std::random_device random;
+        path_ = base / ("zelvo-sweep-" + std::to_string(random()));
+        fs::create_directories(path_);
+    }
+    ~SweepFolder() {
+        std::error_code error;
+        fs::remove_all(path_, error);
+    }
+    SweepFolder(const SweepFolder&) = delete;
+    SweepFolder& operator=(const SweepFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// What an operation may change on a board: its settings area, its application and its binding
+// page, as the flash holds them.
+struct Snapshot {
+    std::vector<uint8_t> settings;
+    std::vector<uint8_t> application;
+    std::vector<uint8_t> binding;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Take(const sim::Board& board) {
+    const sim::Memory& memory = board.GetMemory();
+    const sim::Bootloader& loader = board.GetBootloader();
+    return Snapshot{
+        memory.ReadFlash(memory.Map().settingsAddress, memory.Map().settingsSize),
+        memory.ReadFlash(loader.AreaBegin(), loader.AreaEnd() - loader.AreaBegin()),
+        memory.ReadFlash(kBindingPageAddress, kFlashPageBytes),
+    };
+}
+
+// The bus: the board and the clock stay from one program run to the next, as a board on a desk
+// does.
+struct Bus {
+    Bus(const std::string& preset, const std::vector<uint8_t>& state)
+        : board(hid.AddBoard(*sim::FindBoardPreset(preset))) {
+        if (!state.empty()) {
+            std::string error;
+            EXPECT_TRUE(sim::LoadBoardState(board, state, "sweep", &error)) << error;
+        }
+    }
+    VirtualClock clock{1000};
+    sim::SimHidBackend hid{clock};
+    sim::Board& board;
+};
+
+// One run of the configuration program: its window over the bus, every question answered Yes,
+// backups in `backups`.
+struct ProgramRun {
+    ProgramRun(Bus& bus, const fs::path& backups) : link(bus.hid, bus.clock, diagnostics, &events) {
+        link.LoadDll();
+        prompts.SetDefaultAnswer(true);
+        BackupSettings settings;
+        settings.folder = backups;
+        settings.programVersion = "sweep";
+        // Every backup a second after the last, whatever the virtual clock says.
+        settings.now = [this] {
+            return std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} +
+                   std::chrono::seconds{seconds++};
+        };
+        services = std::make_unique<MainWindowServices>(MainWindowServices{
+            link, prompts, events, resources, diagnostics, bus.clock, backups, settings});
+        window = std::make_unique<MainWindowLogic>(*services);
+        window->SetMaintenance(FirmwareMaintenance(*window, *services, FirmwareUpdateSetup{}));
+    }
+    std::string Status() { return window->MainWindow().GetText(kStatusLineId); }
+    bool Noticed(const char* caption) const {
+        for (const ScriptedPrompts::Asked& asked : prompts.History()) {
+            if (asked.kind == ScriptedPrompts::Kind::Notice && asked.caption == caption) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void RunPosted() {
+        for (uint32_t id : events.TakePostedCommands()) {
+            window->OnCommand(static_cast<uint16_t>(id));
+        }
+    }
+
+    int seconds = 0;
+    Diagnostics diagnostics{nullptr};
+    RecordingEventLoop events;
+    DeviceLink link;
+    ScriptedPrompts prompts;
+    EmbeddedResources resources;
+    std::unique_ptr<MainWindowServices> services;
+    std::unique_ptr<MainWindowLogic> window;
+};
+
+// Runs `operation` in the window the way a user starts it; true when the window then says it
+// worked.
+bool RunOperation(ProgramRun& run, Operation operation) {
+    MainWindowLogic& window = *run.window;
+    switch (operation) {
+        case Operation::Write:
+            // Set #1's lock and unlock positions.
+            window.Bank().slots[0][24] = 140;
+            window.Bank().slots[0][26] = 200;
+            window.OnCommand(kSaveSettingsButtonId);
+            return run.Status() == "OK";
+        case Operation::Set:
+            // One setting of one set, as `zelvo-cli set` changes it.
+            window.Bank().slots[1][24] = 150;
+            window.OnCommand(kSaveSettingsButtonId);
+            return run.Status() == "OK";
+        case Operation::TotalClear:
+            window.OnCommand(kMenuTotalClearId);
+            return run.Status() == "OK";
+        case Operation::Restore:
+            // The newest backup: the one taken before the last write.
+            run.prompts.QueueChoice(0);
+            window.OnCommand(kMenuRestoreBackupId);
+            return run.Status() == "OK" && !run.Noticed(kRestoreQuestionCaption);
+        case Operation::Update:
+            window.OnCommand(kMenuUpdateFirmwareId);
+            return run.Status() == "OK";
+        case Operation::ClearBinding:
+            window.OnCommand(kMenuClearBindingId);
+            return !run.Noticed(kClearBindingCaption) && run.Status() != "Failed";
+    }
+    return false;
+}
+
+// The names of the good backups under `folder`.
+std::set<std::string> GoodBackups(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const BackupEntry& entry : ListBackups(folder)) {
+        if (entry.Good()) {
+            names.insert(entry.Name());
+        }
+    }
+    return names;
+}
+
+void CopyFolder(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+struct SweepRow {
+    const char* board;
+    Operation operation;
+    uint32_t reports = 0;
+    uint32_t interrupted = 0;
+    uint32_t recovered = 0;
+    uint32_t endedAsBefore = 0;
+    uint32_t endedAsMeant = 0;
+};
+
+// The board's state before the operation and the backups there are then.
+struct Start {
+    std::vector<uint8_t> state;
+    fs::path backups;
+};
+
+Start Prepare(const char* preset, Operation operation, const fs::path& folder) {
+    Start start{{}, folder / "start"};
+    Bus bus(preset, {});
+    if (operation == Operation::ClearBinding) {
+        // A binding worth keeping.
+        std::vector<uint8_t> binding(64);
+        for (size_t i = 0; i < binding.size(); ++i) {
+            binding[i] = static_cast<uint8_t>(i * 7 + 1);
+        }
+        bus.board.GetMemory().PokeFlash(kBindingPageAddress, binding);
+    }
+    ProgramRun run(bus, start.backups);
+    run.window->InitDialog();
+    if (operation == Operation::TotalClear || operation == Operation::Restore) {
+        EXPECT_TRUE(RunOperation(run, Operation::Write));
+    }
+    if (operation == Operation::Restore) {
+        // A second write: the restore puts back what the first one wrote.
+        run.window->Bank().slots[0][24] = 100;
+        run.window->OnCommand(kSaveSettingsButtonId);
+        EXPECT_EQ(run.Status(), "OK");
+    }
+    start.state = sim::BoardStateBytes(bus.board);
+    fs::create_directories(start.backups);
+    return start;
+}
+
+SweepRow Sweep(const char* preset, Operation operation) {
+    SCOPED_TRACE(std::string(preset) + " " + NameOf(operation));
+    SweepRow row{preset, operation};
+    SweepFolder folder;
+    const Start start = Prepare(preset, operation, folder.Path());
+    const std::set<std::string> backupsBefore = GoodBackups(start.backups);
+
+    // The whole operation once: its report count and what it means to leave.
+    Snapshot before;
+    Snapshot meant;
+    {
+        const fs::path backups = folder.Path() / "whole";
+        CopyFolder(start.backups, backups);
+        Bus bus(preset, start.state);
+        before = Take(bus.board);
+        ProgramRun run(bus, backups);
+        run.window->InitDialog();
+        const uint32_t first = bus.board.ReportsReceived();
+        EXPECT_TRUE(RunOperation(run, operation));
+        row.reports = bus.board.ReportsReceived() - first;
+        meant = Take(bus.board);
+        EXPECT_NE(before, meant);
+    }
+
+    for (uint32_t n = 1; n <= row.reports; ++n) {
+        SCOPED_TRACE("unplugged before report " + std::to_string(n));
+        const fs::path backups = folder.Path() / ("n" + std::to_string(n));
+        CopyFolder(start.backups, backups);
+        Bus bus(preset, start.state);
+        {
+            ProgramRun run(bus, backups);
+            run.window->InitDialog();
+            bus.board.GetFaults().unplugBeforeReport = n;
+            const bool ok = RunOperation(run, operation);
+            EXPECT_FALSE(ok) << "\"OK\" for an operation cut short";
+            ++row.interrupted;
+        }
+        // The user plugs the board in again and starts the program.
+        bus.board.ReplugAfterPowerLoss();
+        {
+            ProgramRun run(bus, backups);
+            run.window->InitDialog();
+            if (operation == Operation::Update) {
+                // The update offered again, by the recovery or by the start-up read.
+                run.RunPosted();
+            }
+            if (!run.prompts.History().empty()) {
+                ++row.recovered;
+            }
+            const std::optional<OperationRecord> after =
+                ReadOperationRecord(BoardBackupFolder(backups, run.link.Identity()));
+            EXPECT_TRUE(!after || !IsOpen(*after)) << "the record is still open";
+        }
+        const Snapshot now = Take(bus.board);
+        if (now == before) {
+            ++row.endedAsBefore;
+        } else if (now == meant) {
+            ++row.endedAsMeant;
+        } else {
+            ADD_FAILURE() << "a third state";
+        }
+        const std::set<std::string> backupsAfter = GoodBackups(backups);
+        for (const std::string& name : backupsBefore) {
+            EXPECT_TRUE(backupsAfter.count(name)) << name << " lost";
+        }
+        std::error_code error;
+        fs::remove_all(backups, error);
+        if (::testing::Test::HasFailure()) {
+            break;
+        }
+    }
+    return row;
+}
+
+TEST(UnplugSweep, EveryReportOfEveryOperation) {
+    const struct {
+        const char* preset;
+        std::vector<Operation> operations;
+    } boards[] = {
+        {"R",
+         {Operation::Write, Operation::Set, Operation::TotalClear, Operation::Restore,
+          Operation::Update}},
+        {"U",
+         {Operation::Write, Operation::Set, Operation::TotalClear, Operation::Restore,
+          Operation::Update, Operation::ClearBinding}},
+        {"B",
+         {Operation::Write, Operation::Set, Operation::TotalClear, Operation::Restore,
+          Operation::Update, Operation::ClearBinding}},
+        // The L family keeps no settings this tool writes, and no binding.
+        {"V", {Operation::Update}},
+    };
+    std::vector<SweepRow> rows;
+    for (const auto& board : boards) {
+        for (const Operation operation : board.operations) {
+            rows.push_back(Sweep(board.preset, operation));
+        }
+    }
+    std::printf("%-6s %-16s %8s %12s %10s %8s %8s\n", "board", "operation", "reports",
+                "interrupted", "recovered", "before", "meant");
+    for (const SweepRow& row : rows) {
+        std::printf("%-6s %-16s %8u %12u %10u %8u %8u\n", row.board, NameOf(row.operation),
+                    row.reports, row.interrupted, row.recovered, row.endedAsBefore,
+                    row.endedAsMeant);
+        EXPECT_EQ(row.interrupted, row.reports);
+        EXPECT_EQ(row.endedAsBefore + row.endedAsMeant, row.interrupted);
+    }
+}
+
+}  // namespace
+}  // namespace zelvo
