@@ -23,58 +23,19 @@
 #include "support/cli_child.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
+#include "support/traced_reports.h"
 #include "test_paths.h"
 
 namespace zelvo {
 namespace {
 
 using test::CliRun;
+using test::CommitsTo;
 using test::RunCli;
+using test::TracedReports;
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-// The output reports of a run traced with --trace. Up to the board's first restart they are the
-// reports the board receives, numbered from 1 as it counts them: report N is reports[N - 1].
-std::vector<std::vector<uint8_t>> TracedReports(const std::string& trace) {
-    std::vector<std::vector<uint8_t>> reports;
-    std::istringstream lines(trace);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t out = line.find(" out ");
-        const size_t result = line.find(" -> ", out);
-        if (out == std::string::npos || result == std::string::npos) {
-            continue;
-        }
-        std::istringstream hex(line.substr(out + 5, result - out - 5));
-        std::vector<uint8_t> bytes;
-        std::string byte;
-        while (hex >> byte) {
-            bytes.push_back(static_cast<uint8_t>(std::stoul(byte, nullptr, 16)));
-        }
-        reports.push_back(std::move(bytes));
-    }
-    return reports;
-}
-
-bool IsMemoryReport(const std::vector<uint8_t>& report, uint8_t code) {
-    return !sim::IsCommandPacket(report) && report.size() >= kMemData + 4 &&
-           report[kMemCode] == code;
-}
-
-// The numbers of the MEM_COMMIT reports to [begin, end), in the order they went out.
-std::vector<uint32_t> CommitsTo(const std::vector<std::vector<uint8_t>>& reports, uint32_t begin,
-                                uint32_t end) {
-    std::vector<uint32_t> numbers;
-    for (size_t i = 0; i < reports.size(); ++i) {
-        const uint32_t address =
-            IsMemoryReport(reports[i], MEM_COMMIT | 0x01) ? GetLe32(reports[i], kMemAddress) : 0;
-        if (address >= begin && address < end) {
-            numbers.push_back(static_cast<uint32_t>(i + 1));
-        }
-    }
-    return numbers;
 }
 
 // A board of `preset` as the state file holds it.
