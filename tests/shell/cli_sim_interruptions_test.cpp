@@ -228,6 +228,10 @@ TEST(CliSimBrokenPipe, WithNobodyReadingStandardOutputTheProgramsRunToTheirEnd) 
         {"zelvo-cli", {"--simulate", "R", "--sim-state", "board.sim", "read"}},
         // Its backup line goes out before the erase.
         {"zelvo-cli", {"--simulate", "R", "--sim-state", "board.sim", "total-clear", "--yes"}},
+        // A write and an update print their backup, progress and status lines into the pipe.
+        {"zelvo-cli",
+         {"--simulate", "R", "--sim-state", "board.sim", "set", "lock-position=-20", "--yes"}},
+        {"zelvo-cli", {"--simulate", "U", "--sim-state", "board.sim", "update-firmware", "--yes"}},
         {"zelvo-config", {"--help"}},
     };
     for (const Case& c : cases) {
