@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "backup/backup_files.h"
+#include "backup/operation_record.h"
+#include "devicelink/protocol.h"
+#include "support/temp_dir.h"
+#include "ui/program_run.h"
+#include "ui/recovery.h"
+
+namespace zelvo {
+namespace {
+
+using test::Bus;
+using test::ProgramRun;
+
+std::vector<uint8_t> SettingsArea(const sim::Board& board) {
+    const sim::MemoryMap& map = board.GetMemory().Map();
+    return board.GetMemory().ReadFlash(map.settingsAddress, map.settingsSize);
+}
+
+// The number, counted from the start of the write, of its first report after the erase.
+uint32_t FirstReportAfterErase() {
+    test::TempDir dir;
+    Bus bus("R", {});
+    ProgramRun run(bus, dir / "backups");
+    run.window->InitDialog();
+    bus.board.ClearRecords();
+    run.window->Bank().slots[0][24] = 140;
+    run.window->OnCommand(kSaveSettingsButtonId);
+    EXPECT_EQ(run.Status(), "OK");
+    const std::vector<sim::ReportRecord>& reports = bus.board.Reports();
+    for (size_t i = 0; i < reports.size(); ++i) {
+        if (!sim::IsCommandPacket(reports[i].bytes) && reports[i].bytes[kMemCode] == MEM_ERASE) {
+            return static_cast<uint32_t>(i + 2);
+        }
+    }
+    ADD_FAILURE() << "no erase";
+    return 0;
+}
+
+TEST(WindowRecovery, AWriteCutOffIsOfferedBackAtTheNextStart) {
+    const uint32_t cut = FirstReportAfterErase();
+    test::TempDir dir;
+    const std::filesystem::path backups = dir / "backups";
+    Bus bus("R", {});
+    std::vector<uint8_t> before;
+    {
+        ProgramRun run(bus, backups);
+        run.window->InitDialog();
+        before = SettingsArea(bus.board);
+        run.window->Bank().slots[0][24] = 140;
+        bus.board.GetFaults().unplugBeforeReport = cut;
+        run.window->OnCommand(kSaveSettingsButtonId);
+        EXPECT_NE(run.Status(), "OK");
+    }
+    bus.board.ReplugAfterPowerLoss();
+    const std::vector<uint8_t> cutOff = SettingsArea(bus.board);
+    ASSERT_NE(cutOff, before);
+    const std::string question =
+        "The last settings write on this board (2026-12-16T00:00:00Z) did not finish. Write back "
+        "the settings saved before it?";
+    const std::filesystem::path boardFolder = backups / "RZV000001001A01";
+
+    // No: nothing is written, and the question comes again at the next start.
+    for (int start = 0; start < 2; ++start) {
+        ProgramRun run(bus, backups);
+        run.prompts.QueueAnswer(false);
+        run.window->InitDialog();
+        ASSERT_FALSE(run.prompts.History().empty());
+        const ScriptedPrompts::Asked& asked = run.prompts.History().front();
+        EXPECT_EQ(asked.kind, ScriptedPrompts::Kind::Question);
+        EXPECT_EQ(asked.text, question);
+        EXPECT_EQ(asked.caption, kRecoveryCaption);
+        EXPECT_EQ(asked.questionDefault, QuestionDefault::No);
+        EXPECT_EQ(SettingsArea(bus.board), cutOff);
+        ASSERT_TRUE(ReadOperationRecord(boardFolder));
+        EXPECT_TRUE(IsOpen(*ReadOperationRecord(boardFolder)));
+    }
+
+    // Yes: the settings saved before the write go back, are read back, and the window shows them.
+    ProgramRun run(bus, backups);
+    run.window->InitDialog();
+    EXPECT_EQ(SettingsArea(bus.board), before);
+    EXPECT_EQ(run.Status(), "OK");
+    EXPECT_NE(run.window->Bank().slots[0][24], 140);
+    ASSERT_TRUE(ReadOperationRecord(boardFolder));
+    EXPECT_EQ(ReadOperationRecord(boardFolder)->state, OperationState::Recovered);
+
+    // Recovered: the next start asks nothing.
+    ProgramRun next(bus, backups);
+    next.window->InitDialog();
+    EXPECT_TRUE(next.prompts.History().empty());
+}
+
+}  // namespace
+}  // namespace zelvo
