@@ -51,6 +51,19 @@ bool IsOpen(const OperationRecord& record) {
     return record.state == OperationState::Started || record.state == OperationState::Failed;
 }
 
+bool OutcomeReplaces(OperationState state, OperationState outcome) {
+    switch (outcome) {
+        case OperationState::Verified:
+        case OperationState::Failed:
+            return state == OperationState::Started;
+        case OperationState::Recovered:
+            return state == OperationState::Started || state == OperationState::Failed;
+        case OperationState::Started:
+            break;
+    }
+    return false;
+}
+
 std::string FormatOperationRecord(const OperationRecord& record) {
     std::string text = std::string(kOperationRecordHead) + "\n";
     const std::pair<std::string_view, std::string_view> fields[] = {
@@ -120,9 +133,9 @@ std::optional<OperationRecord> ReadOperationRecord(const std::filesystem::path& 
 bool WriteOperationRecord(const std::filesystem::path& boardFolder, const OperationRecord& record,
                           std::string* reason) {
     const std::string text = FormatOperationRecord(record);
-    return WriteFileReplacing(
-        boardFolder / kOperationRecordFile,
-        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), reason);
+    return WriteFileReplacing(boardFolder / kOperationRecordFile,
+                              std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                              reason);
 }
 
 std::string OperationDisplayName(std::string_view operation) {
