@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "backup/crc32.h"
 #include "platform/file_names.h"
 #include "platform/input_file.h"
+#include "platform/replacing_write.h"
 #include "platform/state_folder.h"
 
 namespace zelvo {
@@ -26,10 +30,19 @@ constexpr std::string_view kInfoAddress = "address";
 constexpr std::string_view kInfoSize = "size";
 constexpr std::string_view kInfoFirmware = "firmware";
 constexpr std::string_view kInfoProgram = "program";
+constexpr std::string_view kInfoSequence = "sequence";
+constexpr std::string_view kInfoAreaCrc32 = "area-crc32";
+constexpr std::string_view kInfoSets = "sets";
+constexpr std::string_view kInfoOutcome = "outcome";
+constexpr std::string_view kOutcomeVerified = "verified";
 
 constexpr size_t kTimeTextChars = 16;  // "20261216T101500Z"
 // An info file is a few hundred bytes; anything much longer is not one.
 constexpr size_t kInfoMaxBytes = 4096;
+// The sequence file holds one number.
+constexpr size_t kSequenceMaxBytes = 32;
+constexpr std::array<const char*, 3> kBackupExtensions = {
+    kBackupAreaExtension, kBackupProfilesExtension, kBackupInfoExtension};
 constexpr std::array<std::string_view, 22> kWindowsDeviceNames = {
     "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
     "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
@@ -53,9 +66,9 @@ std::string OneLine(std::string_view value) {
     return line;
 }
 
-// Backups in the order they were made: by time, then by the number behind a second one in the
-// same second.
-std::pair<std::string, int> OrderKey(const BackupEntry& entry) {
+// Backups of older versions, which have no sequence number, in the order they were made: by time,
+// then by the number behind a second one in the same second.
+std::pair<std::string, int> NameOrderKey(const BackupEntry& entry) {
     int sequence = 0;
     if (entry.stem.size() > kTimeTextChars && entry.stem[kTimeTextChars] == '.') {
         std::sscanf(entry.stem.c_str() + kTimeTextChars + 1, "%d", &sequence);
@@ -63,13 +76,83 @@ std::pair<std::string, int> OrderKey(const BackupEntry& entry) {
     return {entry.stem.substr(0, kTimeTextChars), sequence};
 }
 
-std::optional<BackupInfo> ReadInfo(const std::filesystem::path& path) {
-    const FileReadResult file = ReadInputFile(path, kInfoMaxBytes);
-    if (!file) {
+bool Older(const BackupEntry& a, const BackupEntry& b) {
+    if (a.info.sequence.has_value() != b.info.sequence.has_value()) {
+        return !a.info.sequence.has_value();
+    }
+    if (a.info.sequence && *a.info.sequence != *b.info.sequence) {
+        return *a.info.sequence < *b.info.sequence;
+    }
+    return NameOrderKey(a) < NameOrderKey(b);
+}
+
+// A whole decimal or hexadecimal number, nothing before or after it.
+template <typename Number>
+std::optional<Number> ReadNumber(std::string_view text, int base = 10) {
+    Number value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
         return std::nullopt;
     }
-    return ParseBackupInfo(
-        std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
+    return value;
+}
+
+// What is wrong with the backup's area file, or nothing.
+std::optional<std::string> AreaFileProblem(const BackupEntry& entry,
+                                           std::vector<uint8_t>* bytes = nullptr) {
+    const std::filesystem::path path = entry.File(kBackupAreaExtension);
+    // One byte more than the info gives shows a longer file as such.
+    FileReadResult file = ReadInputFile(path, entry.info.size + 1);
+    if (file.problem == FileProblem::Missing) {
+        return "area file missing";
+    }
+    if (file.problem == FileProblem::Empty || file.problem == FileProblem::TooLarge ||
+        (file && file.bytes.size() != entry.info.size)) {
+        const std::string expected = std::to_string(entry.info.size);
+        std::error_code error;
+        const uintmax_t size = std::filesystem::file_size(path, error);
+        if (error) {
+            return "area file is not of the " + expected + " bytes its info file gives";
+        }
+        return "area file holds " + std::to_string(size) + " bytes, its info file gives " +
+               expected;
+    }
+    if (!file) {
+        return "area file unreadable";
+    }
+    if (entry.info.areaCrc32 && Crc32(file.bytes) != *entry.info.areaCrc32) {
+        return "area checksum differs";
+    }
+    if (bytes != nullptr) {
+        *bytes = std::move(file.bytes);
+    }
+    return std::nullopt;
+}
+
+// The backup of that name in the folder, with its condition.
+BackupEntry BackupAt(const std::filesystem::path& folder, const std::string& stem) {
+    BackupEntry entry;
+    entry.folder = folder;
+    entry.stem = stem;
+    const FileReadResult file = ReadInputFile(entry.File(kBackupInfoExtension), kInfoMaxBytes);
+    std::optional<BackupInfo> info;
+    if (file) {
+        info = ParseBackupInfo(
+            std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
+    }
+    if (!info) {
+        entry.condition = BackupCondition::Incomplete;
+        entry.reason = file.problem == FileProblem::Missing ? "info file missing"
+                       : file                               ? "info file does not parse"
+                                                            : "info file unreadable";
+        return entry;
+    }
+    entry.info = std::move(*info);
+    if (std::optional<std::string> problem = AreaFileProblem(entry)) {
+        entry.condition = BackupCondition::Damaged;
+        entry.reason = std::move(*problem);
+    }
+    return entry;
 }
 
 }  // namespace
@@ -97,6 +180,15 @@ std::string BackupFolderName(std::string_view serial) {
         return "unknown";
     }
     return IsDeviceName(name) ? "_" + name : name;
+}
+
+std::string BackupSerial(const BoardIdentity& board) {
+    return board.SerialText(BoardIdentity::kSerialBufferBytes / 2);
+}
+
+std::filesystem::path BoardBackupFolder(const std::filesystem::path& backupsFolder,
+                                        const BoardIdentity& board) {
+    return backupsFolder / PathFromUtf8(BackupFolderName(BackupSerial(board)));
 }
 
 std::string BackupTimeText(std::chrono::system_clock::time_point time) {
@@ -138,6 +230,20 @@ std::string FormatBackupInfo(const BackupInfo& info) {
     };
     for (const auto& [key, value] : fields) {
         text += std::string(key) + "=" + OneLine(value) + "\n";
+    }
+    if (info.sequence) {
+        text += std::string(kInfoSequence) + "=" + std::to_string(*info.sequence) + "\n";
+    }
+    if (info.areaCrc32) {
+        char crc[16];
+        std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(*info.areaCrc32));
+        text += std::string(kInfoAreaCrc32) + "=" + crc + "\n";
+    }
+    if (info.sets) {
+        text += std::string(kInfoSets) + "=" + std::to_string(*info.sets) + "\n";
+    }
+    if (info.verified) {
+        text += std::string(kInfoOutcome) + "=" + std::string(kOutcomeVerified) + "\n";
     }
     return text;
 }
@@ -186,6 +292,23 @@ std::optional<BackupInfo> ParseBackupInfo(std::string_view text) {
             info.firmware = value;
         } else if (key == kInfoProgram) {
             info.program = value;
+        } else if (key == kInfoSequence) {
+            info.sequence = ReadNumber<uint64_t>(value);
+            if (!info.sequence) {
+                return std::nullopt;
+            }
+        } else if (key == kInfoAreaCrc32) {
+            info.areaCrc32 = ReadNumber<uint32_t>(value, 16);
+            if (!info.areaCrc32) {
+                return std::nullopt;
+            }
+        } else if (key == kInfoSets) {
+            info.sets = ReadNumber<size_t>(value);
+            if (!info.sets) {
+                return std::nullopt;
+            }
+        } else if (key == kInfoOutcome) {
+            info.verified = value == kOutcomeVerified;
         }
     }
     if (!haveType || !haveAddress || !haveSize) {
@@ -202,36 +325,60 @@ std::string BackupEntry::Name() const {
     return Utf8FromPath(folder.filename()) + "/" + stem;
 }
 
+std::string_view BackupConditionName(BackupCondition condition) {
+    switch (condition) {
+        case BackupCondition::Good:
+            break;
+        case BackupCondition::Damaged:
+            return "damaged";
+        case BackupCondition::Incomplete:
+            return "incomplete";
+    }
+    return "good";
+}
+
+std::string BackupConditionText(const BackupEntry& entry) {
+    if (entry.Good()) {
+        return "";
+    }
+    return std::string(BackupConditionName(entry.condition)) + ": " + entry.reason;
+}
+
+std::optional<std::vector<uint8_t>> ReadBackupAreaFile(const BackupEntry& entry,
+                                                       std::string* reason) {
+    std::vector<uint8_t> bytes;
+    if (std::optional<std::string> problem = AreaFileProblem(entry, &bytes)) {
+        *reason = std::move(*problem);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 std::optional<BackupEntry> BackupAtFile(const std::filesystem::path& file) {
     const std::string extension = Utf8FromPath(file.extension());
-    if (extension != kBackupAreaExtension && extension != kBackupInfoExtension &&
-        extension != kBackupProfilesExtension) {
+    if (std::find(kBackupExtensions.begin(), kBackupExtensions.end(), extension) ==
+        kBackupExtensions.end()) {
         return std::nullopt;
     }
-    BackupEntry entry;
-    entry.folder = file.parent_path();
-    entry.stem = Utf8FromPath(file.stem());
-    const std::optional<BackupInfo> info = ReadInfo(entry.File(kBackupInfoExtension));
-    if (!info) {
-        return std::nullopt;
-    }
-    entry.info = *info;
-    return entry;
+    return BackupAt(file.parent_path(), Utf8FromPath(file.stem()));
 }
 
 std::vector<BackupEntry> ListBoardBackups(const std::filesystem::path& boardFolder) {
-    std::vector<BackupEntry> entries;
+    std::set<std::string> stems;
     std::error_code error;
     for (const auto& item : std::filesystem::directory_iterator(boardFolder, error)) {
-        if (item.path().extension() != kBackupInfoExtension) {
-            continue;
-        }
-        if (std::optional<BackupEntry> entry = BackupAtFile(item.path())) {
-            entries.push_back(std::move(*entry));
+        const std::string extension = Utf8FromPath(item.path().extension());
+        if (item.is_regular_file(error) &&
+            std::find(kBackupExtensions.begin(), kBackupExtensions.end(), extension) !=
+                kBackupExtensions.end()) {
+            stems.insert(Utf8FromPath(item.path().stem()));
         }
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const BackupEntry& a, const BackupEntry& b) { return OrderKey(a) < OrderKey(b); });
+    std::vector<BackupEntry> entries;
+    for (const std::string& stem : stems) {
+        entries.push_back(BackupAt(boardFolder, stem));
+    }
+    std::stable_sort(entries.begin(), entries.end(), Older);
     return entries;
 }
 
@@ -253,20 +400,51 @@ std::vector<BackupEntry> ListBackups(const std::filesystem::path& backupsFolder)
     return entries;
 }
 
-std::vector<std::string> PruneBackups(const std::filesystem::path& boardFolder, size_t keep) {
+uint64_t NextBackupSequence(const std::filesystem::path& boardFolder,
+                            std::span<const BackupEntry> entries) {
+    uint64_t last = 0;
+    const FileReadResult file = ReadInputFile(boardFolder / kBackupSequenceFile, kSequenceMaxBytes);
+    if (file) {
+        std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+        text = text.substr(0, text.find('\n'));
+        last = ReadNumber<uint64_t>(text).value_or(0);
+    }
+    for (const BackupEntry& entry : entries) {
+        last = std::max(last, entry.info.sequence.value_or(0));
+    }
+    return last + 1;
+}
+
+bool WriteBackupSequence(const std::filesystem::path& boardFolder, uint64_t sequence,
+                         std::string* reason) {
+    const std::string text = std::to_string(sequence) + "\n";
+    return WriteFileReplacing(boardFolder / kBackupSequenceFile,
+                              std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                              reason);
+}
+
+std::vector<std::string> PruneBackups(const std::filesystem::path& boardFolder, size_t count,
+                                      std::span<const std::string> spared) {
     const std::vector<BackupEntry> entries = ListBoardBackups(boardFolder);
     std::vector<std::string> kept;
-    for (size_t i = 0; i + keep < entries.size(); ++i) {
-        // The info file last: a backup that loses only some files is no longer listed.
-        for (const char* extension :
-             {kBackupAreaExtension, kBackupProfilesExtension, kBackupInfoExtension}) {
+    size_t left = entries.size();
+    for (const BackupEntry& entry : entries) {
+        if (left <= count) {
+            break;
+        }
+        if (std::find(spared.begin(), spared.end(), entry.Name()) != spared.end()) {
+            continue;
+        }
+        // The info file last: a backup that loses only some files is listed as incomplete.
+        for (const char* extension : kBackupExtensions) {
             std::error_code error;
-            const std::filesystem::path file = entries[i].File(extension);
+            const std::filesystem::path file = entry.File(extension);
             std::filesystem::remove(file, error);
             if (error) {
                 kept.push_back(Utf8FromPath(file));
             }
         }
+        --left;
     }
     return kept;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backup/backup_files.h"
+#include "backup/crc32.h"
 #include "firmware/device_version.h"
 #include "form/set_pages.h"
 #include "platform/file_names.h"
@@ -30,15 +31,90 @@ bool Fail(BackupContext& context, const std::string& reason) {
     return false;
 }
 
-// The sets of the area as the settings read would leave them in the bank, as a profile file.
-std::vector<uint8_t> ProfilesOf(DeviceLink& link, std::span<const uint8_t> area,
-                                const std::optional<FirmwareVersion>& version) {
+std::chrono::system_clock::time_point Now(const BackupSettings& settings) {
+    return settings.now ? settings.now() : std::chrono::system_clock::now();
+}
+
+// The sets of an area as the settings read would leave them in the bank.
+struct AreaProfiles {
+    std::vector<uint8_t> file;  // as an all-sets profile file
+    size_t sets = 0;            // how many of them the area held; none: the file has the defaults
+};
+
+AreaProfiles ProfilesOf(DeviceLink& link, std::span<const uint8_t> area,
+                        const std::optional<FirmwareVersion>& version) {
     SetPages pages;
     ProfileBank bank;
-    FormSettingControls controls(pages, bank, link.Identity());
+    const BoardIdentity& board = link.Identity();
+    FormSettingControls controls(pages, bank, board);
     InitSettingsForms(controls);
-    LoadAreaSets(area, bank, controls);
-    return BuildAllSetsProfileFile(bank, link.Identity(), version);
+    const bool held = LoadAreaSets(area, bank, controls);
+    const size_t sets = IsSingleSetBoard(board) ? 1 : kProfileSetCount;
+    return {BuildAllSetsProfileFile(bank, board, version), held ? sets : 0};
+}
+
+// The board's newest good backup when it holds exactly `area` of `where`.
+const BackupEntry* SameAsNewest(const std::vector<BackupEntry>& entries, const BackupArea& where,
+                                std::span<const uint8_t> area) {
+    const auto newest = std::find_if(entries.rbegin(), entries.rend(),
+                                     [](const BackupEntry& entry) { return entry.Good(); });
+    if (newest == entries.rend() || newest->info.address != where.address ||
+        newest->info.size != area.size()) {
+        return nullptr;
+    }
+    std::string reason;
+    const std::optional<std::vector<uint8_t>> bytes = ReadBackupAreaFile(*newest, &reason);
+    if (!bytes || !std::equal(bytes->begin(), bytes->end(), area.begin(), area.end())) {
+        return nullptr;
+    }
+    return &*newest;
+}
+
+// The backup is the operation's: failure messages name it as the way back, and the board's
+// record says the operation started after it.
+bool Taken(BackupContext& context, const BackupEntry& entry, const char* operation,
+           const std::string& time) {
+    context.link.SetLastBackup(entry.Name());
+    if (!context.keepRecord) {
+        const OperationRecord record{operation, time, entry.stem, OperationState::Started, ""};
+        std::string reason;
+        if (!WriteOperationRecord(entry.folder, record, &reason)) {
+            context.diagnostics.Trace("Backup: the operation record was not written: %s\n",
+                                      reason.c_str());
+        }
+    }
+    if (context.settings.saved) {
+        context.settings.saved(SavedBackup{entry.File(kBackupAreaExtension),
+                                           entry.File(kBackupProfilesExtension),
+                                           entry.File(kBackupInfoExtension)});
+    }
+    return true;
+}
+
+// A "Backup: " trace line through the settings' diagnostics, when they have any.
+void TraceTo(const BackupSettings& settings, const std::string& text) {
+    if (settings.diagnostics != nullptr) {
+        settings.diagnostics->Trace("Backup: %s\n", text.c_str());
+    }
+}
+
+// Notes in the info file of the backup `name` that the operation after it was read back as
+// meant.
+void NoteVerified(const BackupSettings& settings, std::vector<BackupEntry>& entries,
+                  const std::string& name) {
+    for (BackupEntry& entry : entries) {
+        if (entry.Name() != name || !entry.Good() || entry.info.verified) {
+            continue;
+        }
+        entry.info.verified = true;
+        const std::string text = FormatBackupInfo(entry.info);
+        std::string reason;
+        if (!WriteFileReplacing(
+                entry.File(kBackupInfoExtension),
+                std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), &reason)) {
+            TraceTo(settings, "the verified outcome was not noted: " + reason);
+        }
+    }
 }
 
 std::string VersionText(const std::optional<FirmwareVersion>& version) {
@@ -93,41 +169,58 @@ bool SaveAreaBackup(BackupContext& context, const char* operation, const BackupA
     }
     DeviceLink& link = context.link;
     const BoardIdentity& board = link.Identity();
-    const std::string serial = board.SerialText(BoardIdentity::kSerialBufferBytes / 2);
-    const std::filesystem::path folder = settings.folder / PathFromUtf8(BackupFolderName(serial));
+    const std::filesystem::path folder = BoardBackupFolder(settings.folder, board);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
         return Fail(context, "Cannot create " + Utf8FromPath(folder) + ": " + error.message());
     }
-
+    const std::string time = BackupTimeText(Now(settings));
+    // Read whether or not it is needed: what the board is asked must not depend on what is on
+    // the disk.
     const std::optional<FirmwareVersion> version = ReadBoardVersion(link);
+    const std::vector<BackupEntry> entries = ListBoardBackups(folder);
+    // A second copy of the same bytes would only push older, different backups out.
+    if (const BackupEntry* same = SameAsNewest(entries, where, area)) {
+        context.diagnostics.Trace("Backup: the area is the same as in %s; no new backup written\n",
+                                  same->Name().c_str());
+        return Taken(context, *same, operation, time);
+    }
+
+    const AreaProfiles profiles = ProfilesOf(link, area, version);
     BackupInfo info;
     info.operation = operation;
-    info.time = BackupTimeText(settings.now ? settings.now() : std::chrono::system_clock::now());
+    info.time = time;
     info.boardType = static_cast<char>(board.BoardType());
-    info.serial = serial;
+    info.serial = BackupSerial(board);
     info.address = where.address;
     info.size = area.size();
     info.firmware = VersionText(version);
     info.program = settings.programVersion;
+    info.sequence = NextBackupSequence(folder, entries);
+    info.areaCrc32 = Crc32(area);
+    info.sets = profiles.sets;
 
     const std::optional<std::string> stem = FreeStem(folder, info.time, operation);
     if (!stem) {
         return Fail(context, "Too many backups in " + Utf8FromPath(folder) + " within one second");
     }
+    std::string reason;
+    // Kept apart from the info files, so no number is given out twice even when the backups that
+    // had the largest ones are gone.
+    if (!WriteBackupSequence(folder, *info.sequence, &reason)) {
+        context.diagnostics.Trace("Backup: %s\n", reason.c_str());
+    }
     const BackupEntry entry{folder, *stem, info};
     const std::string infoText = FormatBackupInfo(info);
-    const std::vector<uint8_t> profiles = ProfilesOf(link, area, version);
     const std::pair<const char*, std::span<const uint8_t>> files[] = {
         {kBackupAreaExtension, area},
-        {kBackupProfilesExtension, profiles},
+        {kBackupProfilesExtension, profiles.file},
         {kBackupInfoExtension,
          std::span(reinterpret_cast<const uint8_t*>(infoText.data()), infoText.size())},
     };
     std::vector<std::filesystem::path> written;
     for (const auto& [extension, bytes] : files) {
-        std::string reason;
         if (!WriteFileReplacing(entry.File(extension), bytes, &reason)) {
             // Half a backup is no backup: what was written of it goes again.
             for (const std::filesystem::path& file : written) {
@@ -138,15 +231,49 @@ bool SaveAreaBackup(BackupContext& context, const char* operation, const BackupA
         written.push_back(entry.File(extension));
         context.diagnostics.Trace("Backup: %s\n", Utf8FromPath(written.back()).c_str());
     }
-    for (const std::string& file : PruneBackups(folder, kBackupsKeptPerBoard)) {
-        context.diagnostics.Trace("Backup: cannot remove the old backup file %s\n", file.c_str());
+    return Taken(context, entry, operation, time);
+}
+
+void EndBoardOperation(const BackupSettings& settings, const BoardIdentity& board,
+                       const std::string& lastBackup, OperationState state,
+                       std::span<const std::string> keep) {
+    if (settings.folder.empty()) {
+        return;
     }
-    // Failure messages of the operation name it as the way back.
-    link.SetLastBackup(entry.Name());
-    if (settings.saved) {
-        settings.saved(SavedBackup{written[0], written[1], written[2]});
+    const std::filesystem::path folder = BoardBackupFolder(settings.folder, board);
+    std::optional<OperationRecord> record = ReadOperationRecord(folder);
+    const std::string recorded = record ? BackupEntry{folder, record->backup, {}}.Name() : "";
+    if (!lastBackup.empty() && record && recorded == lastBackup &&
+        OutcomeReplaces(record->state, state)) {
+        record->state = state;
+        record->finished = BackupTimeText(Now(settings));
+        std::string reason;
+        if (!WriteOperationRecord(folder, *record, &reason)) {
+            TraceTo(settings, "the operation record was not written: " + reason);
+        }
     }
-    return true;
+    std::vector<BackupEntry> entries = ListBoardBackups(folder);
+    if (!lastBackup.empty() && state == OperationState::Verified) {
+        NoteVerified(settings, entries, lastBackup);
+    }
+
+    std::vector<std::string> spared(keep.begin(), keep.end());
+    spared.push_back(lastBackup);
+    if (record && IsOpen(*record)) {
+        // The way back of an operation that did not finish.
+        spared.push_back(recorded);
+    }
+    // The newest sets a verified operation replaced stay, however many backups of erased or
+    // unchanged areas pile up after them.
+    const auto withSets = std::find_if(entries.rbegin(), entries.rend(), [](const BackupEntry& e) {
+        return e.Good() && e.info.verified && e.info.sets.value_or(0) > 0;
+    });
+    if (withSets != entries.rend()) {
+        spared.push_back(withSets->Name());
+    }
+    for (const std::string& file : PruneBackups(folder, kBackupsKeptPerBoard, spared)) {
+        TraceTo(settings, "cannot remove the old backup file " + file);
+    }
 }
 
 bool BackUpArea(BackupContext& context, const char* operation, const BackupArea& where) {

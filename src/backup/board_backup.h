@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "backup/operation_record.h"
 #include "devicelink/device_link.h"
 #include "platform/diagnostics.h"
 #include "platform/prompts.h"
@@ -30,8 +31,11 @@ struct BackupSettings {
     std::string programVersion;
     // The time a backup is named after; none: the system's clock.
     std::function<std::chrono::system_clock::time_point()> now;
-    // Told of each backup saved; the diagnostics log names its files in any case.
+    // Told of each backup saved, or taken again for an area that did not change; the diagnostics
+    // log names its files in any case.
     std::function<void(const SavedBackup&)> saved;
+    // Where EndBoardOperation traces what it could not note or remove; none: nowhere.
+    const Diagnostics* diagnostics = nullptr;
 };
 
 // What a backup works with; everything is owned by the caller and outlives the backup's hooks.
@@ -40,6 +44,9 @@ struct BackupContext {
     DeviceLink& link;
     Prompts& prompts;
     const Diagnostics& diagnostics;
+    // The board's operation record stays as it is: a recovery that writes back the backup an open
+    // record names keeps that record open until the recovery has ended (EndBoardOperation).
+    bool keepRecord = false;
 };
 
 // printf format of the message box of a backup that could not be saved: the reason, which names
@@ -51,9 +58,13 @@ inline constexpr const char* kNoBackupsFolderText =
 
 // Saves `bytes` (the board's area `where` as just read) before `operation` (kBackupBefore...):
 // its bytes, the sets they hold as a profile file and its info, each file written whole or not at
-// all, in the board's folder; then the board's oldest backups beyond kBackupsKeptPerBoard go.
-// False, after a "Backup Error" message box that names the file and the reason, when the backup
-// could not be saved: the operation must then stop before it changes anything.
+// all, in the board's folder. When the board's newest good backup holds the same area and bytes,
+// nothing new is written and that backup is taken instead. Either way the backup becomes the
+// link's last backup (its way back) and, unless the context keeps it, the board's operation record
+// says `operation` started after it. Nothing is pruned here: EndBoardOperation does that once the
+// operation has ended. False, after a "Backup Error" message box that names the file and the
+// reason, when the backup could not be saved: the operation must then stop before it changes
+// anything.
 bool SaveAreaBackup(BackupContext& context, const char* operation, const BackupArea& where,
                     std::span<const uint8_t> bytes);
 // The same for the board's backup area (BackupAreaOf).
@@ -65,6 +76,18 @@ bool BackUpArea(BackupContext& context, const char* operation, const BackupArea&
 // BackUpArea of the board's backup area (BackupAreaOf); a board that has none has nothing to
 // save (true).
 bool BackUpBoard(BackupContext& context, const char* operation);
+
+// The operation the board's last backup (`lastBackup`, a BackupEntry::Name()) was taken before has
+// ended with `state` (Verified, Failed or Recovered). Records it in the board's operation record
+// when that names the same backup (Verified/Failed only replace Started; Recovered replaces
+// Started or Failed), notes a Verified outcome in that backup's info file (`outcome=verified`),
+// then prunes the board's backups beyond kBackupsKeptPerBoard, oldest (by sequence) first, never
+// one of `keep`, never `lastBackup`, never the backup an open record names, never the newest
+// backup that holds sets (sets>0) and was followed by a verified success. With an empty
+// `lastBackup` it only prunes. What cannot be written or removed is traced, not fatal.
+void EndBoardOperation(const BackupSettings& settings, const BoardIdentity& board,
+                       const std::string& lastBackup, OperationState state,
+                       std::span<const std::string> keep = {});
 
 // The settings write's and the Total Clear's hook (TransferContext::backupArea).
 AreaBackupFn TransferBackupHook(BackupContext context);

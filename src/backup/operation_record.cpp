@@ -51,6 +51,19 @@ bool IsOpen(const OperationRecord& record) {
     return record.state == OperationState::Started || record.state == OperationState::Failed;
 }
 
+bool OutcomeReplaces(OperationState state, OperationState outcome) {
+    switch (outcome) {
+        case OperationState::Verified:
+        case OperationState::Failed:
+            return state == OperationState::Started;
+        case OperationState::Recovered:
+            return state == OperationState::Started || state == OperationState::Failed;
+        case OperationState::Started:
+            break;
+    }
+    return false;
+}
+
 std::string FormatOperationRecord(const OperationRecord& record) {
     std::string text = std::string(kOperationRecordHead) + "\n";
     const std::pair<std::string_view, std::string_view> fields[] = {

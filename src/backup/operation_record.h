@@ -35,6 +35,9 @@ struct OperationRecord {
 
 // Whether the board may hold neither what it held before nor what the operation meant.
 bool IsOpen(const OperationRecord& record);
+// Whether the end of an operation with `outcome` replaces a record in `state`: Verified and
+// Failed replace Started only; Recovered replaces Started or Failed.
+bool OutcomeReplaces(OperationState state, OperationState outcome);
 
 std::string FormatOperationRecord(const OperationRecord& record);
 // None when the text is no record or lacks the operation, its backup or a known state.

@@ -3,15 +3,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
+#include <vector>
 
 #include "platform/file_names.h"
-#include "platform/input_file.h"
 
 namespace zelvo {
 namespace {
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
+}
+
+std::string Unusable(const BackupEntry& backup, BackupCondition condition,
+                     const std::string& reason) {
+    std::vector<char> text(backup.Name().size() + reason.size() + 128);
+    std::snprintf(text.data(), text.size(), kUnusableBackupFormat, backup.Name().c_str(),
+                  std::string(BackupConditionName(condition)).c_str(), reason.c_str());
+    return text.data();
 }
 
 }  // namespace
@@ -21,17 +29,25 @@ std::optional<BackupEntry> FindBackup(const std::filesystem::path& backupsFolder
     const std::filesystem::path asPath = PathFromUtf8(what);
     std::error_code code;
     if (std::filesystem::is_regular_file(asPath, code)) {
-        if (std::optional<BackupEntry> entry = BackupAtFile(asPath)) {
-            return entry;
+        std::optional<BackupEntry> entry = BackupAtFile(asPath);
+        if (!entry) {
+            *error = what + " is no backup's area, profile or info file";
+        } else if (!entry->Good()) {
+            *error = Unusable(*entry, entry->condition, entry->reason);
+            entry.reset();
         }
-        *error = what + " is no backup's area or info file, or its info file is missing";
-        return std::nullopt;
+        return entry;
     }
     std::vector<BackupEntry> matches;
     for (BackupEntry& entry : ListBackups(backupsFolder)) {
         if (entry.Name() == what || entry.stem == what) {
             matches.push_back(std::move(entry));
         }
+    }
+    if (matches.size() == 1 && !matches.front().Good()) {
+        const BackupEntry& entry = matches.front();
+        *error = Unusable(entry, entry.condition, entry.reason);
+        return std::nullopt;
     }
     if (matches.size() == 1) {
         return matches.front();
@@ -47,17 +63,17 @@ std::optional<BackupEntry> FindBackup(const std::filesystem::path& backupsFolder
 }
 
 std::optional<std::vector<uint8_t>> LoadBackupArea(const BackupEntry& backup, std::string* error) {
-    FileReadResult file = ReadInputFile(backup.File(kBackupAreaExtension), backup.info.size);
-    if (!file) {
-        *error = file.message;
+    if (!backup.Good()) {
+        *error = Unusable(backup, backup.condition, backup.reason);
         return std::nullopt;
     }
-    if (file.bytes.size() != backup.info.size) {
-        *error = Utf8FromPath(backup.File(kBackupAreaExtension)) + " does not hold the " +
-                 std::to_string(backup.info.size) + " bytes its info file gives";
-        return std::nullopt;
+    // Read and checked again: the files may have changed since the backup was listed.
+    std::string reason;
+    std::optional<std::vector<uint8_t>> bytes = ReadBackupAreaFile(backup, &reason);
+    if (!bytes) {
+        *error = Unusable(backup, BackupCondition::Damaged, reason);
     }
-    return std::move(file.bytes);
+    return bytes;
 }
 
 std::optional<BackupArea> RestoreAreaOf(const BackupEntry& backup, const BoardIdentity& board) {
@@ -83,7 +99,7 @@ std::optional<std::string> RestoreRefusal(const BackupEntry& backup, const Board
     if (force) {
         return std::nullopt;
     }
-    const std::string serial = board.SerialText(BoardIdentity::kSerialBufferBytes / 2);
+    const std::string serial = BackupSerial(board);
     if (backup.info.boardType != static_cast<char>(board.BoardType()) ||
         backup.info.serial != serial) {
         std::snprintf(text, sizeof text,
@@ -98,9 +114,12 @@ std::optional<std::string> RestoreRefusal(const BackupEntry& backup, const Board
 
 std::vector<BackupEntry> BoardBackupsNewestFirst(const std::filesystem::path& backupsFolder,
                                                  const BoardIdentity& board) {
-    const std::string serial = board.SerialText(BoardIdentity::kSerialBufferBytes / 2);
-    std::vector<BackupEntry> entries =
-        ListBoardBackups(backupsFolder / PathFromUtf8(BackupFolderName(serial)));
+    std::vector<BackupEntry> entries;
+    for (BackupEntry& entry : ListBoardBackups(BoardBackupFolder(backupsFolder, board))) {
+        if (entry.Good()) {
+            entries.push_back(std::move(entry));
+        }
+    }
     std::reverse(entries.begin(), entries.end());
     return entries;
 }

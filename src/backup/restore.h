@@ -22,14 +22,19 @@ inline constexpr const char* kRestoreChoiceText = "Choose the backup to write ba
 // printf format: the board's serial number and the folder its backups would be in.
 inline constexpr const char* kNoBackupsFormat = "There are no backups of the board %s in\n%s";
 
+// printf format of the refusal of a backup that is not good: its name, its condition
+// (BackupConditionName) and the reason.
+inline constexpr const char* kUnusableBackupFormat =
+    "The backup %s is %s (%s) and cannot be restored";
+
 // The backup `what` names: the path of one of its files, its name as the list gives it ("<board
 // folder>/<time>-<operation>"), or that name without the folder when only one board has it.
-// None, with `error` saying why, when there is no such backup.
+// None, with `error` saying why, when there is no such backup or it is not good.
 std::optional<BackupEntry> FindBackup(const std::filesystem::path& backupsFolder,
                                       const std::string& what, std::string* error);
 
-// The area bytes of a backup; none, with `error` saying why, when they cannot be read or their
-// size is not the one the info file gives.
+// The area bytes of a good backup, read and checked again (size, checksum); none, with `error`
+// naming the backup and saying why, when the backup is not good or is found damaged now.
 std::optional<std::vector<uint8_t>> LoadBackupArea(const BackupEntry& backup, std::string* error);
 
 // The area of `board` the backup holds (RestorableAreasOf); none when it holds none of them.
@@ -41,8 +46,8 @@ std::optional<BackupArea> RestoreAreaOf(const BackupEntry& backup, const BoardId
 std::optional<std::string> RestoreRefusal(const BackupEntry& backup, const BoardIdentity& board,
                                           bool force);
 
-// The board's backups, newest first, and how a list shows each: "time, before operation,
-// firmware".
+// The board's good backups, newest first (those the window offers), and how a list shows each:
+// "time, before operation, firmware".
 std::vector<BackupEntry> BoardBackupsNewestFirst(const std::filesystem::path& backupsFolder,
                                                  const BoardIdentity& board);
 std::string BackupListItem(const BackupEntry& backup);
@@ -60,14 +65,18 @@ struct RestoreResult {
     std::string message;
 };
 
-// Writes the backup back to the board the link knows: the checks of RestoreRefusal, the
-// question, a backup of what the board holds now (when `backups` is given), the write and the
-// read-back against the image written. Blocks that belong to the firmware (the application's and
-// the loader's checksums) keep the board's values unless the backup was taken under the firmware
-// the board runs now. The status line of the transfer's main window ends "OK" or "Failed" (or
-// what the settings write showed); message boxes of the write and of the backup may have been
-// shown on the way.
+// Writes the backup back to the board the link knows: the checks of LoadBackupArea and
+// RestoreRefusal, the question, a backup of what the board holds now (when `backups` is given),
+// the write and the read-back against the image written. Blocks that belong to the firmware (the
+// application's and the loader's checksums) keep the board's values unless the backup was taken
+// under the firmware the board runs now. The status line of the transfer's main window ends "OK"
+// or "Failed" (or what the settings write showed); message boxes of the write and of the backup
+// may have been shown on the way.
+// Once its own backup is saved the restore ends with EndBoardOperation (when `backups` is given):
+// Verified, or Failed, and never prunes the backup it restores. A `recovery` writes back the
+// backup an open operation record names: its own backup leaves that record as it is, and the
+// record becomes Recovered when the restore succeeds (Failed when it fails).
 RestoreResult RestoreBackup(TransferContext& transfer, const BackupSettings* backups,
-                            const BackupEntry& backup, bool force);
+                            const BackupEntry& backup, bool force, bool recovery = false);
 
 }  // namespace zelvo

@@ -184,10 +184,30 @@ std::optional<uint16_t> CarryFirmwareBlocks(std::span<const uint8_t> board,
     return std::nullopt;
 }
 
+// The write of the backup's bytes, with the board's firmware blocks carried over from `current`
+// (what the board holds now) when the backup was taken under other firmware.
+RestoreResult WriteBack(TransferContext& transfer, Restore& restore, const BackupEntry& backup,
+                        const BackupArea& where, std::span<const uint8_t> current,
+                        std::vector<uint8_t> image) {
+    if (where.kind != BackupAreaKind::Binding &&
+        !SameFirmware(backup.info, ReadBoardVersion(transfer.link))) {
+        if (const std::optional<uint16_t> missing = CarryFirmwareBlocks(current, image)) {
+            char what[200];
+            std::snprintf(what, sizeof what,
+                          "the backup was taken under other firmware and lacks the tag-%u "
+                          "checksum block the board's loader needs",
+                          static_cast<unsigned>(*missing));
+            return restore.Failed(what, kUnchangedState);
+        }
+        transfer.diagnostics.Trace("Restore: the board's firmware checksums are kept\n");
+    }
+    return restore.Write(image);
+}
+
 }  // namespace
 
 RestoreResult RestoreBackup(TransferContext& transfer, const BackupSettings* backups,
-                            const BackupEntry& backup, bool force) {
+                            const BackupEntry& backup, bool force, bool recovery) {
     DeviceLink& link = transfer.link;
     const BoardOperation operation(link);
     std::string error;
@@ -211,27 +231,25 @@ RestoreResult RestoreBackup(TransferContext& transfer, const BackupSettings* bac
         return restore.Failed("the board's area could not be read before the write",
                               kUnchangedState, "Re-plug the board and try again.");
     }
-    if (backups != nullptr) {
-        BackupContext context{*backups, link, transfer.prompts, transfer.diagnostics};
-        if (!SaveAreaBackup(context, kBackupBeforeRestore, where, current)) {
-            return restore.Failed("no backup of what the board holds now could be saved",
-                                  kUnchangedState);
-        }
+    if (backups == nullptr) {
+        return WriteBack(transfer, restore, backup, where, current, *bytes);
     }
-    std::vector<uint8_t> image = *bytes;
-    if (where.kind != BackupAreaKind::Binding &&
-        !SameFirmware(backup.info, ReadBoardVersion(link))) {
-        if (const std::optional<uint16_t> missing = CarryFirmwareBlocks(current, image)) {
-            char what[200];
-            std::snprintf(what, sizeof what,
-                          "the backup was taken under other firmware and lacks the tag-%u "
-                          "checksum block the board's loader needs",
-                          static_cast<unsigned>(*missing));
-            return restore.Failed(what, kUnchangedState);
-        }
-        transfer.diagnostics.Trace("Restore: the board's firmware checksums are kept\n");
+    BackupContext context{*backups, link, transfer.prompts, transfer.diagnostics, recovery};
+    if (!SaveAreaBackup(context, kBackupBeforeRestore, where, current)) {
+        return restore.Failed("no backup of what the board holds now could be saved",
+                              kUnchangedState);
     }
-    return restore.Write(image);
+    const RestoreResult result = WriteBack(transfer, restore, backup, where, current, *bytes);
+    const bool restored = result.outcome == RestoreOutcome::Restored;
+    const OperationState state = !restored  ? OperationState::Failed
+                                 : recovery ? OperationState::Recovered
+                                            : OperationState::Verified;
+    // A recovery ends the record that names the backup it writes back; any other restore the one
+    // its own backup started.
+    const std::string ended = recovery ? backup.Name() : link.LastBackup();
+    const std::string kept[] = {backup.Name()};
+    EndBoardOperation(*backups, link.Identity(), ended, state, kept);
+    return result;
 }
 
 }  // namespace zelvo

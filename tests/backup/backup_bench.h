@@ -1,11 +1,17 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "backup/backup_files.h"
 #include "backup/board_backup.h"
+#include "firmware/upgrade_context.h"
 #include "platform/prompts.h"
 #include "support/temp_dir.h"
 #include "transfer/transfer_fixture.h"
@@ -23,9 +29,11 @@ struct BackupBench {
         };
         settings.saved = [this](const SavedBackup& backup) { saved.push_back(backup); };
     }
+    std::filesystem::path Folder(const BoardIdentity& board) const {
+        return BoardBackupFolder(settings.folder, board);
+    }
     std::vector<BackupEntry> Backups(const BoardIdentity& board) const {
-        return ListBoardBackups(settings.folder / BackupFolderName(board.SerialText(
-                                                      BoardIdentity::kSerialBufferBytes / 2)));
+        return ListBoardBackups(Folder(board));
     }
 
     TempDir dir;
@@ -40,6 +48,37 @@ inline TransferContext BackedUpContext(TransferFixture& f, BackupBench& bench) {
         TransferBackupHook(BackupContext{bench.settings, f.s.link, f.prompts, f.s.diagnostics});
     context.verifyWrites = true;
     return context;
+}
+
+// A plain write, and the wait until the board is back from the restart that ends it.
+inline void PlainWrite(TransferFixture& f) {
+    ASSERT_TRUE(f.Write());
+    ASSERT_EQ(f.statusTexts.back(), "OK");
+    ASSERT_TRUE(f.s.link.USBWaitForDevice(kBoardBackAttempts));
+}
+
+// `bytes` with `mark` in eight bytes at offset 100, so backups of them differ.
+inline std::vector<uint8_t> Marked(std::vector<uint8_t> bytes, uint8_t mark) {
+    std::fill(bytes.begin() + 100, bytes.begin() + 108, mark);
+    return bytes;
+}
+
+// What `diagnostics` traces from now on, to read with TracedText.
+inline void TraceToFile(Diagnostics& diagnostics) {
+    diagnostics.AdoptOutput(std::tmpfile());
+    diagnostics.SetDebugLevel(1);
+}
+inline std::string TracedText(const Diagnostics& diagnostics) {
+    std::FILE* out = diagnostics.Out();
+    std::fflush(out);
+    std::rewind(out);
+    std::string text;
+    for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) {
+        text += static_cast<char>(c);
+    }
+    // Written on from the end.
+    std::fseek(out, 0, SEEK_END);
+    return text;
 }
 
 inline bool Notified(const ScriptedPrompts& prompts, const std::string& caption,

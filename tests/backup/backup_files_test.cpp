@@ -61,6 +61,30 @@ TEST(BackupInfo, RoundTripsAndRefusesWhatIsNoInfo) {
     EXPECT_EQ(parsed->size, 512u);
     EXPECT_EQ(parsed->firmware, "");
 
+    // Written by an older version: nothing to order or check it by.
+    EXPECT_FALSE(parsed->sequence);
+    EXPECT_FALSE(parsed->areaCrc32);
+    EXPECT_FALSE(parsed->sets);
+    EXPECT_FALSE(parsed->verified);
+
+    info.sequence = 12;
+    info.areaCrc32 = 0x0BF43926;
+    info.sets = 7;
+    info.verified = true;
+    const std::string numbered = FormatBackupInfo(info);
+    EXPECT_EQ(numbered, text + "sequence=12\narea-crc32=0BF43926\nsets=7\noutcome=verified\n");
+    const std::optional<BackupInfo> again = ParseBackupInfo(numbered);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->sequence, 12u);
+    EXPECT_EQ(again->areaCrc32, 0x0BF43926u);
+    EXPECT_EQ(again->sets, 7u);
+    EXPECT_TRUE(again->verified);
+    // A value that does not read as its kind makes the file no info file.
+    for (const char* line : {"sequence=", "sequence=-1", "sequence=3x", "area-crc32=XYZ",
+                             "area-crc32=1FFFFFFFF", "sets=many"}) {
+        EXPECT_FALSE(ParseBackupInfo(text + line + "\n")) << line;
+    }
+
     EXPECT_FALSE(ParseBackupInfo("operation=write\nboard-type=U\naddress=0\nsize=1\n"));
     EXPECT_FALSE(ParseBackupInfo("zelvo-config settings backup 1\nboard-type=U\naddress=0\n"));
     EXPECT_FALSE(ParseBackupInfo(""));

@@ -10,6 +10,8 @@
 
 #include "backup/backup_bench.h"
 #include "backup/backup_files.h"
+#include "backup/crc32.h"
+#include "backup/operation_record.h"
 #include "backup/restore.h"
 #include "firmware/firmware_update_command.h"
 #include "firmware/upgrade_test_support.h"
@@ -24,15 +26,9 @@ using Kind = ScriptedPrompts::Kind;
 using test::BackedUpContext;
 using test::BackupBench;
 using test::Notified;
+using test::PlainWrite;
 using test::TempDir;
 using test::TransferFixture;
-
-// A plain write, and the wait until the board is back from the restart that ends it.
-void PlainWrite(TransferFixture& f) {
-    ASSERT_TRUE(f.Write());
-    ASSERT_EQ(f.statusTexts.back(), "OK");
-    ASSERT_TRUE(f.s.link.USBWaitForDevice(kBoardBackAttempts));
-}
 
 size_t Erases(const sim::Board& board) {
     return board.MemoryReports(MEM_ERASE | 0x01).size();
@@ -67,6 +63,17 @@ TEST(SettingsBackup, WriteAndTotalClearSaveTheAreaAsItWasBefore) {
             EXPECT_EQ(backup.info.size, before.size());
             EXPECT_EQ(backup.info.program, "9.8.7");
             EXPECT_FALSE(backup.info.firmware.empty());
+            EXPECT_EQ(backup.info.sequence, 1u);
+            EXPECT_EQ(backup.info.areaCrc32, Crc32(before));
+            const bool singleSet = preset[0] == 'U' || preset[0] == 'B';
+            EXPECT_EQ(backup.info.sets, singleSet ? 1u : 7u);
+            EXPECT_TRUE(backup.Good());
+            // The operation after it started; its caller tells how it ended.
+            const std::optional<OperationRecord> record = ReadOperationRecord(backup.folder);
+            ASSERT_TRUE(record);
+            EXPECT_EQ(record->backup, backup.stem);
+            EXPECT_EQ(record->operation, backup.info.operation);
+            EXPECT_EQ(record->state, OperationState::Started);
             const auto profiles =
                 ParseProfileFile(test::ReadFileBytes(backup.File(kBackupProfilesExtension)));
             ASSERT_TRUE(profiles);
@@ -321,27 +328,35 @@ TEST(VerifiedWrite, ABoardThatDoesNotComeBackFailsTheWrite) {
     EXPECT_EQ(text.rfind(kVerifyUnreadableText, 0), 0u) << text;
 }
 
-TEST(BackupPruning, KeepsTheNewestFiftyOfABoard) {
+TEST(BackupPruning, KeepsTheNewestFiftyOfABoardOnceTheOperationHasEnded) {
     TransferFixture f("U");
     BackupBench bench;
     ASSERT_TRUE(f.Read());
     BackupContext context{bench.settings, f.s.link, f.prompts, f.s.diagnostics};
+    const BoardIdentity& board = f.s.link.Identity();
     const std::vector<uint8_t> area = f.Area();
     for (int i = 0; i < 52; ++i) {
-        ASSERT_TRUE(SaveAreaBackup(context, kBackupBeforeWrite, area));
+        ASSERT_TRUE(SaveAreaBackup(context, kBackupBeforeWrite,
+                                   test::Marked(area, static_cast<uint8_t>(i))));
     }
-    std::vector<BackupEntry> backups = bench.Backups(f.s.link.Identity());
+    // The operation that runs after its backup still has all of them.
+    EXPECT_EQ(bench.Backups(board).size(), 52u);
+    EndBoardOperation(bench.settings, board, f.s.link.LastBackup(), OperationState::Verified);
+    std::vector<BackupEntry> backups = bench.Backups(board);
     ASSERT_EQ(backups.size(), kBackupsKeptPerBoard);
     EXPECT_EQ(backups.front().stem, "20261216T000002Z-write");
     EXPECT_EQ(backups.back().stem, "20261216T000051Z-write");
-    EXPECT_EQ(test::ListTree(backups.front().folder).size(), 3 * kBackupsKeptPerBoard);
+    // Every backup's three files, the last sequence number and the operation record.
+    EXPECT_EQ(test::ListTree(backups.front().folder).size(), 3 * kBackupsKeptPerBoard + 2);
 
     // Backups within one second are told apart and kept in the order they were made.
     bench.settings.now = [] { return std::chrono::sys_days{std::chrono::year{2027} / 1 / 1}; };
     for (int i = 0; i < 11; ++i) {
-        ASSERT_TRUE(SaveAreaBackup(context, kBackupBeforeRestore, area));
+        ASSERT_TRUE(SaveAreaBackup(context, kBackupBeforeRestore,
+                                   test::Marked(area, static_cast<uint8_t>(100 + i))));
+        EndBoardOperation(bench.settings, board, f.s.link.LastBackup(), OperationState::Verified);
     }
-    backups = bench.Backups(f.s.link.Identity());
+    backups = bench.Backups(board);
     ASSERT_EQ(backups.size(), kBackupsKeptPerBoard);
     EXPECT_EQ(backups[38].stem, "20261216T000051Z-write");
     EXPECT_EQ(backups[39].stem, "20270101T000000Z-restore");

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "backup/backup_bench.h"
+#include "backup/operation_record.h"
 #include "firmware/board_family.h"
 #include "firmware/board_routines.h"
 #include "firmware/firmware_update_command.h"
@@ -13,6 +18,7 @@
 #include "firmware/upgrade_test_support.h"
 #include "firmware/upload_engine.h"
 #include "platform/byte_order.h"
+#include "platform/file_names.h"
 #include "settings/recording_controls.h"
 #include "ui/binding_clear.h"
 
@@ -20,6 +26,7 @@ namespace zelvo {
 namespace {
 
 using test::BackupBench;
+using test::Marked;
 using test::TransferFixture;
 
 // Saves `bytes` as a backup of the board's area `where`, its info saying it was taken under
@@ -226,6 +233,218 @@ TEST(Restore, AnAreaTheBoardDoesNotHaveIsRefusedBeforeAnythingIsSent) {
         << result.message;
     EXPECT_TRUE(f.board.Reports().empty());
     EXPECT_TRUE(f.prompts.History().empty());
+}
+
+TEST(Restore, AFailedRestoreOfTheOldestOfFiftyBackupsKeepsIt) {
+    TransferFixture f("R");
+    ASSERT_TRUE(f.s.link.USBDeviceDetect_Win32());
+    BackupBench bench;
+    const BackupArea where = *BackupAreaOf(f.s.link.Identity());
+    std::vector<BackupEntry> made;
+    for (int i = 0; i < static_cast<int>(kBackupsKeptPerBoard); ++i) {
+        made.push_back(SaveBackup(bench, f.s.link, f.prompts, f.s.diagnostics, where,
+                                  Marked(f.Area(), static_cast<uint8_t>(i))));
+    }
+    const BackupEntry& oldest = made.front();
+    f.board.GetFaults().droppedWriteReport = 3;
+
+    TransferContext context = f.Context();
+    RestoreResult result = RestoreBackup(context, &bench.settings, oldest, false);
+    ASSERT_EQ(result.outcome, RestoreOutcome::Failed) << result.message;
+    // The restore's own backup joined them, and the second oldest made room for it.
+    std::vector<BackupEntry> backups = bench.Backups(f.s.link.Identity());
+    ASSERT_EQ(backups.size(), kBackupsKeptPerBoard);
+    EXPECT_EQ(backups.front().Name(), oldest.Name());
+    EXPECT_TRUE(backups.front().Good());
+    EXPECT_EQ(backups[1].Name(), made[2].Name());
+    EXPECT_EQ(backups.back().Name(), f.s.link.LastBackup());
+    EXPECT_EQ(backups.back().info.operation, kBackupBeforeRestore);
+    const std::optional<OperationRecord> record = ReadOperationRecord(oldest.folder);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->state, OperationState::Failed);
+    EXPECT_EQ(record->backup, backups.back().stem);
+
+    // So it can be tried again.
+    f.board.GetFaults().droppedWriteReport = 0;
+    result = RestoreBackup(context, &bench.settings, backups.front(), false);
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.message;
+    EXPECT_EQ(f.Area(), test::ReadFileBytes(oldest.File(kBackupAreaExtension)));
+    EXPECT_EQ(bench.Backups(f.s.link.Identity()).front().Name(), oldest.Name());
+}
+
+TEST(Restore, TheRecordSaysHowTheRestoreEnded) {
+    const struct {
+        const char* name;
+        bool recovery;
+        bool fault;
+        const char* operation;  // of the record afterwards
+        bool recordNamesRestored;
+        OperationState state;
+    } cases[] = {
+        {"restore", false, false, kBackupBeforeRestore, false, OperationState::Verified},
+        {"failed restore", false, true, kBackupBeforeRestore, false, OperationState::Failed},
+        {"recovery", true, false, kBackupBeforeWrite, true, OperationState::Recovered},
+        {"failed recovery", true, true, kBackupBeforeWrite, true, OperationState::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferFixture f("R");
+        ASSERT_TRUE(f.s.link.USBDeviceDetect_Win32());
+        BackupBench bench;
+        const BackupArea where = *BackupAreaOf(f.s.link.Identity());
+        // A write that never ended: its record is open, naming the backup taken before it.
+        const BackupEntry before =
+            SaveBackup(bench, f.s.link, f.prompts, f.s.diagnostics, where, Marked(f.Area(), 1));
+        f.PokeArea(Marked(f.Area(), 2));
+        f.board.GetFaults().droppedWriteReport = c.fault ? 3 : 0;
+
+        TransferContext context = f.Context();
+        const RestoreResult result =
+            RestoreBackup(context, &bench.settings, before, false, c.recovery);
+        EXPECT_EQ(result.outcome, c.fault ? RestoreOutcome::Failed : RestoreOutcome::Restored)
+            << result.message;
+        const std::vector<BackupEntry> backups = bench.Backups(f.s.link.Identity());
+        ASSERT_EQ(backups.size(), 2u);
+        EXPECT_EQ(backups[1].Name(), f.s.link.LastBackup());
+        const std::optional<OperationRecord> record = ReadOperationRecord(before.folder);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->operation, c.operation);
+        EXPECT_EQ(record->backup, c.recordNamesRestored ? before.stem : backups[1].stem);
+        EXPECT_EQ(record->state, c.state);
+        // Only a restore that verified notes it in its own backup.
+        EXPECT_EQ(backups[1].info.verified, !c.recovery && !c.fault);
+        EXPECT_FALSE(backups[0].info.verified);
+    }
+}
+
+TEST(Restore, ADeclinedOrRefusedRestoreLeavesTheRecordAlone) {
+    TransferFixture f("R");
+    ASSERT_TRUE(f.s.link.USBDeviceDetect_Win32());
+    BackupBench bench;
+    const BackupArea where = *BackupAreaOf(f.s.link.Identity());
+    BackupEntry backup =
+        SaveBackup(bench, f.s.link, f.prompts, f.s.diagnostics, where, Marked(f.Area(), 1));
+    const std::string record = test::ReadFileText(backup.folder / kOperationRecordFile);
+    TransferContext context = f.Context();
+    f.prompts.QueueAnswer(false);
+    EXPECT_EQ(RestoreBackup(context, &bench.settings, backup, false).outcome,
+              RestoreOutcome::Declined);
+    backup.info.serial = "RZV000009999A01";
+    EXPECT_EQ(RestoreBackup(context, &bench.settings, backup, false).outcome,
+              RestoreOutcome::Refused);
+    EXPECT_EQ(test::ReadFileText(backup.folder / kOperationRecordFile), record);
+    EXPECT_EQ(bench.Backups(f.s.link.Identity()).size(), 1u);
+}
+
+// A way a backup goes bad, and how the list then shows it.
+struct Spoiled {
+    const char* name;
+    std::function<void(const BackupEntry&)> spoil;
+    BackupCondition condition;
+    const char* reason;
+};
+
+void Truncate(const std::filesystem::path& file) {
+    std::vector<uint8_t> bytes = test::ReadFileBytes(file);
+    bytes.resize(bytes.size() - 16);
+    test::WriteFileBytes(file, bytes);
+}
+
+void FlipAByte(const std::filesystem::path& file) {
+    std::vector<uint8_t> bytes = test::ReadFileBytes(file);
+    bytes[1000] ^= 0x20;
+    test::WriteFileBytes(file, bytes);
+}
+
+TEST(Restore, DamagedAndIncompleteBackupsAreListedButNeverRestored) {
+    using C = BackupCondition;
+    const Spoiled cases[] = {
+        {"truncated", [](const BackupEntry& b) { Truncate(b.File(kBackupAreaExtension)); },
+         C::Damaged, "area file holds 2032 bytes, its info file gives 2048"},
+        {"flipped", [](const BackupEntry& b) { FlipAByte(b.File(kBackupAreaExtension)); },
+         C::Damaged, "area checksum differs"},
+        {"no area",
+         [](const BackupEntry& b) { std::filesystem::remove(b.File(kBackupAreaExtension)); },
+         C::Damaged, "area file missing"},
+        {"no info",
+         [](const BackupEntry& b) { std::filesystem::remove(b.File(kBackupInfoExtension)); },
+         C::Incomplete, "info file missing"},
+        {"info of nothing",
+         [](const BackupEntry& b) {
+             test::WriteFileBytes(b.File(kBackupInfoExtension), {'x', '\n'});
+         },
+         C::Incomplete, "info file does not parse"},
+    };
+    TransferFixture f("R");
+    ASSERT_TRUE(f.s.link.USBDeviceDetect_Win32());
+    ASSERT_EQ(f.Area().size(), 2048u);
+    BackupBench bench;
+    const BackupArea where = *BackupAreaOf(f.s.link.Identity());
+    std::vector<BackupEntry> spoiled;
+    uint8_t mark = 1;
+    for (const Spoiled& c : cases) {
+        spoiled.push_back(SaveBackup(bench, f.s.link, f.prompts, f.s.diagnostics, where,
+                                     Marked(f.Area(), mark++)));
+        c.spoil(spoiled.back());
+    }
+    // Good: untouched, and one of an older version (no checksum) whose bytes changed.
+    const BackupEntry good =
+        SaveBackup(bench, f.s.link, f.prompts, f.s.diagnostics, where, Marked(f.Area(), mark++));
+    BackupEntry unchecked =
+        SaveBackup(bench, f.s.link, f.prompts, f.s.diagnostics, where, Marked(f.Area(), mark++));
+    unchecked.info.areaCrc32.reset();
+    const std::string info = FormatBackupInfo(unchecked.info);
+    test::WriteFileBytes(unchecked.File(kBackupInfoExtension),
+                         std::vector<uint8_t>(info.begin(), info.end()));
+    FlipAByte(unchecked.File(kBackupAreaExtension));
+
+    const std::vector<BackupEntry> listed = ListBackups(bench.settings.folder);
+    ASSERT_EQ(listed.size(), std::size(cases) + 2);
+    const std::vector<BackupEntry> offered =
+        BoardBackupsNewestFirst(bench.settings.folder, f.s.link.Identity());
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0].Name(), unchecked.Name());
+    EXPECT_EQ(offered[1].Name(), good.Name());
+
+    f.board.ClearRecords();
+    f.prompts.ClearHistory();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Spoiled& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string name = spoiled[i].Name();
+        const auto entry = std::find_if(listed.begin(), listed.end(),
+                                        [&name](const BackupEntry& e) { return e.Name() == name; });
+        ASSERT_NE(entry, listed.end());
+        EXPECT_EQ(entry->condition, c.condition);
+        EXPECT_EQ(entry->reason, c.reason);
+        const std::string refusal = "The backup " + name + " is " +
+                                    std::string(BackupConditionName(c.condition)) + " (" +
+                                    c.reason + ") and cannot be restored";
+        std::string error;
+        EXPECT_FALSE(FindBackup(bench.settings.folder, name, &error));
+        EXPECT_EQ(error, refusal);
+        error.clear();
+        EXPECT_FALSE(FindBackup(bench.settings.folder,
+                                Utf8FromPath(entry->File(kBackupProfilesExtension)), &error));
+        EXPECT_EQ(error, refusal);
+        TransferContext context = f.Context();
+        const RestoreResult result = RestoreBackup(context, &bench.settings, *entry, false);
+        EXPECT_EQ(result.outcome, RestoreOutcome::Refused);
+        EXPECT_EQ(result.message, refusal);
+    }
+    EXPECT_TRUE(f.board.Reports().empty());
+    EXPECT_TRUE(f.prompts.History().empty());
+
+    // A backup spoiled after it was listed is found out when it is loaded.
+    std::string error;
+    const std::optional<BackupEntry> found = FindBackup(bench.settings.folder, good.stem, &error);
+    ASSERT_TRUE(found) << error;
+    FlipAByte(good.File(kBackupAreaExtension));
+    EXPECT_FALSE(LoadBackupArea(*found, &error));
+    EXPECT_EQ(error, "The backup " + good.Name() +
+                         " is damaged (area checksum differs) and cannot be restored");
+    std::string unusedError;
+    EXPECT_TRUE(LoadBackupArea(unchecked, &unusedError)) << unusedError;
 }
 
 }  // namespace

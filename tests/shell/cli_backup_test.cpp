@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "backup/backup_files.h"
+#include "backup/crc32.h"
 #include "firmware/settings_block.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
@@ -94,6 +96,8 @@ TEST(CliBackup, EveryChangeLeavesABackupAndRestoreBringsTheBoardBack) {
         EXPECT_EQ(backups[i]["serial"], "CZV000001002A01");
         EXPECT_EQ(backups[i]["boardType"], "C");
         EXPECT_EQ(backups[i]["size"], 2048);
+        EXPECT_EQ(backups[i]["condition"], "good");
+        EXPECT_EQ(backups[i]["sequence"], i + 1);
     }
     EXPECT_EQ(backups[1]["files"]["area"], clearArea);
 
@@ -214,9 +218,31 @@ TEST(CliClearBinding, BacksUpTheBindingPageWhichRestoreCanPutBack) {
     EXPECT_EQ(backups[0]["operation"], "clear-binding");
     EXPECT_EQ(backups[0]["address"], 0x7C00);
 
-    // A binding for the restore to put back: the backup's bytes changed where they lie.
+    // A binding for the restore to put back: the backup's bytes changed where they lie. Until
+    // its info file has their checksum, the backup is damaged: listed so, and not restored.
     const std::vector<uint8_t> binding(512, 0x5C);
     test::WriteFileBytes(area, binding);
+    const CliRun damaged = RunCli(dir, board + "restore " + area + " --yes");
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.err, "The backup " + backups[0]["name"].get<std::string>() +
+                               " is damaged (area checksum differs) and cannot be restored\n");
+    const CliRun marked = RunCli(dir, "backups");
+    EXPECT_NE(marked.out.find(backups[0]["name"].get<std::string>() +
+                              " (damaged: area checksum differs)\n  serial UZV"),
+              std::string::npos)
+        << marked.out;
+    const nlohmann::json listed = nlohmann::json::parse(RunCli(dir, "backups --json").out);
+    EXPECT_EQ(listed[0]["condition"], "damaged");
+    EXPECT_EQ(listed[0]["reason"], "area checksum differs");
+
+    const std::string infoFile = backups[0]["files"]["info"];
+    const std::vector<uint8_t> infoBytes = Bytes(infoFile);
+    std::optional<BackupInfo> info =
+        ParseBackupInfo(std::string(infoBytes.begin(), infoBytes.end()));
+    ASSERT_TRUE(info);
+    info->areaCrc32 = Crc32(binding);
+    const std::string infoText = FormatBackupInfo(*info);
+    test::WriteFileBytes(infoFile, std::vector<uint8_t>(infoText.begin(), infoText.end()));
     const CliRun restore = RunCli(dir, board + "restore " + area + " --yes");
     ASSERT_EQ(restore.status, 0) << restore.err;
     EXPECT_NE(restore.out.find("status: OK\n"), std::string::npos) << restore.out;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "backup/backup_files.h"
@@ -31,19 +32,34 @@ struct RestoreOptions {
 
 nlohmann::json BackupJson(const BackupEntry& entry) {
     const BackupInfo& info = entry.info;
-    return {{"name", entry.Name()},
-            {"serial", info.serial},
-            {"boardType", std::string(1, info.boardType)},
-            {"time", BackupTimeDisplay(info.time)},
-            {"operation", info.operation},
-            {"address", info.address},
-            {"size", info.size},
-            {"firmware", info.firmware.empty() ? nlohmann::json() : nlohmann::json(info.firmware)},
-            {"program", info.program},
-            {"files",
-             {{"area", Utf8FromPath(entry.File(kBackupAreaExtension))},
-              {"profiles", Utf8FromPath(entry.File(kBackupProfilesExtension))},
-              {"info", Utf8FromPath(entry.File(kBackupInfoExtension))}}}};
+    const auto optional = [](const auto& value) {
+        return value ? nlohmann::json(*value) : nlohmann::json();
+    };
+    const bool known = entry.condition != BackupCondition::Incomplete;
+    nlohmann::json json = {
+        {"name", entry.Name()},
+        {"condition", BackupConditionName(entry.condition)},
+        {"reason", entry.Good() ? nlohmann::json() : nlohmann::json(entry.reason)},
+        {"files",
+         {{"area", Utf8FromPath(entry.File(kBackupAreaExtension))},
+          {"profiles", Utf8FromPath(entry.File(kBackupProfilesExtension))},
+          {"info", Utf8FromPath(entry.File(kBackupInfoExtension))}}}};
+    if (!known) {
+        return json;
+    }
+    json.update(
+        {{"serial", info.serial},
+         {"boardType", std::string(1, info.boardType)},
+         {"time", BackupTimeDisplay(info.time)},
+         {"operation", info.operation},
+         {"address", info.address},
+         {"size", info.size},
+         {"firmware", info.firmware.empty() ? nlohmann::json() : nlohmann::json(info.firmware)},
+         {"program", info.program},
+         {"sequence", optional(info.sequence)},
+         {"sets", optional(info.sets)},
+         {"verified", info.verified}});
+    return json;
 }
 
 int RunList(const ListOptions& options) {
@@ -66,12 +82,24 @@ int RunList(const ListOptions& options) {
     }
     for (const BackupEntry& entry : entries) {
         const BackupInfo& info = entry.info;
-        std::printf("%s\n  serial %s, board type %c, %s before %s\n", entry.Name().c_str(),
-                    info.serial.c_str(), info.boardType, BackupTimeDisplay(info.time).c_str(),
-                    info.operation.c_str());
+        std::printf("%s", entry.Name().c_str());
+        if (!entry.Good()) {
+            // Listed so the user sees it, but never restored.
+            std::printf(" (%s)", BackupConditionText(entry).c_str());
+        }
+        std::printf("\n");
+        if (entry.condition != BackupCondition::Incomplete) {
+            std::printf("  serial %s, board type %c, %s before %s\n", info.serial.c_str(),
+                        info.boardType, BackupTimeDisplay(info.time).c_str(),
+                        info.operation.c_str());
+        }
+        // The files there are: a backup that is not good may lack some.
         for (const char* extension :
              {kBackupAreaExtension, kBackupProfilesExtension, kBackupInfoExtension}) {
-            std::printf("  %s\n", Utf8FromPath(entry.File(extension)).c_str());
+            std::error_code error;
+            if (std::filesystem::exists(entry.File(extension), error)) {
+                std::printf("  %s\n", Utf8FromPath(entry.File(extension)).c_str());
+            }
         }
     }
     return kExitDone;
