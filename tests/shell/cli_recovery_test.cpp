@@ -52,7 +52,7 @@ class CliRecovery : public ::testing::Test {
         const sim::MemoryMap& map = sim::FindBoardPreset("R")->memory;
         const uint32_t end = map.settingsAddress + map.settingsSize;
         commits = test::CommitsTo(reports, map.settingsAddress, end);
-        erases = test::MemoryReportsTo(reports, MEM_ERASE, map.settingsAddress, end);
+        erases = test::MemoryReportsTo(reports, MEM_ERASE | 0x01, map.settingsAddress, end);
         ASSERT_GE(commits.size(), 2u);
         ASSERT_FALSE(erases.empty());
         // The files of the backup and the record go to the same state folder in every run.
@@ -124,21 +124,34 @@ TEST_F(CliRecovery, AnUpdateCutOffIsOfferedAgain) {
 }
 
 // The terminal closed during a write: one hang-up only warns, two stop the write after its erase
-// with the board out of its update mode, and `recover` puts the settings back.
+// with the board out of its update mode, and `recover` puts the settings back. Each hang-up comes
+// at a hold of its own, in the erase of the first and the last page, so that the second cannot
+// merge with a first one still pending.
 TEST_F(CliRecovery, HangUpsDuringAWriteLeaveTheBoardRecoverable) {
-    const uint32_t held = erases.front();
+    ASSERT_GE(erases.size(), 2u);
     for (const int hangUps : {1, 2}) {
         SCOPED_TRACE(hangUps);
         std::filesystem::copy_file(dir / "r.sim", dir / "held.sim",
                                    std::filesystem::copy_options::overwrite_existing);
-        test::CliChild child(dir, {"--simulate", "R", "--sim-state", "held.sim", "--sim-hold",
-                                   std::to_string(held), "set", "lock-position=-20", "--yes"});
-        ASSERT_TRUE(child.WaitForError("holding before report " + std::to_string(held) + ";"))
-            << child.Error();
-        for (int i = 0; i < hangUps; ++i) {
-            child.Signal(SIGHUP);
+        const std::vector<uint32_t> holds = {erases.front(), erases.back()};
+        std::vector<std::string> arguments = {"--simulate", "R", "--sim-state", "held.sim"};
+        for (const uint32_t hold : holds) {
+            arguments.push_back("--sim-hold");
+            arguments.push_back(std::to_string(hold));
         }
-        child.WriteLine();
+        for (const char* argument : {"set", "lock-position=-20", "--yes"}) {
+            arguments.push_back(argument);
+        }
+        test::CliChild child(dir, arguments);
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(
+                child.WaitForError("holding before report " + std::to_string(holds[i]) + ";"))
+                << child.Error();
+            if (i < hangUps) {
+                child.Signal(SIGHUP);
+            }
+            child.WriteLine();
+        }
         const test::CliChild::Ending end = child.Wait();
         EXPECT_EQ(end.signal, 0);
         EXPECT_TRUE(Contains(end.err, kSettingsGoesOnText)) << end.err;
@@ -152,6 +165,7 @@ TEST_F(CliRecovery, HangUpsDuringAWriteLeaveTheBoardRecoverable) {
         EXPECT_TRUE(Contains(end.err, kSettingsStoppedText)) << end.err;
         const CliRun recovered = RunCli(dir, "--simulate R --sim-state held.sim recover --yes");
         EXPECT_EQ(recovered.status, 0) << recovered.err;
+        EXPECT_TRUE(Contains(recovered.out, "status: OK\n")) << recovered.out << recovered.err;
         EXPECT_EQ(SettingsAreaIn(dir / "held.sim"), before);
     }
 }

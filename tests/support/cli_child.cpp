@@ -27,6 +27,8 @@ CliChild::CliChild(const TempDir& dir, const std::vector<std::string>& arguments
     }
     argv.push_back(nullptr);
     const std::string directory = dir.Path().string();
+    // The state folder (where the backups and the operation records go) as RunCli gives it.
+    const std::string stateHome = (dir / "state").string();
 
     // A write to a program that has ended fails instead of ending the test.
     ::signal(SIGPIPE, SIG_IGN);
@@ -43,8 +45,10 @@ CliChild::CliChild(const TempDir& dir, const std::vector<std::string>& arguments
         ::signal(SIGQUIT, SIG_DFL);
         ::signal(SIGPIPE, SIG_DFL);
         const int out = ::open(outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || ::chdir(directory.c_str()) != 0 || ::dup2(in[0], STDIN_FILENO) < 0 ||
-            ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err[1], STDERR_FILENO) < 0) {
+        if (out < 0 || ::chdir(directory.c_str()) != 0 ||
+            ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1) != 0 ||
+            ::dup2(in[0], STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0 ||
+            ::dup2(err[1], STDERR_FILENO) < 0) {
             ::_exit(127);
         }
         ::execv(program.c_str(), argv.data());

@@ -11,7 +11,7 @@ namespace zelvo::test {
 
 // A run of the built zelvo-cli that a test talks to while it runs: it writes to the program's
 // standard input, reads its standard error as it comes and sends it signals. Standard output goes
-// to a file in `dir`.
+// to a file in `dir`; its state folder (XDG_STATE_HOME) is "state" in `dir`, as RunCli has it.
 class CliChild {
   public:
     CliChild(const TempDir& dir, const std::vector<std::string>& arguments);

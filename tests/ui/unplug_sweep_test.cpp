@@ -15,6 +15,7 @@
 
 #include "backup/backup_files.h"
 #include "backup/operation_record.h"
+#include "backup/restore.h"
 #include "devicelink/protocol.h"
 #include "firmware/board_routines.h"
 #include "form/templates.h"

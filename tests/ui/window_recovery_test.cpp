@@ -33,7 +33,8 @@ uint32_t FirstReportAfterErase() {
     EXPECT_EQ(run.Status(), "OK");
     const std::vector<sim::ReportRecord>& reports = bus.board.Reports();
     for (size_t i = 0; i < reports.size(); ++i) {
-        if (!sim::IsCommandPacket(reports[i].bytes) && reports[i].bytes[kMemCode] == MEM_ERASE) {
+        if (!sim::IsCommandPacket(reports[i].bytes) &&
+            (reports[i].bytes[kMemCode] & 0xF0) == MEM_ERASE) {
             return static_cast<uint32_t>(i + 2);
         }
     }
