@@ -3,11 +3,13 @@
 // what the operation meant (never a third state), and no backup may be lost on the way.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -104,6 +106,8 @@ Snapshot Take(const sim::Board& board) {
 // worked.
 bool RunOperation(ProgramRun& run, Operation operation) {
     MainWindowLogic& window = *run.window;
+    // The start-up read's "OK" is not the operation's.
+    window.MainWindow().SetText(kStatusLineId, "");
     switch (operation) {
         case Operation::Write:
             // Set #1's lock and unlock positions.
@@ -154,6 +158,8 @@ struct SweepRow {
     const char* board;
     Operation operation;
     uint32_t reports = 0;
+    // The report after which the operation says "OK".
+    uint32_t completedAt = 0;
     uint32_t interrupted = 0;
     uint32_t recovered = 0;
     uint32_t endedAsBefore = 0;
@@ -211,14 +217,27 @@ SweepRow Sweep(const char* preset, Operation operation) {
         ProgramRun run(bus, backups);
         run.window->InitDialog();
         const uint32_t first = bus.board.ReportsReceived();
+        // Where the operation has done all it must to say "OK": what follows (the version shown
+        // after an update, the read after a Total Clear) may be cut off without harm.
+        Form& window = run.window->MainWindow();
+        window.Subscribe([&](const FormEvent& event) {
+            if (event.id == kStatusLineId && event.what == FormChange::Text &&
+                row.completedAt == 0 && window.GetText(kStatusLineId) == "OK") {
+                row.completedAt = bus.board.ReportsReceived() - first;
+            }
+        });
         EXPECT_TRUE(RunOperation(run, operation));
         row.reports = bus.board.ReportsReceived() - first;
+        if (row.completedAt == 0) {
+            row.completedAt = row.reports;
+        }
         meant = Take(bus.board);
         EXPECT_NE(before, meant);
     }
 
     for (uint32_t n = 1; n <= row.reports; ++n) {
-        SCOPED_TRACE("unplugged before report " + std::to_string(n));
+        // What went wrong at this report; the sweep stops at the first report with a fault.
+        std::string fault;
         const fs::path backups = folder.Path() / ("n" + std::to_string(n));
         CopyFolder(start.backups, backups);
         Bus bus(preset, start.state);
@@ -226,8 +245,9 @@ SweepRow Sweep(const char* preset, Operation operation) {
             ProgramRun run(bus, backups);
             run.window->InitDialog();
             bus.board.GetFaults().unplugBeforeReport = n;
-            const bool ok = RunOperation(run, operation);
-            EXPECT_FALSE(ok) << "\"OK\" for an operation cut short";
+            if (RunOperation(run, operation) && n <= row.completedAt) {
+                fault += "\"OK\" for an operation cut short; ";
+            }
             ++row.interrupted;
         }
         // The user plugs the board in again and starts the program.
@@ -244,7 +264,9 @@ SweepRow Sweep(const char* preset, Operation operation) {
             }
             const std::optional<OperationRecord> after =
                 ReadOperationRecord(BoardBackupFolder(backups, run.link.Identity()));
-            EXPECT_TRUE(!after || !IsOpen(*after)) << "the record is still open";
+            if (after && IsOpen(*after)) {
+                fault += "the operation record is still open; ";
+            }
         }
         const Snapshot now = Take(bus.board);
         if (now == before) {
@@ -252,54 +274,79 @@ SweepRow Sweep(const char* preset, Operation operation) {
         } else if (now == meant) {
             ++row.endedAsMeant;
         } else {
-            ADD_FAILURE() << "a third state";
+            fault += "the board is neither as before nor as meant; ";
         }
         const std::set<std::string> backupsAfter = GoodBackups(backups);
         for (const std::string& name : backupsBefore) {
-            EXPECT_TRUE(backupsAfter.count(name)) << name << " lost";
+            if (!backupsAfter.count(name)) {
+                fault += name + " lost; ";
+            }
         }
         std::error_code error;
         fs::remove_all(backups, error);
-        if (::testing::Test::HasFailure()) {
+        if (!fault.empty()) {
+            ADD_FAILURE() << "unplugged before report " << n << ": " << fault;
             break;
         }
     }
     return row;
 }
 
-TEST(UnplugSweep, EveryReportOfEveryOperation) {
-    const struct {
-        const char* preset;
-        std::vector<Operation> operations;
-    } boards[] = {
-        {"R",
-         {Operation::Write, Operation::Set, Operation::TotalClear, Operation::Restore,
-          Operation::Update}},
-        {"U",
-         {Operation::Write, Operation::Set, Operation::TotalClear, Operation::Restore,
-          Operation::Update, Operation::ClearBinding}},
-        {"B",
-         {Operation::Write, Operation::Set, Operation::TotalClear, Operation::Restore,
-          Operation::Update, Operation::ClearBinding}},
-        // The L family keeps no settings this tool writes, and no binding.
-        {"V", {Operation::Update}},
-    };
-    std::vector<SweepRow> rows;
-    for (const auto& board : boards) {
-        for (const Operation operation : board.operations) {
-            rows.push_back(Sweep(board.preset, operation));
+struct SweepCase {
+    const char* preset;
+    Operation operation;
+};
+
+void PrintTo(const SweepCase& sweep, std::ostream* out) {
+    *out << sweep.preset << " " << NameOf(sweep.operation);
+}
+
+// Each board and operation is a test of its own, so that they run side by side; each prints its
+// row of the sweep's table.
+class UnplugSweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(UnplugSweep, EveryReportOfTheOperation) {
+    const SweepRow row = Sweep(GetParam().preset, GetParam().operation);
+    std::printf("%-6s %-16s %8s %10s %12s %10s %8s %8s\n", "board", "operation", "reports",
+                "OK after", "interrupted", "recovered", "before", "meant");
+    std::printf("%-6s %-16s %8u %10u %12u %10u %8u %8u\n", row.board, NameOf(row.operation),
+                row.reports, row.completedAt, row.interrupted, row.recovered, row.endedAsBefore,
+                row.endedAsMeant);
+    EXPECT_GT(row.reports, 0u);
+    EXPECT_EQ(row.interrupted, row.reports);
+    EXPECT_EQ(row.endedAsBefore + row.endedAsMeant, row.interrupted);
+}
+
+std::vector<SweepCase> SweepCases() {
+    const std::vector<Operation> settings = {Operation::Write, Operation::Set,
+                                             Operation::TotalClear, Operation::Restore,
+                                             Operation::Update};
+    std::vector<SweepCase> cases;
+    for (const char* preset : {"R", "U", "B"}) {
+        for (const Operation operation : settings) {
+            cases.push_back({preset, operation});
         }
     }
-    std::printf("%-6s %-16s %8s %12s %10s %8s %8s\n", "board", "operation", "reports",
-                "interrupted", "recovered", "before", "meant");
-    for (const SweepRow& row : rows) {
-        std::printf("%-6s %-16s %8u %12u %10u %8u %8u\n", row.board, NameOf(row.operation),
-                    row.reports, row.interrupted, row.recovered, row.endedAsBefore,
-                    row.endedAsMeant);
-        EXPECT_EQ(row.interrupted, row.reports);
-        EXPECT_EQ(row.endedAsBefore + row.endedAsMeant, row.interrupted);
-    }
+    // Only receivers keep a binding.
+    cases.push_back({"U", Operation::ClearBinding});
+    cases.push_back({"B", Operation::ClearBinding});
+    // The L family keeps no settings this tool writes: its update alone.
+    cases.push_back({"V", Operation::Update});
+    return cases;
 }
+
+std::string CaseName(const ::testing::TestParamInfo<SweepCase>& info) {
+    std::string name = std::string(info.param.preset) + "_";
+    for (const char c : std::string(NameOf(info.param.operation))) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(BoardsAndOperations, UnplugSweep, ::testing::ValuesIn(SweepCases()),
+                         CaseName);
 
 }  // namespace
 }  // namespace zelvo
