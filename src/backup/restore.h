@@ -74,7 +74,8 @@ struct RestoreResult {
 // may have been shown on the way.
 // Once its own backup is saved the restore ends with EndBoardOperation (when `backups` is given):
 // Verified, or Failed, and never prunes the backup it restores. A `recovery` writes back the
-// backup an open operation record names: its own backup leaves that record as it is, and the
+// backup an open operation record names, without the question (its caller asked the recovery
+// question): its own backup leaves that record as it is, and the
 // record becomes Recovered when the restore succeeds (Failed when it fails).
 RestoreResult RestoreBackup(TransferContext& transfer, const BackupSettings* backups,
                             const BackupEntry& backup, bool force, bool recovery = false);

@@ -221,7 +221,9 @@ RestoreResult RestoreBackup(TransferContext& transfer, const BackupSettings* bac
     const BackupArea where = *RestoreAreaOf(backup, link.Identity());
     std::vector<char> question(backup.Name().size() + 256);
     std::snprintf(question.data(), question.size(), kRestoreQuestionFormat, backup.Name().c_str());
-    if (!transfer.prompts.AskYesNo(question.data(), kRestoreQuestionCaption, QuestionDefault::No)) {
+    // A recovery's caller has asked its own question.
+    if (!recovery &&
+        !transfer.prompts.AskYesNo(question.data(), kRestoreQuestionCaption, QuestionDefault::No)) {
         return {RestoreOutcome::Declined, ""};
     }
 

@@ -32,6 +32,10 @@ MainWindowLogic::MainWindowLogic(const MainWindowServices& services, MainWindowP
                 services.diagnostics, backups_ ? &*backups_ : nullptr),
       log_(services.diagnostics, settings_.Bank(), services.workingDirectory),
       poll_(services.link, services.events, log_, settings_.MainWindow()) {
+    if (backups_) {
+        // What the end of an operation cannot note or remove goes to the program's log.
+        backups_->diagnostics = &diagnostics_;
+    }
     log_.SetPictureViewer(ports_.pictureViewer);
     // A control mode that wants the board's messages has checked "Get Messages"; the window then
     // sends itself command 102, inside the command that changed the mode.

@@ -84,6 +84,9 @@ TEST(WindowRecovery, AWriteCutOffIsOfferedBackAtTheNextStart) {
     // Yes: the settings saved before the write go back and are read back.
     ProgramRun run(bus, backups);
     run.window->InitDialog();
+    // One question: the write-back asks nothing more.
+    ASSERT_EQ(run.prompts.History().size(), 1u);
+    EXPECT_EQ(run.prompts.History().front().text, question);
     EXPECT_EQ(SettingsArea(bus.board), before);
     EXPECT_EQ(run.Status(), "OK");
     ASSERT_TRUE(ReadOperationRecord(boardFolder));

@@ -86,6 +86,7 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
     }
     if (!globals.noBackup) {
         session->backups_ = ProgramBackupSettings();
+        session->backups_->diagnostics = &session->diagnostics_;
         // The commands that back up print their results as text on standard output.
         session->backups_->saved = [](const SavedBackup& saved) {
             std::printf("backup: %s, %s, %s\n", Utf8FromPath(saved.area).c_str(),
