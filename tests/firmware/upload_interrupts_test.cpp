@@ -1,4 +1,5 @@
 #include "firmware/upload_interrupts.h"
+#include "firmware/upgrade_dispatchers.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,8 @@ class ScriptedInterrupts : public InterruptSource {
         catching_ = true;
         ++catches;
         controlWordAtCatch = board_.LastControlWord().value_or(0);
+        erasesAtCatch = board_.MemoryReports(MEM_ERASE | 1).size();
+        updateModeAtCatch = board_.UpdateMode();
     }
     void Release() override {
         catching_ = false;
@@ -84,6 +87,8 @@ class ScriptedInterrupts : public InterruptSource {
     int catches = 0;
     int releases = 0;
     uint32_t controlWordAtCatch = 0;
+    size_t erasesAtCatch = 0;
+    bool updateModeAtCatch = false;
     uint32_t controlWordAtRelease = 0;
     uint32_t restartsAtRelease = 0;
 
@@ -161,6 +166,25 @@ TEST(UploadInterrupts, OneRequestWarnsTwoStopAfterTheChunkAndTheBoardStillLeaves
             EXPECT_EQ(rig.board.LastControlWord(), kControlLeaveUpdateMode);
         }
     }
+}
+
+// A family U upload erases the page 0x5800 before its first chunk: from that erase on a stop
+// would leave the board without a working application, so the requests are held from before it.
+TEST(UploadInterrupts, FamilyUHoldsThemFromItsFirstErase) {
+    test::UpgradeRig rig("U");
+    ScriptedInterrupts source(rig.board, rig.clock, {});
+    UploadInterrupts interrupts(source, rig.clock, [](const std::string&) {});
+    rig.context.uploadGuard = &interrupts;
+    FirmwareImage image = *LoadUploadImage(rig.context, rig.link.Identity());
+
+    EXPECT_TRUE(UploadApplication(rig.context, "", image, UPG_RESTART));
+    EXPECT_EQ(source.catches, 1);
+    EXPECT_EQ(source.releases, 1);
+    EXPECT_TRUE(source.updateModeAtCatch);
+    EXPECT_EQ(source.erasesAtCatch, 0u);
+    const std::vector<uint32_t> erases = rig.Addresses(MEM_ERASE);
+    ASSERT_FALSE(erases.empty());
+    EXPECT_EQ(erases.front(), 0x5800u);
 }
 
 }  // namespace
