@@ -196,3 +196,27 @@ TEST(WriteFailures, AreaWithErasedFirstWordIsWrittenAsItIs) {
 
 }  // namespace
 }  // namespace zelvo
+
+namespace zelvo {
+namespace {
+
+// A write that cannot place the sets (an R board's area with no head, as a Total Clear leaves
+// it) is refused before anything could change: no backup is taken for it either.
+TEST(WriteFailures, AWriteRefusedBeforeTheEraseTakesNoBackup) {
+    TransferFixture f("R");
+    ASSERT_TRUE(f.Read());
+    f.PokeArea(std::vector<uint8_t>(f.Area().size(), 0xFF));
+    int backups = 0;
+    TransferContext context = f.Context();
+    context.backupArea = [&backups](WriteMode, std::span<const uint8_t>) {
+        ++backups;
+        return true;
+    };
+    EXPECT_EQ(WriteOrClear(context, WriteMode::Write), WriteRun::Stopped);
+    EXPECT_EQ(f.statusTexts.back(), "Failed");
+    EXPECT_EQ(backups, 0);
+    EXPECT_TRUE(f.board.MemoryReports(MEM_ERASE | 1).empty());
+}
+
+}  // namespace
+}  // namespace zelvo

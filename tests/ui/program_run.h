@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "backup/board_backup.h"
+#include "devicelink/protocol.h"
 #include "form/templates.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
@@ -18,6 +19,7 @@
 #include "simboard/sim_hid_backend.h"
 #include "simboard/sim_presets.h"
 #include "simboard/sim_state_file.h"
+#include "support/temp_dir.h"
 #include "ui/board_maintenance.h"
 #include "ui/main_window_logic.h"
 
@@ -56,7 +58,9 @@ struct ProgramRun {
         };
         services = std::make_unique<MainWindowServices>(MainWindowServices{
             link, prompts, events, resources, diagnostics, bus.clock, backups, settings});
-        window = std::make_unique<MainWindowLogic>(*services);
+        MainWindowPorts ports;
+        ports.quit = [this](int exitCode) { quitCodes.push_back(exitCode); };
+        window = std::make_unique<MainWindowLogic>(*services, std::move(ports));
         window->SetMaintenance(FirmwareMaintenance(*window, *services, FirmwareUpdateSetup{}));
     }
     std::string Status() { return window->MainWindow().GetText(kStatusLineId); }
@@ -82,6 +86,30 @@ struct ProgramRun {
     EmbeddedResources resources;
     std::unique_ptr<MainWindowServices> services;
     std::unique_ptr<MainWindowLogic> window;
+    // The exit codes the window asked the program to end with.
+    std::vector<int> quitCodes;
 };
+
+// The number, counted from the start of a settings write on a fresh board of `preset`, of the
+// write's first erase report.
+inline uint32_t FirstEraseOfAWrite(const std::string& preset) {
+    TempDir dir;
+    Bus bus(preset, {});
+    ProgramRun run(bus, dir / "backups");
+    run.window->InitDialog();
+    bus.board.ClearRecords();
+    run.window->Bank().slots[0][24] = 140;
+    run.window->OnCommand(kSaveSettingsButtonId);
+    EXPECT_EQ(run.Status(), "OK");
+    const std::vector<sim::ReportRecord>& reports = bus.board.Reports();
+    for (size_t i = 0; i < reports.size(); ++i) {
+        if (!sim::IsCommandPacket(reports[i].bytes) &&
+            (reports[i].bytes[kMemCode] & 0xF0) == MEM_ERASE) {
+            return static_cast<uint32_t>(i + 1);
+        }
+    }
+    ADD_FAILURE() << "the write erased nothing";
+    return 0;
+}
 
 }  // namespace zelvo::test

@@ -21,29 +21,9 @@ std::vector<uint8_t> SettingsArea(const sim::Board& board) {
     return board.GetMemory().ReadFlash(map.settingsAddress, map.settingsSize);
 }
 
-// The number, counted from the start of the write, of its first report after the erase.
-uint32_t FirstReportAfterErase() {
-    test::TempDir dir;
-    Bus bus("R", {});
-    ProgramRun run(bus, dir / "backups");
-    run.window->InitDialog();
-    bus.board.ClearRecords();
-    run.window->Bank().slots[0][24] = 140;
-    run.window->OnCommand(kSaveSettingsButtonId);
-    EXPECT_EQ(run.Status(), "OK");
-    const std::vector<sim::ReportRecord>& reports = bus.board.Reports();
-    for (size_t i = 0; i < reports.size(); ++i) {
-        if (!sim::IsCommandPacket(reports[i].bytes) &&
-            (reports[i].bytes[kMemCode] & 0xF0) == MEM_ERASE) {
-            return static_cast<uint32_t>(i + 2);
-        }
-    }
-    ADD_FAILURE() << "no erase";
-    return 0;
-}
-
 TEST(WindowRecovery, AWriteCutOffIsOfferedBackAtTheNextStart) {
-    const uint32_t cut = FirstReportAfterErase();
+    // The cable goes right after the erase.
+    const uint32_t cut = test::FirstEraseOfAWrite("R") + 1;
     test::TempDir dir;
     const std::filesystem::path backups = dir / "backups";
     Bus bus("R", {});
