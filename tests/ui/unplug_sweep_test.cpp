@@ -3,6 +3,7 @@
 // what the operation meant (never a third state), and no backup may be lost on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -154,6 +155,30 @@ void CopyFolder(const fs::path& from, const fs::path& to) {
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
+// Under the address sanitizer a program run costs some fifty times as much: there the sweep
+// takes every seventh report and the last one, a sample of every stretch of every operation; the
+// plain build takes every report.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint32_t kReportStep = 7;
+#else
+constexpr uint32_t kReportStep = 1;
+#endif
+
+uint32_t NextReport(uint32_t n, uint32_t last) {
+    if (n == last) {
+        return last + 1;
+    }
+    return std::min(n + kReportStep, last);
+}
+
+uint32_t SweptReports(uint32_t last) {
+    uint32_t count = 0;
+    for (uint32_t n = 1; n <= last; n = NextReport(n, last)) {
+        ++count;
+    }
+    return count;
+}
+
 struct SweepRow {
     const char* board;
     Operation operation;
@@ -235,7 +260,7 @@ SweepRow Sweep(const char* preset, Operation operation) {
         EXPECT_NE(before, meant);
     }
 
-    for (uint32_t n = 1; n <= row.reports; ++n) {
+    for (uint32_t n = 1; n <= row.reports; n = NextReport(n, row.reports)) {
         // What went wrong at this report; the sweep stops at the first report with a fault.
         std::string fault;
         const fs::path backups = folder.Path() / ("n" + std::to_string(n));
@@ -313,7 +338,7 @@ TEST_P(UnplugSweep, EveryReportOfTheOperation) {
                 row.reports, row.completedAt, row.interrupted, row.recovered, row.endedAsBefore,
                 row.endedAsMeant);
     EXPECT_GT(row.reports, 0u);
-    EXPECT_EQ(row.interrupted, row.reports);
+    EXPECT_EQ(row.interrupted, SweptReports(row.reports));
     EXPECT_EQ(row.endedAsBefore + row.endedAsMeant, row.interrupted);
 }
 
