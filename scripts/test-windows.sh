@@ -36,6 +36,7 @@ mkdir -p "$BUILD_DIR/screenshots"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/windows-window-smoke.sh \
     "$(realpath "$BUILD_DIR/bin/zelvo-config.exe")" "$(realpath "$BUILD_DIR/screenshots")"
 echo "windows tests: $((SECONDS - started)) s" >&2
+bash scripts/windows-planted-dll.sh "$BUILD_DIR"
 
 # The zip a Windows user downloads; the script checks that only Windows' own DLLs are imported.
 zip=$(bash scripts/package-windows.sh)

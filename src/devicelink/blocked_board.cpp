@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "devicelink/hid/board_access_hint.h"
 #include "devicelink/protocol.h"
 
 namespace zelvo {
@@ -24,9 +25,7 @@ std::string BlockedBoardsText(const std::vector<BlockedBoard>& boards) {
         std::snprintf(ids, sizeof ids, " (%04x:%04x): ", board.vendorId, board.productId);
         text += "  " + board.path + ids + board.reason + "\n";
     }
-    text +=
-        "Give your user access to the board with the udev rule (see the README) or run as root, "
-        "then plug the board in again. If another program holds the board, close it.";
+    text += BoardAccessHint();
     return text;
 }
 

@@ -25,7 +25,7 @@ inline constexpr const char* kBlockedBoardCaption = "USB Device";
 std::optional<BlockedBoard> RecogniseBlockedBoard(HidBackend& backend, const std::string& path);
 
 // What the user is told about such boards: each with its path and the reason, then how to get
-// access. The same text in the window and on the terminal.
+// access on this system (BoardAccessHint). The same text in the window and on the terminal.
 std::string BlockedBoardsText(const std::vector<BlockedBoard>& boards);
 
 }  // namespace zelvo

@@ -1,13 +1,21 @@
 #include "devicelink/hid/windows_hid_api.h"
 
+#include <cstring>
 #include <initializer_list>
+#include <string>
 
 namespace zelvo {
 namespace {
 
 class SystemResolver final : public DllResolver {
   public:
-    HMODULE Load(const char* name) override { return ::LoadLibraryA(name); }
+    HMODULE Load(const char* name) override {
+        // hid.dll is not one of the system's known DLLs: a plain load would look in the program's
+        // own folder first and run whatever hid.dll was put there. Both modules come from the
+        // system folder only.
+        const std::wstring wideName(name, name + std::strlen(name));
+        return ::LoadLibraryExW(wideName.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
     FARPROC Procedure(HMODULE module, const char* name) override {
         return ::GetProcAddress(module, name);
     }

@@ -38,7 +38,7 @@ struct Kernel32Functions {
     decltype(&::ReadFile) ReadFile = &::ReadFile;
     decltype(&::CreateEventA) CreateEventA = &::CreateEventA;
     decltype(&::WaitForSingleObject) WaitForSingleObject = &::WaitForSingleObject;
-    decltype(&::CancelIo) CancelIo = &::CancelIo;
+    decltype(&::CancelIoEx) CancelIoEx = &::CancelIoEx;
     decltype(&::GetOverlappedResult) GetOverlappedResult = &::GetOverlappedResult;
     decltype(&::GetLastError) GetLastError = &::GetLastError;
 };
@@ -47,14 +47,14 @@ struct Kernel32Functions {
 class DllResolver {
   public:
     virtual ~DllResolver() = default;
-    // Null when the module cannot be loaded.
+    // Null when the module cannot be loaded. `name` is a file name without a folder.
     virtual HMODULE Load(const char* name) = 0;
     // Null when the module has no function of that name.
     virtual FARPROC Procedure(HMODULE module, const char* name) = 0;
     virtual void Unload(HMODULE module) = 0;
 };
 
-// LoadLibraryA, GetProcAddress and FreeLibrary.
+// LoadLibraryExW from the system folder only, GetProcAddress and FreeLibrary.
 DllResolver& SystemDllResolver();
 
 // The two modules and their functions, bound together or not at all.

@@ -88,17 +88,29 @@ class WindowsHidBackend final : public HidBackend {
         devices_.erase(it);
     }
 
+    std::optional<Attributes> PeekAttributes(const std::string& path) override {
+        if (!IsBound()) {
+            return std::nullopt;
+        }
+        // Asking for neither reading nor writing opens the device for queries only: that is
+        // allowed where a full open is not, also while another program holds the device.
+        const HANDLE device =
+            kernel_.CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+        if (device == INVALID_HANDLE_VALUE) {
+            return std::nullopt;
+        }
+        std::optional<Attributes> attributes = ReadAttributes(device);
+        kernel_.CloseHandle(device);
+        return attributes;
+    }
+
     std::optional<Attributes> GetAttributes(Handle handle) override {
         const HANDLE device = Find(handle);
         if (device == INVALID_HANDLE_VALUE || !IsBound()) {
             return std::nullopt;
         }
-        HIDD_ATTRIBUTES attributes{};
-        attributes.Size = sizeof(attributes);
-        if (!Hid().HidD_GetAttributes(device, &attributes)) {
-            return std::nullopt;
-        }
-        return Attributes{attributes.VendorID, attributes.ProductID, attributes.VersionNumber};
+        return ReadAttributes(device);
     }
 
     std::optional<Capabilities> GetCapabilities(Handle handle) override {
@@ -157,6 +169,15 @@ class WindowsHidBackend final : public HidBackend {
   private:
     const HidDllFunctions& Hid() const { return binding_.Functions(); }
 
+    std::optional<Attributes> ReadAttributes(HANDLE device) const {
+        HIDD_ATTRIBUTES attributes{};
+        attributes.Size = sizeof(attributes);
+        if (!Hid().HidD_GetAttributes(device, &attributes)) {
+            return std::nullopt;
+        }
+        return Attributes{attributes.VendorID, attributes.ProductID, attributes.VersionNumber};
+    }
+
     HANDLE Find(Handle handle) const {
         const auto it = devices_.find(handle);
         return it == devices_.end() ? INVALID_HANDLE_VALUE : it->second;
@@ -192,38 +213,49 @@ class WindowsHidBackend final : public HidBackend {
         if (device == INVALID_HANDLE_VALUE) {
             return kWaitFailed;
         }
-        // Manual reset and created signalled: a transfer that starts resets it and sets it when
-        // it ends; one that never starts leaves it set, so the wait does not hold things up.
-        const HANDLE event = kernel_.CreateEventA(nullptr, TRUE, TRUE, nullptr);
+        // Manual reset, as an overlapped transfer needs; the transfer resets it when it starts and
+        // sets it when it ends.
+        const HANDLE event = kernel_.CreateEventA(nullptr, TRUE, FALSE, nullptr);
         if (event == nullptr) {
             return kWaitFailed;
         }
         OVERLAPPED overlapped{};
         overlapped.hEvent = event;
-        // The error code means something only when the start failed; after a start that completed
-        // at once it would be whatever an earlier call left behind.
-        const DWORD error = start(device, &overlapped) ? ERROR_SUCCESS : kernel_.GetLastError();
-        const DWORD wait = kernel_.WaitForSingleObject(event, timeoutMs);
-        if (error == ERROR_IO_PENDING && wait != WAIT_OBJECT_0) {
-            // The transfer still owns the buffer and the OVERLAPPED record, and both are gone
-            // when this returns: cancel it and see it end.
-            kernel_.CancelIo(device);
-            DWORD transferred = 0;
-            kernel_.GetOverlappedResult(device, &overlapped, &transferred, TRUE);
-        }
+        const int result = RunTransfer(device, overlapped, timeoutMs, start);
         kernel_.CloseHandle(event);
-        // A handle that is no longer valid (the board was unplugged) starts nothing, and the
-        // still signalled event would pass for a completed transfer.
-        if (error == ERROR_INVALID_HANDLE) {
-            return kWaitFailed;
-        }
-        return WaitCode(wait);
+        return result;
     }
 
+    // Starts the transfer, waits for it at most `timeoutMs` and sees it end before it returns: the
+    // transfer owns the buffer and `overlapped` until then.
+    template <typename Start>
+    int RunTransfer(HANDLE device, OVERLAPPED& overlapped, uint32_t timeoutMs, Start start) {
+        // Only a pending transfer is worth the wait. Any other failure to start (a handle whose
+        // board was pulled out, a board that stalls) never sets the event.
+        if (!start(device, &overlapped)) {
+            if (kernel_.GetLastError() != ERROR_IO_PENDING) {
+                return kWaitFailed;
+            }
+            const DWORD wait = kernel_.WaitForSingleObject(overlapped.hEvent, timeoutMs);
+            if (wait != WAIT_OBJECT_0) {
+                // Still under way: cancel this transfer alone and see it end.
+                kernel_.CancelIoEx(device, &overlapped);
+                DWORD transferred = 0;
+                kernel_.GetOverlappedResult(device, &overlapped, &transferred, TRUE);
+                return WaitCode(wait);
+            }
+        }
+        // The transfer has ended; its own result tells whether it went through. A board pulled
+        // out or a stalled report ends it with an error.
+        DWORD transferred = 0;
+        return kernel_.GetOverlappedResult(device, &overlapped, &transferred, FALSE)
+                   ? kWaitCompleted
+                   : kWaitFailed;
+    }
+
+    // The result of a wait that did not see the transfer end.
     static int WaitCode(DWORD wait) {
         switch (wait) {
-            case WAIT_OBJECT_0:
-                return kWaitCompleted;
             case WAIT_TIMEOUT:
                 return kWaitTimeout;
             case WAIT_FAILED:

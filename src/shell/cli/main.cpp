@@ -3,12 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/broken_pipes.h"
+#include "platform/dll_search.h"
 #include "platform/running_program.h"
 #include "shell/cli/cli_globals.h"
 #include "shell/cli/cli_usage.h"
 #include "shell/cli/commands.h"
 
 int main(int argc, char** argv) {
+    zelvo::RestrictDllSearchToSystem();
     zelvo::IgnoreBrokenPipes();
     using namespace zelvo::cli;
     zelvo::ProgramArguments arguments(argc, argv);

@@ -12,6 +12,7 @@
 #include "platform/broken_pipes.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
+#include "platform/dll_search.h"
 #include "platform/prompts.h"
 #include "platform/running_program.h"
 #include "shell/config/config_hid.h"
@@ -48,6 +49,7 @@ class TerminalPrompts : public zelvo::Prompts {
 #endif
 
 int main(int systemArgc, char** systemArgv) {
+    zelvo::RestrictDllSearchToSystem();
     using namespace zelvo;
     IgnoreBrokenPipes();
     UseParentConsole();

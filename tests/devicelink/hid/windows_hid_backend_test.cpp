@@ -12,12 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "devicelink/blocked_board.h"
+#include "devicelink/board_listing.h"
+#include "devicelink/device_link.h"
+#include "devicelink/hid/board_access_hint.h"
 #include "devicelink/hid/windows_hid_api.h"
+#include "platform/clock.h"
+#include "platform/diagnostics.h"
+#include "platform/system_error_text.h"
 
 // The backend runs against stand-ins for the functions of hid.dll, setupapi.dll and kernel32: the
 // fake resolver hands out the fake HID and device-setup functions by name, the kernel32 table is
 // filled with fakes. They all report to, and take their answers from, the one FakeSystem of the
-// running test.
+// running test. Transfers behave as Windows runs them: starting one resets its event, a pending
+// one ends after a while (or not before it is cancelled) and sets the event, and its own result,
+// success or an error, is told by GetOverlappedResult. Waits pass on the fake's virtual clock.
 
 namespace zelvo {
 namespace {
@@ -62,9 +71,12 @@ struct FakeSystem {
     std::vector<DetailCall> detailCalls;
     std::vector<HDEVINFO> destroyed;
 
-    // Opening.
+    // Opening. A path listed in `refused` does not open for reading and writing (with that
+    // error), but still opens for queries.
     HANDLE openResult = kDevice;
     DWORD openError = 0;
+    std::map<std::string, DWORD> refused;
+    std::map<std::string, HANDLE> queryHandles;
     struct OpenCall {
         std::string path;
         DWORD access, share, disposition, flags;
@@ -74,11 +86,62 @@ struct FakeSystem {
     std::vector<OpenCall> opens;
     std::vector<HANDLE> closed;
 
-    // Transfers.
-    BOOL transferStarts = FALSE;
-    DWORD transferError = ERROR_IO_PENDING;
-    DWORD waitResult = WAIT_OBJECT_0;
+    // Transfers. How the next one goes:
+    struct Outcome {
+        enum class Start { kPending, kAtOnce, kFails } start = Start::kPending;
+        DWORD startError = ERROR_IO_PENDING;  // when it fails to start
+        // A pending transfer ends this long after it started with `endError`; one without an
+        // end runs until it is cancelled.
+        std::optional<uint32_t> endsAfterMs = 4;
+        DWORD endError = ERROR_SUCCESS;
+        // Instead of waiting, WaitForSingleObject answers this (WAIT_FAILED, WAIT_ABANDONED).
+        std::optional<DWORD> waitAnswer;
+
+        static Outcome EndsAfter(uint32_t ms, DWORD error) {
+            Outcome outcome;
+            outcome.endsAfterMs = ms;
+            outcome.endError = error;
+            return outcome;
+        }
+        static Outcome NeverEnds() {
+            Outcome outcome;
+            outcome.endsAfterMs.reset();
+            return outcome;
+        }
+        static Outcome AtOnce() {
+            Outcome outcome;
+            outcome.start = Start::kAtOnce;
+            return outcome;
+        }
+        static Outcome FailsToStart(DWORD error) {
+            Outcome outcome;
+            outcome.start = Start::kFails;
+            outcome.startError = error;
+            return outcome;
+        }
+        static Outcome WaitAnswers(DWORD answer) {
+            Outcome outcome = NeverEnds();
+            outcome.waitAnswer = answer;
+            return outcome;
+        }
+    };
+    Outcome outcome;
+    VirtualClock clock;
+    // The board was pulled out: opens fail, transfers fail to start.
+    bool removed = false;
     std::vector<uint8_t> inputReport;
+    // The reports whose transfers went through, as the board received them.
+    std::vector<std::vector<uint8_t>> received;
+    std::set<HANDLE> signalled;
+    struct InFlight {
+        HANDLE event;
+        const OVERLAPPED* overlapped;
+        std::vector<uint8_t> written;
+        DWORD length;
+        bool ended = false;
+        DWORD endError = ERROR_SUCCESS;
+    };
+    std::optional<InFlight> inFlight;
     struct EventCall {
         bool attributes, manualReset, initialState, name;
     };
@@ -91,10 +154,11 @@ struct FakeSystem {
         const OVERLAPPED* overlapped;
         HANDLE overlappedEvent;
         DWORD offset, offsetHigh;
+        bool eventSetAtStart;
     };
     std::vector<TransferCall> transfers;
     std::vector<std::pair<HANDLE, DWORD>> waits;
-    std::vector<HANDLE> cancelled;
+    std::vector<std::pair<HANDLE, const OVERLAPPED*>> cancelled;
     struct ResultCall {
         HANDLE device;
         const OVERLAPPED* overlapped;
@@ -104,7 +168,7 @@ struct FakeSystem {
 
     // HID services.
     BOOLEAN hidAnswers = TRUE;
-    HIDD_ATTRIBUTES attributes{};
+    std::map<HANDLE, HIDD_ATTRIBUTES> attributes;
     std::vector<ULONG> attributeSizes;
     NTSTATUS capsStatus = HIDP_STATUS_SUCCESS;
     HIDP_CAPS caps{};
@@ -128,11 +192,12 @@ void WINAPI FakeGetHidGuid(LPGUID guid) {
 BOOLEAN WINAPI FakeGetAttributes(HANDLE device, PHIDD_ATTRIBUTES attributes) {
     g->calls.push_back("HidD_GetAttributes");
     g->attributeSizes.push_back(attributes->Size);
-    if (device != kDevice || !g->hidAnswers) {
+    const auto known = g->attributes.find(device);
+    if (known == g->attributes.end() || !g->hidAnswers) {
         return FALSE;
     }
     const ULONG size = attributes->Size;
-    *attributes = g->attributes;
+    *attributes = known->second;
     attributes->Size = size;
     return TRUE;
 }
@@ -243,6 +308,19 @@ HANDLE WINAPI FakeCreateFile(LPCSTR path, DWORD access, DWORD share, LPSECURITY_
                         security != nullptr && security->lpSecurityDescriptor != nullptr,
                         security != nullptr && security->bInheritHandle != FALSE,
                         templateFile != nullptr});
+    if (g->removed) {
+        g->lastError = ERROR_FILE_NOT_FOUND;
+        return INVALID_HANDLE_VALUE;
+    }
+    const bool queryOnly = access == 0;
+    if (const auto refusal = g->refused.find(path); refusal != g->refused.end() && !queryOnly) {
+        g->lastError = refusal->second;
+        return INVALID_HANDLE_VALUE;
+    }
+    if (const auto query = g->queryHandles.find(path);
+        query != g->queryHandles.end() && queryOnly) {
+        return query->second;
+    }
     g->lastError = g->openError;
     return g->openResult;
 }
@@ -261,12 +339,44 @@ HANDLE WINAPI FakeCreateEvent(LPSECURITY_ATTRIBUTES attributes, WINBOOL manualRe
     return kEvent;
 }
 
+// The end of the transfer in flight: its event is set, and what it wrote reached the board.
+void EndTransfer(DWORD error) {
+    FakeSystem::InFlight& transfer = *g->inFlight;
+    transfer.ended = true;
+    transfer.endError = error;
+    g->signalled.insert(transfer.event);
+    if (error == ERROR_SUCCESS && !transfer.written.empty()) {
+        g->received.push_back(transfer.written);
+    }
+    if (error == ERROR_DEVICE_NOT_CONNECTED) {
+        g->removed = true;
+    }
+}
+
 WINBOOL StartTransfer(HANDLE device, std::vector<uint8_t> written, DWORD length, LPDWORD count,
                       LPOVERLAPPED overlapped) {
-    g->transfers.push_back({device, std::move(written), length, count != nullptr, overlapped,
-                            overlapped->hEvent, overlapped->Offset, overlapped->OffsetHigh});
-    g->lastError = g->transferError;
-    return g->transferStarts;
+    g->transfers.push_back({device, written, length, count != nullptr, overlapped,
+                            overlapped->hEvent, overlapped->Offset, overlapped->OffsetHigh,
+                            g->signalled.contains(overlapped->hEvent)});
+    if (g->inFlight && !g->inFlight->ended) {
+        ADD_FAILURE() << "a transfer started while another was still in flight";
+    }
+    // Windows resets the event whether or not the transfer gets under way.
+    g->signalled.erase(overlapped->hEvent);
+    using Start = FakeSystem::Outcome::Start;
+    const FakeSystem::Outcome& outcome = g->outcome;
+    if (g->removed || outcome.start == Start::kFails) {
+        g->inFlight.reset();
+        g->lastError = g->removed ? ERROR_DEVICE_NOT_CONNECTED : outcome.startError;
+        return FALSE;
+    }
+    g->inFlight = FakeSystem::InFlight{overlapped->hEvent, overlapped, std::move(written), length};
+    if (outcome.start == Start::kAtOnce) {
+        EndTransfer(ERROR_SUCCESS);
+        return TRUE;
+    }
+    g->lastError = ERROR_IO_PENDING;
+    return FALSE;
 }
 
 WINBOOL WINAPI FakeWriteFile(HANDLE device, LPCVOID buffer, DWORD length, LPDWORD count,
@@ -287,12 +397,31 @@ WINBOOL WINAPI FakeReadFile(HANDLE device, LPVOID buffer, DWORD length, LPDWORD 
 DWORD WINAPI FakeWaitForSingleObject(HANDLE handle, DWORD timeoutMs) {
     g->calls.push_back("WaitForSingleObject");
     g->waits.emplace_back(handle, timeoutMs);
-    return g->waitResult;
+    if (g->outcome.waitAnswer) {
+        return *g->outcome.waitAnswer;
+    }
+    if (g->signalled.contains(handle)) {
+        return WAIT_OBJECT_0;
+    }
+    const std::optional<uint32_t> endsAfter = g->outcome.endsAfterMs;
+    if (g->inFlight && !g->inFlight->ended && g->inFlight->event == handle && endsAfter &&
+        *endsAfter <= timeoutMs) {
+        g->clock.Advance(*endsAfter);
+        EndTransfer(g->outcome.endError);
+        return WAIT_OBJECT_0;
+    }
+    g->clock.Advance(timeoutMs);
+    return WAIT_TIMEOUT;
 }
 
-WINBOOL WINAPI FakeCancelIo(HANDLE device) {
-    g->calls.push_back("CancelIo");
-    g->cancelled.push_back(device);
+WINBOOL WINAPI FakeCancelIoEx(HANDLE device, LPOVERLAPPED overlapped) {
+    g->calls.push_back("CancelIoEx");
+    g->cancelled.emplace_back(device, overlapped);
+    if (!g->inFlight || g->inFlight->ended || g->inFlight->overlapped != overlapped) {
+        g->lastError = ERROR_NOT_FOUND;
+        return FALSE;
+    }
+    EndTransfer(ERROR_OPERATION_ABORTED);
     return TRUE;
 }
 
@@ -301,8 +430,22 @@ WINBOOL WINAPI FakeGetOverlappedResult(HANDLE device, LPOVERLAPPED overlapped, L
     g->calls.push_back("GetOverlappedResult");
     g->results.push_back({device, overlapped, wait});
     *transferred = 0;
-    g->lastError = ERROR_OPERATION_ABORTED;
-    return FALSE;
+    if (!g->inFlight || g->inFlight->overlapped != overlapped) {
+        g->lastError = ERROR_INVALID_PARAMETER;
+        return FALSE;
+    }
+    if (!g->inFlight->ended) {
+        // Waiting here for a transfer that never ends would hang the program.
+        EXPECT_FALSE(wait) << "waited for a transfer that was never cancelled";
+        g->lastError = ERROR_IO_INCOMPLETE;
+        return FALSE;
+    }
+    if (g->inFlight->endError != ERROR_SUCCESS) {
+        g->lastError = g->inFlight->endError;
+        return FALSE;
+    }
+    *transferred = g->inFlight->length;
+    return TRUE;
 }
 
 DWORD WINAPI FakeGetLastError() {
@@ -384,7 +527,7 @@ Kernel32Functions FakeKernel() {
     kernel.ReadFile = &FakeReadFile;
     kernel.CreateEventA = &FakeCreateEvent;
     kernel.WaitForSingleObject = &FakeWaitForSingleObject;
-    kernel.CancelIo = &FakeCancelIo;
+    kernel.CancelIoEx = &FakeCancelIoEx;
     kernel.GetOverlappedResult = &FakeGetOverlappedResult;
     kernel.GetLastError = &FakeGetLastError;
     return kernel;
@@ -582,64 +725,83 @@ TEST(WindowsHidBackend, AFailedOpenKeepsTheSystemsReason) {
     EXPECT_TRUE(rig.fake.closed.empty());
 }
 
-TEST(WindowsHidBackend, TransfersWaitExactlyTheGivenTimeAndCancelWhatIsLeftPending) {
-    constexpr DWORD kStale = ERROR_INVALID_HANDLE;
+TEST(WindowsHidBackend, TransfersEndAsWindowsEndsThemWithinTheGivenTime) {
+    using Outcome = FakeSystem::Outcome;
+    using Start = Outcome::Start;
+    const Outcome late = Outcome::NeverEnds();
     struct Case {
         const char* name;
         bool write;
         uint32_t timeoutMs;
-        BOOL starts;
-        DWORD error;
-        DWORD wait;
+        Outcome outcome;
         int result;
+        // On the virtual clock, from the start of the transfer to the return.
+        uint64_t elapsedMs;
     };
-    const Case cases[] = {
-        {"short write completes", true, 200, FALSE, ERROR_IO_PENDING, WAIT_OBJECT_0, 0},
-        {"write times out", true, 500, FALSE, ERROR_IO_PENDING, WAIT_TIMEOUT, 0x102},
-        {"long write times out", true, 2600, FALSE, ERROR_IO_PENDING, WAIT_TIMEOUT, 0x102},
-        {"long write completes", true, 2600, FALSE, ERROR_IO_PENDING, WAIT_OBJECT_0, 0},
-        {"write done at once", true, 500, TRUE, kStale, WAIT_OBJECT_0, 0},
-        {"invalid handle", true, 500, FALSE, ERROR_INVALID_HANDLE, WAIT_OBJECT_0, -1},
-        {"other start failure", true, 500, FALSE, ERROR_GEN_FAILURE, WAIT_OBJECT_0, 0},
-        {"abandoned wait", true, 200, FALSE, ERROR_IO_PENDING, WAIT_ABANDONED, 0x80},
-        {"failed wait", true, 200, FALSE, ERROR_IO_PENDING, WAIT_FAILED, -1},
-        {"read completes", false, 200, FALSE, ERROR_IO_PENDING, WAIT_OBJECT_0, 0},
-        {"read times out", false, 200, FALSE, ERROR_IO_PENDING, WAIT_TIMEOUT, 0x102},
-        {"read on an invalid handle", false, 200, FALSE, ERROR_INVALID_HANDLE, WAIT_OBJECT_0, -1},
+    const std::vector<Case> cases = {
+        {"short write ends in time", true, 200, Outcome::EndsAfter(3, ERROR_SUCCESS), 0, 3},
+        {"write times out", true, 500, late, 0x102, 500},
+        {"long write times out", true, 2600, late, 0x102, 2600},
+        {"long write ends in time", true, 2600, Outcome::EndsAfter(2600, ERROR_SUCCESS), 0, 2600},
+        {"write done at once", true, 500, Outcome::AtOnce(), 0, 0},
+        {"board pulled out during a write", true, 500,
+         Outcome::EndsAfter(7, ERROR_DEVICE_NOT_CONNECTED), -1, 7},
+        {"write stalled", true, 500, Outcome::EndsAfter(2, ERROR_GEN_FAILURE), -1, 2},
+        {"write to a board pulled out before", true, 500,
+         Outcome::FailsToStart(ERROR_DEVICE_NOT_CONNECTED), -1, 0},
+        {"write on an invalid handle", true, 500, Outcome::FailsToStart(ERROR_INVALID_HANDLE), -1,
+         0},
+        {"write refused at its start", true, 2600, Outcome::FailsToStart(ERROR_GEN_FAILURE), -1, 0},
+        {"abandoned wait", true, 200, Outcome::WaitAnswers(WAIT_ABANDONED), 0x80, 0},
+        {"failed wait", true, 200, Outcome::WaitAnswers(WAIT_FAILED), -1, 0},
+        {"read ends in time", false, 200, Outcome::EndsAfter(1, ERROR_SUCCESS), 0, 1},
+        {"read times out", false, 200, late, 0x102, 200},
+        {"board pulled out during a read", false, 200,
+         Outcome::EndsAfter(9, ERROR_DEVICE_NOT_CONNECTED), -1, 9},
+        {"read on an invalid handle", false, 200, Outcome::FailsToStart(ERROR_INVALID_HANDLE), -1,
+         0},
     };
     const std::vector<uint8_t> report = {0x00, 0x11, 0x22, 0x10, 0x44, 0x55, 0x66};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
         const HidBackend::Handle handle = rig.OpenBoundDevice();
-        rig.fake.transferStarts = c.starts;
-        rig.fake.transferError = c.error;
-        rig.fake.waitResult = c.wait;
+        rig.fake.outcome = c.outcome;
         rig.fake.inputReport = {0x00, 0xA1, 0xA2, 0xA3, 0xA4, 0x5A};
         std::vector<uint8_t> buffer(65, 0xEE);
 
         const int result = c.write ? rig.backend->WriteOutputReport(handle, report, c.timeoutMs)
                                    : rig.backend->ReadInputReport(handle, buffer, c.timeoutMs);
         EXPECT_EQ(result, c.result);
+        EXPECT_EQ(rig.fake.clock.ElapsedMs(), c.elapsedMs);
 
-        const bool pendingLeft = c.error == ERROR_IO_PENDING && c.wait != WAIT_OBJECT_0;
+        // Nothing is left under way to write into the buffer once the call has returned.
+        ASSERT_TRUE(!rig.fake.inFlight || rig.fake.inFlight->ended);
+        const bool started = c.outcome.start != Start::kFails;
+        const bool pending = c.outcome.start == Start::kPending;
+        const bool endedInTime = pending && !c.outcome.waitAnswer && c.outcome.endsAfterMs &&
+                                 *c.outcome.endsAfterMs <= c.timeoutMs;
+        const bool cancelled = pending && !endedInTime;
         std::vector<std::string> expected = {"CreateEventA", c.write ? "WriteFile" : "ReadFile"};
-        if (!c.starts) {
+        if (c.outcome.start != Start::kAtOnce) {
             expected.push_back("GetLastError");
         }
-        expected.push_back("WaitForSingleObject");
-        if (pendingLeft) {
-            expected.push_back("CancelIo");
+        if (pending) {
+            expected.push_back("WaitForSingleObject");
+        }
+        if (cancelled) {
+            expected.push_back("CancelIoEx");
+        }
+        if (started) {
             expected.push_back("GetOverlappedResult");
         }
         expected.push_back("CloseHandle(event)");
         EXPECT_EQ(rig.fake.calls, expected);
 
-        // A manual-reset event created signalled, named by a record at offset 0.
+        // A manual-reset event, named by a record at offset 0.
         ASSERT_EQ(rig.fake.events.size(), 1u);
         EXPECT_FALSE(rig.fake.events[0].attributes);
         EXPECT_TRUE(rig.fake.events[0].manualReset);
-        EXPECT_TRUE(rig.fake.events[0].initialState);
         EXPECT_FALSE(rig.fake.events[0].name);
         ASSERT_EQ(rig.fake.transfers.size(), 1u);
         const FakeSystem::TransferCall& transfer = rig.fake.transfers[0];
@@ -651,26 +813,114 @@ TEST(WindowsHidBackend, TransfersWaitExactlyTheGivenTimeAndCancelWhatIsLeftPendi
         if (c.write) {
             EXPECT_EQ(transfer.length, report.size());
             EXPECT_EQ(transfer.written, report);
+            // Only a transfer that went through counts as written.
+            const std::vector<std::vector<uint8_t>> received = {report};
+            EXPECT_EQ(rig.fake.received, result == 0 ? received : decltype(received){});
         } else {
             EXPECT_EQ(transfer.length, buffer.size());
         }
-        EXPECT_EQ(rig.fake.waits,
-                  (std::vector<std::pair<HANDLE, DWORD>>{{kEvent, DWORD{c.timeoutMs}}}));
-        if (pendingLeft) {
-            EXPECT_EQ(rig.fake.cancelled, (std::vector<HANDLE>{kDevice}));
-            ASSERT_EQ(rig.fake.results.size(), 1u);
+        const std::vector<std::pair<HANDLE, DWORD>> waits = {{kEvent, DWORD{c.timeoutMs}}};
+        EXPECT_EQ(rig.fake.waits, pending ? waits : decltype(waits){});
+        // A transfer left under way is cancelled by its own record, and waited for; one that
+        // ended is asked, without a wait, how it ended.
+        const std::vector<std::pair<HANDLE, const OVERLAPPED*>> cancels = {
+            {kDevice, transfer.overlapped}};
+        EXPECT_EQ(rig.fake.cancelled, cancelled ? cancels : decltype(cancels){});
+        ASSERT_EQ(rig.fake.results.size(), started ? 1u : 0u);
+        if (started) {
             EXPECT_EQ(rig.fake.results[0].device, kDevice);
             EXPECT_EQ(rig.fake.results[0].overlapped, transfer.overlapped);
-            EXPECT_TRUE(rig.fake.results[0].wait);
+            EXPECT_EQ(rig.fake.results[0].wait != FALSE, cancelled);
         }
         EXPECT_EQ(rig.fake.closed, (std::vector<HANDLE>{kEvent}));
     }
 }
 
+// A piece of a block write whose transfer the system ends with the board's removal did not reach
+// the board: the write fails, and no commit follows it to the board.
+TEST(WindowsHidBackend, APieceEndedByTheBoardsRemovalIsNotWrittenNorCommitted) {
+    struct Case {
+        const char* name;
+        DWORD endError;
+    };
+    for (const Case c :
+         {Case{"pulled out", ERROR_DEVICE_NOT_CONNECTED}, Case{"stalled", ERROR_GEN_FAILURE}}) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        ASSERT_TRUE(rig.backend->Bind());
+        Diagnostics diagnostics{nullptr};
+        DeviceLink link(*rig.backend, rig.fake.clock, diagnostics);
+        link.Identity().DevicePath = "\\\\?\\hid#vid_16c0&pid_c35c";
+        link.Identity().OutputReportLength = 65;
+        rig.fake.outcome = FakeSystem::Outcome::EndsAfter(6, c.endError);
+
+        const std::array<uint8_t, kMemMaxWriteBytes> piece = {1, 2, 3, 4, 5, 6, 7, 8};
+        EXPECT_FALSE(
+            link.USBFlashCommand(MEM_WRITE, piece, link.WriteBufferAddress(), kMemMaxWriteBytes));
+        EXPECT_EQ(rig.fake.clock.ElapsedMs(), 6u);
+        EXPECT_TRUE(rig.fake.received.empty());
+        if (c.endError != ERROR_DEVICE_NOT_CONNECTED) {
+            continue;
+        }
+        // The board is gone: the block write that goes on to its commit gets nothing through.
+        const std::vector<uint8_t> block(64, 0x5A);
+        EXPECT_FALSE(link.USBFlashWrite(0x4000, block));
+        EXPECT_TRUE(rig.fake.received.empty());
+        EXPECT_EQ(rig.fake.transfers.size(), 1u);
+    }
+}
+
+// On Windows too a board that another program holds is named, with the system's reason, and the
+// hint speaks of Windows.
+TEST(WindowsHidBackend, ABoardHeldByAnotherProgramIsNamedWithTheSystemsReason) {
+    Rig rig;
+    ASSERT_TRUE(rig.backend->Bind());
+    const std::string keyboard = "\\\\?\\hid#vid_046d&pid_c31c&mi_00#7&1&0&0000#{4d1e55b2}";
+    const std::string board = "\\\\?\\hid#vid_16c0&pid_c35c#7&2&0&0000#{4d1e55b2}";
+    rig.fake.interfaces = {keyboard, board};
+    rig.fake.refused = {{keyboard, ERROR_ACCESS_DENIED}, {board, ERROR_SHARING_VIOLATION}};
+    rig.fake.queryHandles = {{keyboard, kOtherDevice}, {board, kDevice}};
+    rig.fake.attributes[kOtherDevice] = HIDD_ATTRIBUTES{0, 0x046D, 0xC31C, 0x0100};
+    rig.fake.attributes[kDevice] = HIDD_ATTRIBUTES{0, 0x16C0, 0xC35C, 0x0512};
+
+    const BoardListing listing = ListBoards(*rig.backend);
+    EXPECT_TRUE(listing.boards.empty());
+    ASSERT_EQ(listing.blocked.size(), 1u);
+    const BlockedBoard& blocked = listing.blocked[0];
+    EXPECT_EQ(blocked.path, board);
+    EXPECT_EQ(blocked.vendorId, 0x16C0);
+    EXPECT_EQ(blocked.productId, 0xC35C);
+    EXPECT_EQ(blocked.reason, SystemErrorText(ERROR_SHARING_VIOLATION));
+    EXPECT_NE(blocked.reason, "Windows error " + std::to_string(ERROR_SHARING_VIOLATION));
+
+    // Each interface: the open for use, refused, then one for queries only, closed again.
+    ASSERT_EQ(rig.fake.opens.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const FakeSystem::OpenCall& open = rig.fake.opens[i];
+        EXPECT_EQ(open.path, i < 2 ? keyboard : board);
+        EXPECT_EQ(open.access, i % 2 == 0 ? DWORD{GENERIC_READ | GENERIC_WRITE} : DWORD{0});
+        EXPECT_EQ(open.share, static_cast<DWORD>(FILE_SHARE_READ | FILE_SHARE_WRITE));
+        EXPECT_EQ(open.disposition, static_cast<DWORD>(OPEN_EXISTING));
+    }
+    EXPECT_EQ(rig.fake.closed, (std::vector<HANDLE>{kOtherDevice, kDevice}));
+
+    const std::string text = BlockedBoardsText(listing.blocked);
+    EXPECT_NE(text.find(board + " (16c0:c35c): " + blocked.reason + "\n"), std::string::npos);
+    EXPECT_NE(text.find(BoardAccessHint()), std::string::npos);
+    EXPECT_EQ(text.find("udev"), std::string::npos);
+    EXPECT_NE(text.find("other program"), std::string::npos);
+
+    // Unbound, nothing is asked of the system.
+    rig.backend->Release();
+    rig.fake.calls.clear();
+    EXPECT_FALSE(rig.backend->PeekAttributes(board).has_value());
+    EXPECT_TRUE(rig.fake.calls.empty());
+}
+
 TEST(WindowsHidBackend, AReadLeavesTheReportInTheBuffer) {
     Rig rig;
     const HidBackend::Handle handle = rig.OpenBoundDevice();
-    rig.fake.waitResult = WAIT_OBJECT_0;
     rig.fake.inputReport = {0x00, 0xA1, 0xA2, 0xA3, 0xA4, 0x5A, 0x00, 0x01, 0xFF};
     std::vector<uint8_t> buffer(9, 0xEE);
     EXPECT_EQ(rig.backend->ReadInputReport(handle, buffer, 200), HidBackend::kWaitCompleted);
@@ -732,9 +982,7 @@ TEST(WindowsHidBackend, StringsArriveAsRawBytesOfTheGivenLength) {
 TEST(WindowsHidBackend, AttributesAndReportLengthsComeFromTheHidServices) {
     Rig rig;
     const HidBackend::Handle handle = rig.OpenBoundDevice();
-    rig.fake.attributes.VendorID = 0x10C4;
-    rig.fake.attributes.ProductID = 0x82CD;
-    rig.fake.attributes.VersionNumber = 0x0512;
+    rig.fake.attributes[kDevice] = HIDD_ATTRIBUTES{0, 0x10C4, 0x82CD, 0x0512};
     const auto attributes = rig.backend->GetAttributes(handle);
     ASSERT_TRUE(attributes.has_value());
     EXPECT_EQ(attributes->vendorId, 0x10C4);
