@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devicelink/board_listing.h"
+#include "devicelink/hid/board_access_hint.h"
 #include "support/sim_link.h"
 
 namespace zelvo {
@@ -169,9 +170,8 @@ TEST(BlockedBoards, DiscoveryAndListingNameTheBoardsTheyMayNotOpen) {
 
     EXPECT_EQ(BlockedBoardsText({expected[0]}),
               "A board is attached but cannot be opened:\n"
-              "  sim/hidraw1 (16c0:2904): Permission denied\n"
-              "Give your user access to the board with the udev rule (see the README) or run as "
-              "root, then plug the board in again. If another program holds the board, close it.");
+              "  sim/hidraw1 (16c0:2904): Permission denied\n" +
+                  std::string(BoardAccessHint()));
 
     // Once the user has access, the next discovery finds the board and forgets the refusal.
     locked.GetFaults().refuseOpen = nullptr;
