@@ -155,20 +155,23 @@ void CopyFolder(const fs::path& from, const fs::path& to) {
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
-// Under the address sanitizer a program run costs some fifty times as much: there the sweep
-// takes every seventh report and the last one, a sample of every stretch of every operation; the
-// plain build takes every report.
+// Under the address sanitizer a program run costs some fifty times as much: there the sweep takes
+// about forty reports of each operation, spread evenly over it, and its last one; the plain build
+// takes every report.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr uint32_t kReportStep = 7;
+constexpr uint32_t kSanitizedSamples = 40;
 #else
-constexpr uint32_t kReportStep = 1;
+constexpr uint32_t kSanitizedSamples = 0;
 #endif
 
 uint32_t NextReport(uint32_t n, uint32_t last) {
     if (n == last) {
         return last + 1;
     }
-    return std::min(n + kReportStep, last);
+    const uint32_t step = kSanitizedSamples == 0
+                              ? 1
+                              : std::max(1u, (last + kSanitizedSamples - 1) / kSanitizedSamples);
+    return std::min(n + step, last);
 }
 
 uint32_t SweptReports(uint32_t last) {
