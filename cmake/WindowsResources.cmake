@@ -25,8 +25,9 @@ if(NOT ZELVO_PRODUCT_NAME OR NOT ZELVO_VENDOR)
   message(FATAL_ERROR "No program name in zelvo-config.desktop or no developer in metainfo.xml.in")
 endif()
 
-# The folder under Program Files the installer puts both programs in.
-set(ZELVO_INSTALL_FOLDER "Zelvo Config")
+# The folder under Program Files the installer puts both programs in; scripts/windows-msi-check.sh
+# reads it from the cache.
+set(ZELVO_INSTALL_FOLDER "Zelvo Config" CACHE STRING "Folder under Program Files on Windows")
 
 # The sizes Explorer, the taskbar and Alt+Tab pick from at 100 to 200 % scaling. The largest is
 # stored as PNG, as Windows Vista and later read it; the others as bitmaps, which every reader takes.
@@ -55,6 +56,7 @@ add_custom_command(
 add_custom_target(zelvo-windows-icon DEPENDS ${ZELVO_WINDOWS_ICON})
 
 # The installer's source, for scripts/package-windows.sh; the version and the files come from there.
+get_filename_component(ZELVO_WINDOWS_ICON_NAME ${ZELVO_WINDOWS_ICON} NAME)
 configure_file(${ZELVO_WINDOWS_RESOURCE_DIR}/zelvo-config.wxs.in
                ${ZELVO_WINDOWS_GENERATED_DIR}/zelvo-config.wxs @ONLY)
 
