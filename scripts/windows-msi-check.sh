@@ -10,6 +10,7 @@
 #   - a silent uninstall leaves nothing under Program Files, in the Start menu, nor among the
 #     uninstall entries.
 #   windows-msi-check.sh [BUILD_DIR]      (default: $WINDOWS_BUILD_DIR or build-windows)
+# ZELVO_MSI_CHECK_KEEP=1 keeps the check's folder (packages, Wine prefix, msiexec's log) to look at.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export WINDOWS_BUILD_DIR=${1:-${WINDOWS_BUILD_DIR:-build-windows}}
@@ -29,7 +30,10 @@ Cleanup() {
     if [ -d "$ZELVO_WINEPREFIX" ]; then
         WINEPREFIX="$ZELVO_WINEPREFIX" wineserver -k 2>/dev/null || true
     fi
-    if [ -n "${ZELVO_MSI_CHECK_KEEP:-}" ]; then echo "kept $work" >&2; return; fi
+    if [ -n "${ZELVO_MSI_CHECK_KEEP:-}" ]; then
+        echo "windows-msi-check: kept $work" >&2
+        return
+    fi
     rm -rf "$work"
 }
 trap Cleanup EXIT
@@ -40,6 +44,8 @@ Fail() {
 }
 
 # A throw-away code-signing certificate; the first version is signed with it, the newer one not.
+# A real certificate in the caller's environment is never used here.
+unset ZELVO_SIGN_PFX ZELVO_SIGN_TIMESTAMP
 export ZELVO_SIGN_PASSWORD
 ZELVO_SIGN_PASSWORD=$(openssl rand -hex 16)
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=zelvo-config throw-away signer" \
@@ -53,18 +59,33 @@ signedZip=$(sed -n 1p <<<"$signed")
 first=$(sed -n 2p <<<"$signed")
 second=$(bash scripts/package-windows.sh --version "$newer" --dist "$work/second" | tail -n 1)
 
-# Verify FILE: the file carries a signature whose digest matches the file, by the throw-away
-# certificate (trusted for this one check).
+# Digest OUTPUT WHICH LABEL: the hex digits after "WHICH LABEL :" in osslsigncode's OUTPUT.
+Digest() {
+    sed -n "s/^$2 $3 *: *\([0-9A-F]*\).*/\1/p" <<<"$1"
+}
+
+# Verify FILE WHAT: the file carries a signature by the throw-away certificate, and the digest
+# it signed is the file's own. Whether the chain counts as trusted is left out: a self-signed
+# certificate may or may not pass as its own authority, depending on osslsigncode's version.
 Verify() {
-    local result
+    local result label current pairs=0 matching=0
     result=$(osslsigncode verify -in "$1" -CAfile "$work/signer.pem" 2>&1) || true
-    if ! grep -q '^Signature verification: ok' <<<"$result" ||
-        ! grep -q 'Subject: /CN=zelvo-config throw-away signer' <<<"$result"; then
+    # Programs show "Current message digest : ..."; installers "Current DigitalSignature : ...".
+    for label in 'message digest' DigitalSignature; do
+        current=$(Digest "$result" Current "$label")
+        [ -n "$current" ] || continue
+        pairs=$((pairs + 1))
+        if [ "$current" = "$(Digest "$result" Calculated "$label")" ]; then
+            matching=$((matching + 1))
+        fi
+    done
+    if ! grep -q 'Subject: /CN=zelvo-config throw-away signer' <<<"$result" || [ "$pairs" -eq 0 ] ||
+        [ "$matching" -ne "$pairs" ] || grep -q MISMATCH <<<"$result"; then
         echo "$result" >&2
-        Fail "signing: $2 has no valid signature"
+        Fail "signing: $2 has no signature of the throw-away certificate that matches its digest"
         return
     fi
-    echo "signed: $2"
+    echo "signed: $2 ($(sed -n 's/^Signature verification: //p' <<<"$result" | head -n 1))"
 }
 echo "== signatures"
 unzip -q "$signedZip" -d "$work/zip"
