@@ -24,6 +24,8 @@ string(REGEX REPLACE ".*<developer_name>(.*)</developer_name>.*" "\\1" ZELVO_VEN
 if(NOT ZELVO_PRODUCT_NAME OR NOT ZELVO_VENDOR)
   message(FATAL_ERROR "No program name in zelvo-config.desktop or no developer in metainfo.xml.in")
 endif()
+# scripts/package-windows.sh names the signatures after the program and reads it from the cache.
+set(ZELVO_PRODUCT_NAME "${ZELVO_PRODUCT_NAME}" CACHE INTERNAL "The program's name on Windows")
 
 # The folder under Program Files the installer puts both programs in; scripts/windows-msi-check.sh
 # reads it from the cache.

@@ -39,6 +39,8 @@ triplet=x86_64-w64-mingw32
 wxs="$BUILD_DIR/generated/windows/zelvo-config.wxs"
 [ -f "$wxs" ] || { echo "package-windows.sh: $wxs is missing; run scripts/test-windows.sh" >&2; exit 1; }
 
+product=$(sed -n 's/^ZELVO_PRODUCT_NAME:INTERNAL=//p' "$BUILD_DIR/CMakeCache.txt")
+
 sign=0
 if [ -n "${ZELVO_SIGN_PFX:-}" ]; then
     [ -f "$ZELVO_SIGN_PFX" ] || { echo "package-windows.sh: ZELVO_SIGN_PFX names no file" >&2; exit 1; }
@@ -65,7 +67,7 @@ Sign() {
         timestamp=(-ts "$ZELVO_SIGN_TIMESTAMP")
     fi
     if ! osslsigncode sign -pkcs12 "$ZELVO_SIGN_PFX" -readpass "$passfile" -h sha256 \
-        -n "$(sed -n 's/^Name=//p' packaging/linux/zelvo-config.desktop)" "${timestamp[@]}" \
+        -n "$product" "${timestamp[@]}" \
         -in "$file" -out "$file.signed" >"$work/sign.log" 2>&1; then
         rm -f "$passfile"
         cat "$work/sign.log" >&2
