@@ -33,12 +33,15 @@ PACKAGES=(
 # googletest ships the GoogleTest sources the Windows build compiles; dpkg-dev (above) unpacks
 # source packages; nasm assembles libjpeg-turbo's SIMD code; wine runs the Windows tests; zip packs
 # the Windows programs, and the -dev packages hold the licence texts that go with them.
+# icoutils packs the programs' icon and reads their resources back; libxml2-utils reads their
+# manifests; wixl builds the installer and msitools reads it; osslsigncode and openssl sign.
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   libz-mingw-w64-dev
   wine wine64
   googletest nasm
   zip libjpeg62-turbo-dev
+  icoutils libxml2-utils wixl msitools osslsigncode openssl
 )
 
 # Source entries for the Windows libraries, with the same mirrors and keys as the binary ones.

@@ -38,6 +38,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/windows-window-smoke.sh \
 echo "windows tests: $((SECONDS - started)) s" >&2
 bash scripts/windows-planted-dll.sh "$BUILD_DIR"
 
-# The zip a Windows user downloads; the script checks that only Windows' own DLLs are imported.
-zip=$(bash scripts/package-windows.sh)
-unzip -l "$zip"
+# The programs' resources read back; the zip and the installer a Windows user downloads (the
+# script checks that only Windows' own DLLs are imported); the installer installed, upgraded and
+# removed under Wine, and signing with a throw-away certificate.
+started=$SECONDS
+bash scripts/windows-resources-check.sh "$BUILD_DIR"
+packages=$(bash scripts/package-windows.sh)
+unzip -l "$(head -n 1 <<<"$packages")"
+bash scripts/windows-msi-check.sh "$BUILD_DIR"
+echo "windows packages: $((SECONDS - started)) s" >&2
