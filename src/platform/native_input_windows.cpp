@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/file_calls_windows.h"
 #include "platform/system_error_text.h"
 
 namespace zelvo {
@@ -40,11 +41,18 @@ NativeInput::~NativeInput() {
 bool NativeInput::Open(const std::filesystem::path& path, FileProblem* problem,
                        std::string* reason) {
     // A folder opens only with backup semantics; it is opened so that it can be named as one.
-    const HANDLE file =
-        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        Explain(::GetLastError(), problem, reason);
+    // Every kind of sharing is allowed, so a program that writes, renames or deletes the file at
+    // the same time is not refused; one that holds the file shut is waited for a moment.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const DWORD code = RetryWhileFileBusy([&] {
+        file = ::CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS,
+                             nullptr);
+        return file == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+    });
+    if (code != ERROR_SUCCESS) {
+        Explain(code, problem, reason);
         return false;
     }
     handle_ = reinterpret_cast<std::intptr_t>(file);
@@ -68,8 +76,13 @@ long long NativeInput::Read(uint8_t* into, size_t count, FileProblem* problem,
                             std::string* reason) {
     DWORD got = 0;
     const DWORD wanted = count > MAXDWORD ? MAXDWORD : static_cast<DWORD>(count);
-    if (::ReadFile(AsHandle(handle_), into, wanted, &got, nullptr) == 0) {
-        Explain(::GetLastError(), problem, reason);
+    // A part of the file locked by another program is waited for a moment.
+    const DWORD code = RetryWhileFileBusy([&] {
+        return ::ReadFile(AsHandle(handle_), into, wanted, &got, nullptr) != 0 ? ERROR_SUCCESS
+                                                                               : ::GetLastError();
+    });
+    if (code != ERROR_SUCCESS) {
+        Explain(code, problem, reason);
         return -1;
     }
     return got;

@@ -3,6 +3,7 @@
 #include <random>
 #include <string_view>
 
+#include "platform/file_calls_windows.h"
 #include "platform/file_names.h"
 #include "platform/replacing_write.h"
 #include "platform/system_error_text.h"
@@ -48,7 +49,7 @@ bool FindTarget(const std::filesystem::path& path, std::filesystem::path* file, 
             return Fail(error, path, code.message());
         }
     }
-    const DWORD attributes = ::GetFileAttributesW(file->c_str());
+    const DWORD attributes = ::GetFileAttributesW(SystemPath(*file).c_str());
     *exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (!*exists) {
         const DWORD missing = ::GetLastError();
@@ -69,10 +70,15 @@ bool FindTarget(const std::filesystem::path& path, std::filesystem::path* file, 
 // A device name ("COM1", "NUL", "\\.\...") opens as a character device, never a disk file.
 bool IsDiskFile(const std::filesystem::path& file, std::string* error,
                 const std::filesystem::path& path) {
-    const HANDLE handle = ::CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return FailCode(error, path, ::GetLastError());
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    const DWORD code = RetryWhileFileBusy([&] {
+        handle = ::CreateFileW(SystemPath(file).c_str(), 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+    });
+    if (code != ERROR_SUCCESS) {
+        return FailCode(error, path, code);
     }
     const DWORD type = ::GetFileType(handle);
     ::CloseHandle(handle);
@@ -101,7 +107,7 @@ HANDLE CreateTemporary(const std::filesystem::path& file, std::filesystem::path*
         *temporary = file;
         *temporary += suffix;
         const HANDLE handle =
-            ::CreateFileW(temporary->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+            ::CreateFileW(SystemPath(*temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
         if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) {
             return handle;
@@ -121,6 +127,16 @@ bool WriteAll(HANDLE handle, std::span<const uint8_t> bytes) {
         bytes = bytes.subspan(written);
     }
     return true;
+}
+
+// Moves the temporary file to the name of the file it stands for (nothing is there), with the
+// move written through to the disk.
+DWORD MoveIntoPlace(const std::wstring& temporary, const std::wstring& file) {
+    return RetryWhileFileBusy([&] {
+        return ::MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH) != 0
+                   ? ERROR_SUCCESS
+                   : ::GetLastError();
+    });
 }
 
 }  // namespace
@@ -154,22 +170,51 @@ bool WriteFileReplacing(const std::filesystem::path& path, std::span<const uint8
         code = ::GetLastError();
     }
     ::CloseHandle(handle);
-    if (code == ERROR_SUCCESS) {
-        // The replace call keeps the old file's attributes and security on its successor; a new
-        // file is moved into place with the move written through to the disk.
-        const bool replaced =
-            exists ? ::ReplaceFileW(file.c_str(), temporary.c_str(), nullptr,
-                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                   : ::MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-        if (!replaced) {
-            code = ::GetLastError();
-        }
-    }
     if (code != ERROR_SUCCESS) {
-        ::DeleteFileW(temporary.c_str());
+        ::DeleteFileW(SystemPath(temporary).c_str());
         return FailCode(error, path, code);
     }
-    return true;
+    const std::wstring target = SystemPath(file);
+    const std::wstring source = SystemPath(temporary);
+    if (!exists) {
+        code = MoveIntoPlace(source, target);
+        if (code != ERROR_SUCCESS) {
+            ::DeleteFileW(source.c_str());
+            return FailCode(error, path, code);
+        }
+        return true;
+    }
+    // The replace call keeps the old file's attributes and security on its successor.
+    code = RetryWhileFileBusy([&] {
+        return ::ReplaceFileW(target.c_str(), source.c_str(), nullptr,
+                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                   ? ERROR_SUCCESS
+                   : ::GetLastError();
+    });
+    if (code == ERROR_SUCCESS) {
+        return true;
+    }
+    const bool targetExists = ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+    switch (StepAfterReplaceError(code, targetExists)) {
+        case ReplaceStep::MoveIntoPlace: {
+            // The old file is gone already: the temporary file holds the only copy of the data.
+            const DWORD moved = MoveIntoPlace(source, target);
+            if (moved == ERROR_SUCCESS) {
+                return true;
+            }
+            return Fail(
+                error, path,
+                SystemErrorText(moved) + "; the new contents are in " + Utf8FromPath(temporary));
+        }
+        case ReplaceStep::KeepTemporary:
+            return Fail(error, path,
+                        SystemErrorText(code) + "; the file there is left alone and the new " +
+                            "contents are in " + Utf8FromPath(temporary));
+        case ReplaceStep::Abandon:
+            break;
+    }
+    ::DeleteFileW(source.c_str());
+    return FailCode(error, path, code);
 }
 
 }  // namespace zelvo

@@ -1,0 +1,95 @@
+#include "platform/file_calls_windows.h"
+
+#include <windows.h>
+
+#include <mutex>
+#include <string_view>
+#include <utility>
+
+namespace zelvo {
+namespace {
+
+std::mutex sleepMutex;
+
+FileRetrySleep& CurrentSleep() {
+    static FileRetrySleep sleep = [](uint32_t ms) { ::Sleep(ms); };
+    return sleep;
+}
+
+void WaitBeforeRetry(uint32_t ms) {
+    FileRetrySleep sleep;
+    {
+        const std::lock_guard<std::mutex> lock(sleepMutex);
+        sleep = CurrentSleep();
+    }
+    sleep(ms);
+}
+
+constexpr size_t kShortPathLimit = MAX_PATH - 12;
+constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
+constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
+constexpr std::wstring_view kDevicePrefix = L"\\\\.\\";
+constexpr std::wstring_view kUncStart = L"\\\\";
+
+}  // namespace
+
+bool IsFileBusyError(uint32_t code) {
+    switch (code) {
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_UNABLE_TO_REMOVE_REPLACED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+FileRetrySleep SetFileRetrySleep(FileRetrySleep sleep) {
+    const std::lock_guard<std::mutex> lock(sleepMutex);
+    return std::exchange(CurrentSleep(), std::move(sleep));
+}
+
+uint32_t RetryWhileFileBusy(const std::function<uint32_t()>& attempt) {
+    uint32_t waited = 0;
+    for (;;) {
+        const uint32_t code = attempt();
+        if (code == ERROR_SUCCESS || !IsFileBusyError(code) || waited >= kFileBusyRetryMs) {
+            return code;
+        }
+        WaitBeforeRetry(kFileBusyStepMs);
+        waited += kFileBusyStepMs;
+    }
+}
+
+ReplaceStep StepAfterReplaceError(uint32_t code, bool targetExists) {
+    if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+        // The replace got part way: the temporary file is never thrown away here. With the old
+        // file gone from its name the new data belongs there; with a file still there it stays
+        // as it is and the temporary file is left for the user.
+        return targetExists ? ReplaceStep::KeepTemporary : ReplaceStep::MoveIntoPlace;
+    }
+    return ReplaceStep::Abandon;
+}
+
+std::wstring SystemPath(const std::filesystem::path& path) {
+    const std::wstring& name = path.native();
+    const bool unc = name.starts_with(kUncStart) || name.starts_with(L"//");
+    const bool drive = name.size() > 2 && name[1] == L':' && (name[2] == L'\\' || name[2] == L'/');
+    // Folders are limited to MAX_PATH less room for a file name in them.
+    if (name.size() < kShortPathLimit || !(unc || drive) || name.starts_with(kLongPrefix) ||
+        name.starts_with(kDevicePrefix)) {
+        return name;
+    }
+    // The long form is passed to the file system as it is: no "." or ".." and no forward slashes.
+    // A share's name ("\\server\share") goes after a prefix of its own.
+    const auto normal = [](const std::wstring& part) {
+        return std::filesystem::path(part).lexically_normal().make_preferred().native();
+    };
+    if (unc) {
+        return std::wstring(kLongUncPrefix) + normal(name.substr(kUncStart.size()));
+    }
+    return std::wstring(kLongPrefix) + normal(name);
+}
+
+}  // namespace zelvo

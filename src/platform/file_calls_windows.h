@@ -1,0 +1,50 @@
+#pragma once
+
+// Windows file calls made to cope with what a desktop PC does to files: other programs (virus
+// scanners, the search indexer, cloud sync) hold a file for a moment, and paths may be longer
+// than the old MAX_PATH limit.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace zelvo {
+
+// How long a file call keeps trying while another program holds the file, and the wait between
+// tries.
+constexpr uint32_t kFileBusyRetryMs = 1000;
+constexpr uint32_t kFileBusyStepMs = 100;
+
+// Whether a failed file call with this system error code is worth trying again shortly: the file
+// is held by another program for now (access denied, sharing or lock violation, or the replace
+// call unable to remove the file it replaces).
+bool IsFileBusyError(uint32_t code);
+
+// The waits between tries go through this function (a real sleep unless replaced); tests put
+// their own in, so they never sleep. Returns the function it replaces.
+using FileRetrySleep = std::function<void(uint32_t ms)>;
+FileRetrySleep SetFileRetrySleep(FileRetrySleep sleep);
+
+// Runs `attempt` (which gives ERROR_SUCCESS or the system error code of its failure) until it
+// succeeds, fails for a reason other than a busy file, or about kFileBusyRetryMs have been spent
+// waiting. Gives the last attempt's code.
+uint32_t RetryWhileFileBusy(const std::function<uint32_t()>& attempt);
+
+// What a replace of an existing file by the temporary file beside it calls for once it has
+// failed for good (a busy file already tried again through RetryWhileFileBusy).
+enum class ReplaceStep {
+    MoveIntoPlace,  // the old file is gone and the new data is in the temporary file: move it
+    KeepTemporary,  // a file is still at the name, the new data only in the temporary file
+    Abandon,        // nothing was changed: remove the temporary file, the old file stays
+};
+
+// The decision after ReplaceFileW failed with `code`; `targetExists` tells whether a file is
+// still at the replaced name.
+ReplaceStep StepAfterReplaceError(uint32_t code, bool targetExists);
+
+// `path` in the form the system's wide calls take: an absolute path longer than MAX_PATH in the
+// "\\?\" form (normalised, since that form is taken literally), any other path as it is.
+std::wstring SystemPath(const std::filesystem::path& path);
+
+}  // namespace zelvo
