@@ -214,5 +214,22 @@ TEST(WindowsFileCalls, AFileHeldShutForAMomentIsWaitedFor) {
     }
 }
 
+TEST(WindowsFileCalls, AFileAnotherProgramMayRenameIsReadAtOnce) {
+    const TempDir dir;
+    const std::filesystem::path file = dir / "synced.dat";
+    WriteFileBytes(file, {5, 6});
+    // As a sync program holds a file it may move away: every sharing allowed, deletion asked for.
+    const HANDLE held = ::CreateFileW(file.c_str(), GENERIC_READ | DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    RecordedSleeps sleeps;
+    const FileReadResult read = ReadInputFile(file, 10);
+    ::CloseHandle(held);
+    ASSERT_TRUE(read) << read.message;
+    EXPECT_EQ(read.bytes, (std::vector<uint8_t>{5, 6}));
+    EXPECT_TRUE(sleeps.waits.empty());
+}
+
 }  // namespace
 }  // namespace zelvo
