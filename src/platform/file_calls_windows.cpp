@@ -63,11 +63,15 @@ uint32_t RetryWhileFileBusy(const std::function<uint32_t()>& attempt) {
 }
 
 ReplaceStep StepAfterReplaceError(uint32_t code, bool targetExists) {
+    // The temporary file is only thrown away while the old file is still at its name: with the
+    // name free, whatever the call said, the new data belongs there.
+    if (!targetExists) {
+        return ReplaceStep::MoveIntoPlace;
+    }
+    // The replace got part way and may have left the file at the name changed: the temporary
+    // file is kept for the user.
     if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-        // The replace got part way: the temporary file is never thrown away here. With the old
-        // file gone from its name the new data belongs there; with a file still there it stays
-        // as it is and the temporary file is left for the user.
-        return targetExists ? ReplaceStep::KeepTemporary : ReplaceStep::MoveIntoPlace;
+        return ReplaceStep::KeepTemporary;
     }
     return ReplaceStep::Abandon;
 }

@@ -35,8 +35,9 @@ uint32_t RetryWhileFileBusy(const std::function<uint32_t()>& attempt);
 // failed for good (a busy file already tried again through RetryWhileFileBusy).
 enum class ReplaceStep {
     MoveIntoPlace,  // the old file is gone and the new data is in the temporary file: move it
-    KeepTemporary,  // a file is still at the name, the new data only in the temporary file
-    Abandon,        // nothing was changed: remove the temporary file, the old file stays
+    KeepTemporary,  // the replace got part way: a file is at the name, the new data only in the
+                    // temporary file, which is kept
+    Abandon,        // the old file is still at its name: remove the temporary file
 };
 
 // The decision after ReplaceFileW failed with `code`; `targetExists` tells whether a file is

@@ -60,17 +60,18 @@ TEST(WindowsFileCalls, EachErrorCodeDecidesRetryMoveOrKeep) {
         ReplaceStep withNameFree;
     };
     const std::vector<Case> cases = {
-        {ERROR_ACCESS_DENIED, true, ReplaceStep::Abandon, ReplaceStep::Abandon},
-        {ERROR_SHARING_VIOLATION, true, ReplaceStep::Abandon, ReplaceStep::Abandon},
-        {ERROR_LOCK_VIOLATION, true, ReplaceStep::Abandon, ReplaceStep::Abandon},
-        {ERROR_UNABLE_TO_REMOVE_REPLACED, true, ReplaceStep::Abandon, ReplaceStep::Abandon},
-        // The replace got part way: the temporary file is never thrown away.
+        {ERROR_ACCESS_DENIED, true, ReplaceStep::Abandon, ReplaceStep::MoveIntoPlace},
+        {ERROR_SHARING_VIOLATION, true, ReplaceStep::Abandon, ReplaceStep::MoveIntoPlace},
+        {ERROR_LOCK_VIOLATION, true, ReplaceStep::Abandon, ReplaceStep::MoveIntoPlace},
+        {ERROR_UNABLE_TO_REMOVE_REPLACED, true, ReplaceStep::Abandon, ReplaceStep::MoveIntoPlace},
+        // The replace got part way: the temporary file is never thrown away. Neither is it
+        // when the old file has gone from its name, whatever the call said.
         {ERROR_UNABLE_TO_MOVE_REPLACEMENT, false, ReplaceStep::KeepTemporary,
          ReplaceStep::MoveIntoPlace},
         {ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, false, ReplaceStep::KeepTemporary,
          ReplaceStep::MoveIntoPlace},
-        {ERROR_FILE_NOT_FOUND, false, ReplaceStep::Abandon, ReplaceStep::Abandon},
-        {ERROR_DISK_FULL, false, ReplaceStep::Abandon, ReplaceStep::Abandon},
+        {ERROR_FILE_NOT_FOUND, false, ReplaceStep::Abandon, ReplaceStep::MoveIntoPlace},
+        {ERROR_DISK_FULL, false, ReplaceStep::Abandon, ReplaceStep::MoveIntoPlace},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsFileBusyError(c.code), c.busy) << c.code;
