@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "platform/file_names.h"
+#include "platform/system_error_text.h"
+
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -74,6 +77,44 @@ ReplaceStep StepAfterReplaceError(uint32_t code, bool targetExists) {
         return ReplaceStep::KeepTemporary;
     }
     return ReplaceStep::Abandon;
+}
+
+uint32_t MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& file) {
+    const std::wstring source = SystemPath(temporary);
+    const std::wstring target = SystemPath(file);
+    return RetryWhileFileBusy([&] {
+        return ::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0
+                   ? ERROR_SUCCESS
+                   : ::GetLastError();
+    });
+}
+
+std::optional<std::string> ReplaceByTemporary(const std::filesystem::path& file,
+                                              const std::filesystem::path& temporary,
+                                              const std::function<uint32_t()>& replace) {
+    const uint32_t code = RetryWhileFileBusy(replace);
+    if (code == ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    const bool targetExists =
+        ::GetFileAttributesW(SystemPath(file).c_str()) != INVALID_FILE_ATTRIBUTES;
+    switch (StepAfterReplaceError(code, targetExists)) {
+        case ReplaceStep::MoveIntoPlace: {
+            // The old file is gone already: the temporary file holds the only copy of the data.
+            const uint32_t moved = MoveIntoPlace(temporary, file);
+            if (moved == ERROR_SUCCESS) {
+                return std::nullopt;
+            }
+            return SystemErrorText(moved) + "; the new contents are in " + Utf8FromPath(temporary);
+        }
+        case ReplaceStep::KeepTemporary:
+            return SystemErrorText(code) + "; the file there is left alone and the new contents " +
+                   "are in " + Utf8FromPath(temporary);
+        case ReplaceStep::Abandon:
+            break;
+    }
+    ::DeleteFileW(SystemPath(temporary).c_str());
+    return SystemErrorText(code);
 }
 
 std::wstring SystemPath(const std::filesystem::path& path) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zelvo {
@@ -43,6 +44,19 @@ enum class ReplaceStep {
 // The decision after ReplaceFileW failed with `code`; `targetExists` tells whether a file is
 // still at the replaced name.
 ReplaceStep StepAfterReplaceError(uint32_t code, bool targetExists);
+
+// Moves `temporary` to the name `file` (nothing is there), with the move written through to the
+// disk; a busy file is tried again. Gives ERROR_SUCCESS or the system's error code.
+uint32_t MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& file);
+
+// The last step of a save over an existing `file`: `replace` (ReplaceFileW in the program)
+// puts `temporary`, which holds the new data, in its place, and is tried again while the file is
+// busy. When it fails for good, StepAfterReplaceError decides what becomes of the temporary file;
+// the reason given then names the file that holds the new data when that is not `file`. Nothing
+// when the new data is at `file`.
+std::optional<std::string> ReplaceByTemporary(const std::filesystem::path& file,
+                                              const std::filesystem::path& temporary,
+                                              const std::function<uint32_t()>& replace);
 
 // `path` in the form the system's wide calls take: an absolute path longer than MAX_PATH in the
 // "\\?\" form (normalised, since that form is taken literally), any other path as it is.

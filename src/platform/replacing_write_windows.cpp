@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -129,16 +130,6 @@ bool WriteAll(HANDLE handle, std::span<const uint8_t> bytes) {
     return true;
 }
 
-// Moves the temporary file to the name of the file it stands for (nothing is there), with the
-// move written through to the disk.
-DWORD MoveIntoPlace(const std::wstring& temporary, const std::wstring& file) {
-    return RetryWhileFileBusy([&] {
-        return ::MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH) != 0
-                   ? ERROR_SUCCESS
-                   : ::GetLastError();
-    });
-}
-
 }  // namespace
 
 bool CanReplaceFile(const std::filesystem::path& path, std::string* error, bool* exists) {
@@ -177,7 +168,7 @@ bool WriteFileReplacing(const std::filesystem::path& path, std::span<const uint8
     const std::wstring target = SystemPath(file);
     const std::wstring source = SystemPath(temporary);
     if (!exists) {
-        code = MoveIntoPlace(source, target);
+        code = MoveIntoPlace(temporary, file);
         if (code != ERROR_SUCCESS) {
             ::DeleteFileW(source.c_str());
             return FailCode(error, path, code);
@@ -185,36 +176,13 @@ bool WriteFileReplacing(const std::filesystem::path& path, std::span<const uint8
         return true;
     }
     // The replace call keeps the old file's attributes and security on its successor.
-    code = RetryWhileFileBusy([&] {
+    const std::optional<std::string> reason = ReplaceByTemporary(file, temporary, [&] {
         return ::ReplaceFileW(target.c_str(), source.c_str(), nullptr,
                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
                    ? ERROR_SUCCESS
                    : ::GetLastError();
     });
-    if (code == ERROR_SUCCESS) {
-        return true;
-    }
-    const bool targetExists = ::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
-    switch (StepAfterReplaceError(code, targetExists)) {
-        case ReplaceStep::MoveIntoPlace: {
-            // The old file is gone already: the temporary file holds the only copy of the data.
-            const DWORD moved = MoveIntoPlace(source, target);
-            if (moved == ERROR_SUCCESS) {
-                return true;
-            }
-            return Fail(
-                error, path,
-                SystemErrorText(moved) + "; the new contents are in " + Utf8FromPath(temporary));
-        }
-        case ReplaceStep::KeepTemporary:
-            return Fail(error, path,
-                        SystemErrorText(code) + "; the file there is left alone and the new " +
-                            "contents are in " + Utf8FromPath(temporary));
-        case ReplaceStep::Abandon:
-            break;
-    }
-    ::DeleteFileW(source.c_str());
-    return FailCode(error, path, code);
+    return !reason || Fail(error, path, *reason);
 }
 
 }  // namespace zelvo

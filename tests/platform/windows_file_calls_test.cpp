@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,6 +154,94 @@ TEST(WindowsFileCalls, AFileLongerThanMaxPathIsSavedAndReadBack) {
     EXPECT_NE(::DeleteFileW(SystemPath(file).c_str()), 0);
     for (size_t i = folders.size() - 1; i > 0; --i) {
         EXPECT_NE(::RemoveDirectoryW(SystemPath(folders[i]).c_str()), 0);
+    }
+}
+
+TEST(WindowsFileCalls, AReplaceThatFailsLeavesTheDataInOneNamedFile) {
+    const std::vector<uint8_t> oldData = {1, 1};
+    const std::vector<uint8_t> newData = {2, 2, 2};
+    struct Case {
+        const char* what;
+        std::vector<DWORD> results;  // of the replace calls in turn
+        bool removeOld;              // the replace takes the old file away before it fails
+        bool holdTemporary;          // the temporary file is held shut throughout
+        std::vector<uint8_t> atFile;
+        bool temporaryKept;
+        bool reasonNamesTemporary;
+    };
+    const std::vector<Case> cases = {
+        {"old file gone, temporary moved in",
+         {ERROR_UNABLE_TO_MOVE_REPLACEMENT},
+         true,
+         false,
+         newData,
+         false,
+         false},
+        {"partial replace, old file still there",
+         {ERROR_UNABLE_TO_MOVE_REPLACEMENT_2},
+         false,
+         false,
+         oldData,
+         true,
+         true},
+        {"nothing changed", {ERROR_DISK_FULL}, false, false, oldData, false, false},
+        {"old file gone, temporary cannot move",
+         {ERROR_UNABLE_TO_MOVE_REPLACEMENT},
+         true,
+         true,
+         {},
+         true,
+         true},
+        {"held for a moment, then replaced",
+         {ERROR_SHARING_VIOLATION, ERROR_SUCCESS},
+         false,
+         false,
+         newData,
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        const std::filesystem::path file = dir / "profile.dat";
+        const std::filesystem::path temporary = dir / "profile.dat.Ab12Cd";
+        WriteFileBytes(file, oldData);
+        WriteFileBytes(temporary, newData);
+        const HANDLE held = c.holdTemporary
+                                ? ::CreateFileW(temporary.c_str(), GENERIC_READ, 0, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                : INVALID_HANDLE_VALUE;
+        size_t calls = 0;
+        RecordedSleeps sleeps;
+        const std::optional<std::string> reason = ReplaceByTemporary(file, temporary, [&] {
+            const DWORD result = c.results[std::min(calls++, c.results.size() - 1)];
+            if (c.removeOld) {
+                std::filesystem::remove(file);
+            }
+            if (result == ERROR_SUCCESS) {
+                std::filesystem::rename(temporary, file);
+            }
+            return result;
+        });
+        if (held != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(held);
+        }
+        EXPECT_EQ(calls, c.results.size());
+        EXPECT_EQ(reason.has_value(), c.atFile != newData);
+        if (c.atFile.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        } else {
+            EXPECT_EQ(ReadFileBytes(file), c.atFile);
+        }
+        EXPECT_EQ(std::filesystem::exists(temporary), c.temporaryKept);
+        if (c.temporaryKept) {
+            EXPECT_EQ(ReadFileBytes(temporary), newData);
+        }
+        if (reason) {
+            EXPECT_EQ(reason->find(Utf8FromPath(temporary)) != std::string::npos,
+                      c.reasonNamesTemporary)
+                << *reason;
+        }
     }
 }
 
