@@ -27,11 +27,6 @@ class ProgramArguments {
     std::vector<char*> pointers_;
 };
 
-// A window program on Windows starts without a console: when the one that started it has one, its
-// standard streams are joined to it, so "-c" and the start-up errors reach the user's terminal.
-// Nothing to do elsewhere.
-void UseParentConsole();
-
 // The program file that is running, or an empty path when the system will not say.
 std::filesystem::path RunningProgramFile();
 

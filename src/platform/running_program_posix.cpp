@@ -8,8 +8,6 @@ std::vector<std::string> ProgramArguments::SystemArguments(int argc, char** argv
     return std::vector<std::string>(argv, argv + argc);
 }
 
-void UseParentConsole() {}
-
 std::filesystem::path RunningProgramFile() {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -4,8 +4,6 @@
 // After windows.h, which it builds on.
 #include <shellapi.h>
 
-#include <cstdio>
-
 #include "platform/file_names.h"
 
 namespace zelvo {
@@ -22,16 +20,6 @@ std::vector<std::string> ProgramArguments::SystemArguments(int argc, char** argv
     }
     ::LocalFree(wide);
     return arguments;
-}
-
-void UseParentConsole() {
-    // A stream that already goes somewhere (a pipe, a file) is left alone.
-    if (::GetStdHandle(STD_OUTPUT_HANDLE) != nullptr ||
-        ::AttachConsole(ATTACH_PARENT_PROCESS) == 0) {
-        return;
-    }
-    std::freopen("CONOUT$", "w", stdout);
-    std::freopen("CONOUT$", "w", stderr);
 }
 
 std::filesystem::path RunningProgramFile() {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/broken_pipes.h"
+#include "platform/console.h"
 #include "platform/dll_search.h"
 #include "platform/running_program.h"
 #include "shell/cli/cli_globals.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
     zelvo::RestrictDllSearchToSystem();
     zelvo::IgnoreBrokenPipes();
+    const zelvo::Utf8ConsoleOutput utf8Console;
     using namespace zelvo::cli;
     zelvo::ProgramArguments arguments(argc, argv);
     CLI::App app{"zelvo-cli: configure Zelvo parachute-release boards from scripts", "zelvo-cli"};

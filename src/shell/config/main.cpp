@@ -11,6 +11,7 @@
 #include "devicelink/device_link.h"
 #include "platform/broken_pipes.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/diagnostics.h"
 #include "platform/dll_search.h"
 #include "platform/prompts.h"
@@ -52,7 +53,7 @@ int main(int systemArgc, char** systemArgv) {
     zelvo::RestrictDllSearchToSystem();
     using namespace zelvo;
     IgnoreBrokenPipes();
-    UseParentConsole();
+    ParentConsole console;
     ProgramArguments programArguments(systemArgc, systemArgv);
     int argc = programArguments.Count();
     char** argv = programArguments.Values();
@@ -99,7 +100,10 @@ int main(int systemArgc, char** systemArgv) {
     }
     Prompts& prompts = toolkit.StartPrompts();
     const ConfiguratorSetup setup{link, diagnostics, clock, workingDirectory, arguments};
-    auto runMainWindow = [&] { return toolkit.RunWindow(setup); };
+    auto runMainWindow = [&] {
+        console.Release();
+        return toolkit.RunWindow(setup);
+    };
 #else
     TerminalPrompts prompts;
     auto runMainWindow = [] {
