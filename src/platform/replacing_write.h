@@ -21,7 +21,10 @@ bool CanReplaceFile(const std::filesystem::path& path, std::string* error = null
 // file keeps its permission bits (and its owner where the system lets us). Whatever CanReplaceFile
 // refuses is left alone. When any step fails the temporary file is removed, the old file is left
 // as it was, the result is false and `error` (when given) says why, naming `path`: a failed save
-// never costs the user the file they had, and no other file in the folder is touched.
+// never costs the user the file they had, and no other file in the folder is touched. On Windows
+// a replace that got part way (the old file already gone from its name, or the system unable to
+// move the new one in) keeps the temporary file, and `error` names it: the new contents survive
+// in one named file.
 bool WriteFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                         std::string* error = nullptr);
 
