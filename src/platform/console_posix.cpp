@@ -10,12 +10,19 @@ Utf8ConsoleOutput::Utf8ConsoleOutput() = default;
 
 Utf8ConsoleOutput::~Utf8ConsoleOutput() = default;
 
-void Utf8ConsoleOutput::Restore() {}
+// Other systems' terminals take UTF-8 as they are: there is never a code page to put back.
+void Utf8ConsoleOutput::Restore() {
+    previousCodePage_ = 0;
+}
 
 ParentConsole::ParentConsole() = default;
 
 ParentConsole::~ParentConsole() = default;
 
-void ParentConsole::Release() {}
+// A program on another system keeps the terminal it was started from; nothing was attached.
+void ParentConsole::Release() {
+    holding_ = false;
+    previousCodePage_ = 0;
+}
 
 }  // namespace zelvo
