@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "backup/crc32.h"
+#include "backup/key_value_text.h"
 #include "platform/file_names.h"
 #include "platform/input_file.h"
 #include "platform/replacing_write.h"
@@ -53,17 +54,6 @@ bool IsDeviceName(std::string_view name) {
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return std::find(kWindowsDeviceNames.begin(), kWindowsDeviceNames.end(), stem) !=
            kWindowsDeviceNames.end();
-}
-
-// A value on one line of the info file.
-std::string OneLine(std::string_view value) {
-    std::string line(value);
-    for (char& c : line) {
-        if (static_cast<unsigned char>(c) < 0x20) {
-            c = '?';
-        }
-    }
-    return line;
 }
 
 // Backups of older versions, which have no sequence number, in the order they were made: by time,
@@ -229,89 +219,69 @@ std::string FormatBackupInfo(const BackupInfo& info) {
         {kInfoProgram, info.program},
     };
     for (const auto& [key, value] : fields) {
-        text += std::string(key) + "=" + OneLine(value) + "\n";
+        text += KeyValueLine(key, value);
     }
     if (info.sequence) {
-        text += std::string(kInfoSequence) + "=" + std::to_string(*info.sequence) + "\n";
+        text += KeyValueLine(kInfoSequence, std::to_string(*info.sequence));
     }
     if (info.areaCrc32) {
         char crc[16];
         std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(*info.areaCrc32));
-        text += std::string(kInfoAreaCrc32) + "=" + crc + "\n";
+        text += KeyValueLine(kInfoAreaCrc32, crc);
     }
     if (info.sets) {
-        text += std::string(kInfoSets) + "=" + std::to_string(*info.sets) + "\n";
+        text += KeyValueLine(kInfoSets, std::to_string(*info.sets));
     }
     if (info.verified) {
-        text += std::string(kInfoOutcome) + "=" + std::string(kOutcomeVerified) + "\n";
+        text += KeyValueLine(kInfoOutcome, kOutcomeVerified);
     }
     return text;
 }
 
 std::optional<BackupInfo> ParseBackupInfo(std::string_view text) {
-    const size_t headEnd = text.find('\n');
-    if (headEnd == std::string_view::npos || text.substr(0, headEnd) != kBackupInfoHead) {
-        return std::nullopt;
-    }
     BackupInfo info;
     bool haveType = false;
     bool haveAddress = false;
     bool haveSize = false;
-    size_t at = headEnd + 1;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        const size_t equals = line.find('=');
-        if (equals == std::string_view::npos) {
-            continue;
-        }
-        const std::string_view key = line.substr(0, equals);
-        const std::string value(line.substr(equals + 1));
-        if (key == kInfoOperation) {
-            info.operation = value;
-        } else if (key == kInfoTime) {
-            info.time = value;
-        } else if (key == kInfoBoardType && value.size() == 1) {
-            info.boardType = value[0];
-            haveType = true;
-        } else if (key == kInfoSerial) {
-            info.serial = value;
-        } else if (key == kInfoAddress) {
-            unsigned address = 0;
-            haveAddress = std::sscanf(value.c_str(), "%x", &address) == 1;
-            info.address = address;
-        } else if (key == kInfoSize) {
-            unsigned long size = 0;
-            haveSize = std::sscanf(value.c_str(), "%lu", &size) == 1;
-            info.size = size;
-        } else if (key == kInfoFirmware) {
-            info.firmware = value;
-        } else if (key == kInfoProgram) {
-            info.program = value;
-        } else if (key == kInfoSequence) {
-            info.sequence = ReadNumber<uint64_t>(value);
-            if (!info.sequence) {
-                return std::nullopt;
+    const bool read =
+        ForEachKeyValue(text, kBackupInfoHead, [&](std::string_view key, std::string_view field) {
+            const std::string value(field);
+            if (key == kInfoOperation) {
+                info.operation = value;
+            } else if (key == kInfoTime) {
+                info.time = value;
+            } else if (key == kInfoBoardType && value.size() == 1) {
+                info.boardType = value[0];
+                haveType = true;
+            } else if (key == kInfoSerial) {
+                info.serial = value;
+            } else if (key == kInfoAddress) {
+                unsigned address = 0;
+                haveAddress = std::sscanf(value.c_str(), "%x", &address) == 1;
+                info.address = address;
+            } else if (key == kInfoSize) {
+                unsigned long size = 0;
+                haveSize = std::sscanf(value.c_str(), "%lu", &size) == 1;
+                info.size = size;
+            } else if (key == kInfoFirmware) {
+                info.firmware = value;
+            } else if (key == kInfoProgram) {
+                info.program = value;
+            } else if (key == kInfoSequence) {
+                info.sequence = ReadNumber<uint64_t>(value);
+                return info.sequence.has_value();
+            } else if (key == kInfoAreaCrc32) {
+                info.areaCrc32 = ReadNumber<uint32_t>(value, 16);
+                return info.areaCrc32.has_value();
+            } else if (key == kInfoSets) {
+                info.sets = ReadNumber<size_t>(value);
+                return info.sets.has_value();
+            } else if (key == kInfoOutcome) {
+                info.verified = value == kOutcomeVerified;
             }
-        } else if (key == kInfoAreaCrc32) {
-            info.areaCrc32 = ReadNumber<uint32_t>(value, 16);
-            if (!info.areaCrc32) {
-                return std::nullopt;
-            }
-        } else if (key == kInfoSets) {
-            info.sets = ReadNumber<size_t>(value);
-            if (!info.sets) {
-                return std::nullopt;
-            }
-        } else if (key == kInfoOutcome) {
-            info.verified = value == kOutcomeVerified;
-        }
-    }
-    if (!haveType || !haveAddress || !haveSize) {
+            return true;
+        });
+    if (!read || !haveType || !haveAddress || !haveSize) {
         return std::nullopt;
     }
     return info;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "backup/backup_files.h"
+#include "backup/key_value_text.h"
 #include "platform/input_file.h"
 #include "platform/replacing_write.h"
 
@@ -35,16 +36,6 @@ std::string_view StateName(OperationState state) {
     return "started";
 }
 
-std::string OneLine(std::string_view value) {
-    std::string line(value);
-    for (char& c : line) {
-        if (static_cast<unsigned char>(c) < 0x20) {
-            c = '?';
-        }
-    }
-    return line;
-}
-
 }  // namespace
 
 bool IsOpen(const OperationRecord& record) {
@@ -72,50 +63,35 @@ std::string FormatOperationRecord(const OperationRecord& record) {
         {kKeyFinished, record.finished},
     };
     for (const auto& [key, value] : fields) {
-        text += std::string(key) + "=" + OneLine(value) + "\n";
+        text += KeyValueLine(key, value);
     }
     return text;
 }
 
 std::optional<OperationRecord> ParseOperationRecord(std::string_view text) {
-    const size_t headEnd = text.find('\n');
-    if (headEnd == std::string_view::npos || text.substr(0, headEnd) != kOperationRecordHead) {
-        return std::nullopt;
-    }
     OperationRecord record;
     bool haveState = false;
-    size_t at = headEnd + 1;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        const size_t equals = line.find('=');
-        if (equals == std::string_view::npos) {
-            continue;
-        }
-        const std::string_view key = line.substr(0, equals);
-        const std::string_view value = line.substr(equals + 1);
-        if (key == kKeyOperation) {
-            record.operation = value;
-        } else if (key == kKeyStarted) {
-            record.started = value;
-        } else if (key == kKeyBackup) {
-            record.backup = value;
-        } else if (key == kKeyFinished) {
-            record.finished = value;
-        } else if (key == kKeyState) {
-            for (const auto& [state, name] : kStateNames) {
-                if (name == value) {
-                    record.state = state;
-                    haveState = true;
-                }
-            }
-        }
-    }
-    if (!haveState || record.operation.empty() || record.backup.empty()) {
+    const bool read = ForEachKeyValue(text, kOperationRecordHead,
+                                      [&](std::string_view key, std::string_view value) {
+                                          if (key == kKeyOperation) {
+                                              record.operation = value;
+                                          } else if (key == kKeyStarted) {
+                                              record.started = value;
+                                          } else if (key == kKeyBackup) {
+                                              record.backup = value;
+                                          } else if (key == kKeyFinished) {
+                                              record.finished = value;
+                                          } else if (key == kKeyState) {
+                                              for (const auto& [state, name] : kStateNames) {
+                                                  if (name == value) {
+                                                      record.state = state;
+                                                      haveState = true;
+                                                  }
+                                              }
+                                          }
+                                          return true;
+                                      });
+    if (!read || !haveState || record.operation.empty() || record.backup.empty()) {
         return std::nullopt;
     }
     return record;
