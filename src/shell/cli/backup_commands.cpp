@@ -118,8 +118,16 @@ int RunRestore(CliSession& session, const RestoreOptions& options) {
         return kExitNoBoard;
     }
     CliWindow window(session, options.yes);
-    const RestoreResult result =
-        RestoreBackup(window.Context(), session.Backups(), *backup, options.force);
+    return RestoreExit(window,
+                       RestoreBackup(window.Context(), session.Backups(), *backup, options.force));
+}
+
+}  // namespace
+
+int RestoreExit(CliWindow& window, const RestoreResult& result) {
+    if (window.StoppedByUser()) {
+        return kExitFailed;
+    }
     switch (result.outcome) {
         case RestoreOutcome::Restored:
             std::printf("status: %s\n", window.StatusText().c_str());
@@ -134,8 +142,6 @@ int RunRestore(CliSession& session, const RestoreOptions& options) {
     std::fprintf(stderr, "%s\n", result.message.c_str());
     return kExitFailed;
 }
-
-}  // namespace
 
 void AddBackupCommands(CLI::App& app, CliGlobals& globals) {
     auto listOptions = std::make_shared<ListOptions>();

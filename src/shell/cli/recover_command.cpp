@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/cli/backup_commands.h"
 #include "shell/cli/cli_window.h"
 #include "shell/cli/exit_codes.h"
 #include "shell/cli/upgrade_commands.h"
@@ -57,26 +58,10 @@ int RunRecover(CliSession& session, bool yes) {
     }
     CliWindow window(session, yes);
     if (!window.GetPrompts().AskYesNo(pending->Question(), kRecoveryCaption, QuestionDefault::No)) {
-        std::fprintf(stderr, "Not confirmed; the board is unchanged\n");
+        std::fprintf(stderr, "%s\n", kDeclinedText);
         return kExitDeclined;
     }
-    const RestoreResult result = WriteBackSavedSettings(window.Context(), *backups, *pending);
-    if (window.StoppedByUser()) {
-        return kExitFailed;
-    }
-    switch (result.outcome) {
-        case RestoreOutcome::Restored:
-            std::printf("status: %s\n", window.StatusText().c_str());
-            return kExitDone;
-        case RestoreOutcome::Declined:
-            std::fprintf(stderr, "Not confirmed; the board is unchanged\n");
-            return kExitDeclined;
-        case RestoreOutcome::Refused:
-        case RestoreOutcome::Failed:
-            break;
-    }
-    std::fprintf(stderr, "%s\n", result.message.c_str());
-    return kExitFailed;
+    return RestoreExit(window, WriteBackSavedSettings(window.Context(), *backups, *pending));
 }
 
 }  // namespace
