@@ -102,11 +102,7 @@ TEST_F(CliRecovery, AnUpdateCutOffIsOfferedAgain) {
     const CliRun traced =
         RunCli(dir, "--simulate R --sim-state learn.sim --trace update-firmware --yes");
     ASSERT_EQ(traced.status, 0) << traced.err;
-    VirtualClock clock;
-    const sim::Board fresh(*sim::FindBoardPreset("R"), clock);
-    const std::vector<uint32_t> chunks =
-        test::CommitsTo(test::TracedReports(traced.err), fresh.GetBootloader().AreaBegin(),
-                        fresh.GetBootloader().AreaEnd());
+    const std::vector<uint32_t> chunks = test::ApplicationChunkCommits(traced.err, "R");
     ASSERT_GE(chunks.size(), 3u);
     std::filesystem::remove_all(dir / "state");
 

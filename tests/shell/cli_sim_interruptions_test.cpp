@@ -107,11 +107,7 @@ TEST(CliSimUnplug, AnUploadCutOffMidWayLeavesTheBoardInItsLoaderAtTheNextRun) {
     const CliRun traced =
         RunCli(dir, "--simulate R --sim-state learn.sim --trace update-firmware --yes");
     ASSERT_EQ(traced.status, 0) << traced.err;
-    VirtualClock clock;
-    const sim::Board fresh(*sim::FindBoardPreset("R"), clock);
-    const std::vector<uint32_t> chunks =
-        CommitsTo(TracedReports(traced.err), fresh.GetBootloader().AreaBegin(),
-                  fresh.GetBootloader().AreaEnd());
+    const std::vector<uint32_t> chunks = test::ApplicationChunkCommits(traced.err, "R");
     ASSERT_GE(chunks.size(), 3u);
 
     const CliRun cut = RunCli(dir, "--simulate R --sim-state r.sim --sim-unplug " +
@@ -153,11 +149,7 @@ TEST(CliSimSignals, HangUpAndQuitDuringAnUploadAreCountedAsInterrupts) {
     const CliRun traced =
         RunCli(dir, "--simulate R --sim-state learn.sim --trace update-firmware --yes");
     ASSERT_EQ(traced.status, 0) << traced.err;
-    VirtualClock clock;
-    const sim::Board fresh(*sim::FindBoardPreset("R"), clock);
-    const std::vector<uint32_t> chunks =
-        CommitsTo(TracedReports(traced.err), fresh.GetBootloader().AreaBegin(),
-                  fresh.GetBootloader().AreaEnd());
+    const std::vector<uint32_t> chunks = test::ApplicationChunkCommits(traced.err, "R");
     ASSERT_GE(chunks.size(), 2u);
     // In the second chunk, inside the chunk loop.
     const uint32_t held = chunks[0] + 2;

@@ -4,7 +4,9 @@
 
 #include "devicelink/protocol.h"
 #include "platform/byte_order.h"
+#include "platform/clock.h"
 #include "simboard/sim_board.h"
+#include "simboard/sim_presets.h"
 
 namespace zelvo::test {
 
@@ -50,6 +52,13 @@ std::vector<uint32_t> MemoryReportsTo(const std::vector<std::vector<uint8_t>>& r
 std::vector<uint32_t> CommitsTo(const std::vector<std::vector<uint8_t>>& reports, uint32_t begin,
                                 uint32_t end) {
     return MemoryReportsTo(reports, MEM_COMMIT | 0x01, begin, end);
+}
+
+std::vector<uint32_t> ApplicationChunkCommits(const std::string& trace, const std::string& preset) {
+    VirtualClock clock;
+    const sim::Board fresh(*sim::FindBoardPreset(preset), clock);
+    return CommitsTo(TracedReports(trace), fresh.GetBootloader().AreaBegin(),
+                     fresh.GetBootloader().AreaEnd());
 }
 
 }  // namespace zelvo::test

@@ -19,5 +19,8 @@ std::vector<uint32_t> MemoryReportsTo(const std::vector<std::vector<uint8_t>>& r
 // The same for the MEM_COMMIT reports.
 std::vector<uint32_t> CommitsTo(const std::vector<std::vector<uint8_t>>& reports, uint32_t begin,
                                 uint32_t end);
+// The numbers of the commits a traced update of a fresh `preset` board made to its application
+// area (the stretch its loader guards): the upload's chunks.
+std::vector<uint32_t> ApplicationChunkCommits(const std::string& trace, const std::string& preset);
 
 }  // namespace zelvo::test
