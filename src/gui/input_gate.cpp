@@ -9,7 +9,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include "gui/pending_layout.h"
+#include "gui/paint_now.h"
 
 namespace zelvo {
 
@@ -35,19 +35,6 @@ bool IsAction(const wxEvent& event) {
 
 wxEventLoopBase* ActiveLoop() {
     return wxEventLoopBase::GetActive();
-}
-
-// Paints now what the shown windows have waiting to be painted, rather than at the toolkit's
-// next frame. On the way it hands the display server what the program asked of it so far (a
-// closed dialog's unmapping among it), so that the server's answers are queued for the next
-// look at the events.
-void UpdateShownWindows() {
-    for (wxWindow* window : wxTopLevelWindows) {
-        if (window->IsShown()) {
-            LayOutPending(*window);
-            window->Update();
-        }
-    }
 }
 
 }  // namespace
@@ -112,8 +99,10 @@ void InputGate::PumpPaintOnly() {
         wxBeginBusyCursor();
     }
     // Closed windows leave the screen and the areas they uncover come back as exposures, which
-    // the yield below reads; the windows are then painted at once.
-    UpdateShownWindows();
+    // the yield below reads; the windows are then painted at once. Painting also hands the
+    // display server what the program asked of it so far (a closed dialog's unmapping among it),
+    // so that the server's answers are queued for the next look at the events.
+    PaintShownWindowsNow();
     // Input is let through to the toolkit here so that it is consumed now, by the filter below,
     // rather than kept back and delivered once the operation is over.
     const long categories = wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT;
@@ -124,7 +113,7 @@ void InputGate::PumpPaintOnly() {
         wxEventLoopActivator activate(temporary.get());
         temporary->YieldFor(categories);
     }
-    UpdateShownWindows();
+    PaintShownWindowsNow();
     pumping_ = false;
     if (!Busy()) {
         std::vector<std::function<void()>> actions;

@@ -99,8 +99,10 @@ void PictureWidget::OnPaint(wxPaintEvent&) {
         std::min(static_cast<double>(size.x) / natural.x, static_cast<double>(size.y) / natural.y);
     const wxSize shown(std::max(1, static_cast<int>(natural.x * scale)),
                        std::max(1, static_cast<int>(natural.y * scale)));
-    // Rendered at the screen's own pixel density, so it stays sharp when scaled.
-    const double density = GetDPIScaleFactor();
+    // Rendered at the screen's own pixel density, so it stays sharp when scaled: that is the
+    // content scale (2 on a GTK screen at 200 %). Windows programs that follow the display's DPI
+    // lay out in the screen's pixels (content scale 1), the layout being already larger there.
+    const double density = GetContentScaleFactor();
     wxBitmap bitmap = picture_.GetBitmap(
         wxSize(static_cast<int>(shown.x * density), static_cast<int>(shown.y * density)));
     bitmap.SetScaleFactor(density);

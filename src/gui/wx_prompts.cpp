@@ -8,6 +8,7 @@
 // After the base message dialog it derives from.
 #include <wx/generic/msgdlgg.h>
 
+#include "gui/paint_now.h"
 #include "gui/wx_text.h"
 
 namespace zelvo {
@@ -41,6 +42,8 @@ class UsersTurn {
 // ordinary widgets and it needs no owner.
 int ShowMessageBox(const std::string& text, const std::string& caption, long buttons) {
     const UsersTurn userTurn;
+    // The windows behind the box are painted before it takes over the events.
+    PaintShownWindowsNow();
     wxGenericMessageDialog box(nullptr, ToWx(text), ToWx(caption),
                                buttons | wxCENTRE | wxDIALOG_NO_PARENT);
     if ((buttons & wxYES_NO) != 0) {
