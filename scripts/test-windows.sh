@@ -30,10 +30,10 @@ trap 'rm -rf "$smoke"' EXIT
 program=$(realpath "$BUILD_DIR/bin/zelvo-cli.exe")
 (cd "$smoke" && wine "$program" --simulate R read -o x.dat && wine "$program" show x.dat | head -n 4)
 
-# The window program on a simulated board, in a virtual X server: its main window must come up,
-# found by its caption; the screenshot is kept for a look.
+# The window program on a simulated board, in a virtual X server large enough for 200 %: at
+# 100, 150 and 200 % scaling its window must paint in full; the screenshots are kept for a look.
 mkdir -p "$BUILD_DIR/screenshots"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/windows-window-smoke.sh \
+xvfb-run -a -s "-screen 0 2560x1600x24" bash scripts/windows-window-smoke.sh \
     "$(realpath "$BUILD_DIR/bin/zelvo-config.exe")" "$(realpath "$BUILD_DIR/screenshots")"
 echo "windows tests: $((SECONDS - started)) s" >&2
 bash scripts/windows-planted-dll.sh "$BUILD_DIR"
