@@ -78,6 +78,7 @@ FormPanel::FormPanel(wxWindow* parent, Form& form, InputGate& gate, const Pictur
         }
     }
     Place();
+    Bind(wxEVT_DPI_CHANGED, &FormPanel::OnDpiChanged, this);
     subscription_ = form_.Subscribe([this](const FormEvent& event) { OnFormEvent(event); });
     resyncToken_ = gate_.AddResync([this] { Resync(); });
 }
@@ -199,6 +200,25 @@ void FormPanel::Place() {
     if (grown && grown_) {
         grown_(pixelSize_);
     }
+}
+
+void FormPanel::OnDpiChanged(wxDPIChangedEvent& event) {
+    // The toolkit has scaled every font to the new display (moved to a screen of another
+    // scaling), and the dialog units follow them. What the texts needed at the old scale no
+    // longer holds: they are measured afresh.
+    controlFont_ = ControlFont(GetFont());
+    for (Placement& placement : placements_) {
+        placement.widget->SetFont(controlFont_);
+    }
+    PlaceAfresh();
+    event.Skip();
+}
+
+void FormPanel::PlaceAfresh() {
+    for (Placement& placement : placements_) {
+        placement.neededPixels = 0;
+    }
+    Place();
 }
 
 void FormPanel::PlaceLater() {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <wx/event.h>
 #include <wx/panel.h>
 
 #include "form/form.h"
@@ -33,7 +34,7 @@ using CommandHandler = std::function<void(uint16_t id, int notification)>;
 // (its label, or the longest entry of its list) does not fit its dialog-unit width is widened to
 // the width the toolkit asks for, and what lies right of it moves along (WidenedColumns). The
 // panel only ever grows: a list refilled with longer entries widens it again, shorter ones leave
-// it as it is.
+// it as it is. Moved to a display of another scaling, it is laid out anew at that scale.
 class FormPanel : public wxPanel {
   public:
     FormPanel(wxWindow* parent, Form& form, InputGate& gate, const PictureStore& pictures,
@@ -73,6 +74,10 @@ class FormPanel : public wxPanel {
     void Place();
     // Places again once the current command and its changes are over.
     void PlaceLater();
+    // Places again in the dialog units of the fonts the toolkit scaled to the new display.
+    void OnDpiChanged(wxDPIChangedEvent& event);
+    // Places with what the texts need now, forgetting the widths they needed before.
+    void PlaceAfresh();
     wxWindow* MakeWidget(const Control& control, const wxPoint& position, const wxSize& size);
     void BindActions(const Control& control, wxWindow* widget);
     void Apply(const Control& control, FormChange what);

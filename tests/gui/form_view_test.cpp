@@ -15,6 +15,8 @@
 
 #include "form/status_line.h"
 #include "form/templates.h"
+#include "gui/dialog_font.h"
+#include "gui/form_panel.h"
 #include "gui/form_view.h"
 #include "gui/gui_support.h"
 #include "gui/input_gate.h"
@@ -242,6 +244,52 @@ TEST_F(MainWindowTest, AClickMadeDuringAnOperationNeverRuns) {
     onCommand = nullptr;
     ClickOn(target);
     EXPECT_TRUE(RunUntil([&] { return Commanded(18458); }));
+}
+
+// Moved to a screen of another scaling, the toolkit scales the fonts and tells the window; the
+// layout then follows the new dialog units, and coming back restores it exactly.
+TEST_F(MainWindowTest, ADisplayOfAnotherScalingLaysTheWindowOutAnew) {
+    FormPanel& panel = view->Panel();
+    // The dialog units are measured with the window's font; the widgets write with the panel's.
+    // As on Windows, the toolkit has scaled the fonts when the window hears of the change.
+    const wxFont windowFont = view->GetFont();
+    const wxFont panelFont = panel.GetFont();
+    const wxSize originalSize = panel.FormPixelSize();
+    const auto changeDisplay = [&](double scale, int oldDpi, int newDpi) {
+        wxFont font = windowFont;
+        font.SetFractionalPointSize(windowFont.GetFractionalPointSize() * scale);
+        view->SetFont(font);
+        font = panelFont;
+        font.SetFractionalPointSize(panelFont.GetFractionalPointSize() * scale);
+        panel.SetFont(font);
+        for (const auto& [id, widget] : panel.Widgets()) {
+            widget->SetFont(ControlFont(font));
+        }
+        RunFor(50);
+        wxDPIChangedEvent event(wxSize(oldDpi, oldDpi), wxSize(newDpi, newDpi));
+        event.SetEventObject(&panel);
+        panel.GetEventHandler()->ProcessEvent(event);
+        RunFor(50);
+    };
+
+    changeDisplay(1.25, 96, 120);
+    const wxSize largerSize = panel.FormPixelSize();
+    EXPECT_NEAR(static_cast<double>(largerSize.x) / originalSize.x, 1.25, 0.15);
+    EXPECT_NEAR(static_cast<double>(largerSize.y) / originalSize.y, 1.25, 0.15);
+    EXPECT_GE(view->GetClientSize().x, largerSize.x);
+    for (const Control& control : forms.Main().Controls()) {
+        wxWindow* widget = panel.Widget(control.id);
+        if (widget == nullptr || control.kind == ControlKind::Choice) {
+            continue;
+        }
+        SCOPED_TRACE(control.id);
+        EXPECT_EQ(widget->GetPosition().y, DialogPoint(control.rect).y);
+        EXPECT_EQ(widget->GetFont().GetFractionalPointSize(),
+                  ControlFont(panel.GetFont()).GetFractionalPointSize());
+    }
+
+    changeDisplay(1.0, 120, 96);
+    EXPECT_EQ(panel.FormPixelSize(), originalSize);
 }
 
 TEST_F(MainWindowTest, ScreenshotsOfBothLayouts) {
