@@ -25,9 +25,7 @@ bool RunChunkLoop(UpgradeContext& context, const ChunkLoop& loop, std::span<cons
         }
         if (address >= nextErase) {
             if (loop.showEraseAddress && context.diagnostics.On()) {
-                char text[32];
-                std::snprintf(text, sizeof text, "Addr %x", address);
-                progress.SetText(text);
+                progress.SetText(ErasingAddressText(address));
             }
             context.flashChanged = true;
             if (!link.USBFlashCommand(MEM_ERASE, {}, address, 0)) {

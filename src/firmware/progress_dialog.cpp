@@ -1,10 +1,23 @@
 #include "firmware/progress_dialog.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "form/templates.h"
 
 namespace zelvo {
+
+std::string UpdatingText(int32_t bytes) {
+    char text[48];
+    std::snprintf(text, sizeof text, "Updating %d bytes", bytes);
+    return text;
+}
+
+std::string ErasingAddressText(uint32_t address) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Addr %x", address);
+    return text;
+}
 
 ProgressDialog::ProgressDialog(ProgressHost* host, const Diagnostics& diagnostics)
     : host_(host), form_(BuildForm(ProgressDialogTemplate())) {

@@ -10,6 +10,13 @@ namespace zelvo {
 
 class ProgressDialog;
 
+// What the progress window shows while the board restarts after an upload.
+inline constexpr const char* kRestartingMicrocontrollerText = "Restarting microcontroller";
+// "Updating %d bytes", as the progress window shows an upload's size.
+std::string UpdatingText(int32_t bytes);
+// "Addr %x", the address an upload erases next (with the diagnostics on).
+std::string ErasingAddressText(uint32_t address);
+
 // Whoever shows the progress of an upload: the GUI puts a window over the dialog's Form,
 // zelvo-cli draws a bar on the terminal. Changes reach it through the Form's subscribers.
 class ProgressHost {

@@ -9,6 +9,7 @@
 #include "firmware/intel_hex.h"
 #include "firmware/markers.h"
 #include "firmware/upload_engine.h"
+#include "form/status_line.h"
 #include "form/templates.h"
 
 namespace zelvo {
@@ -141,7 +142,7 @@ bool DeleteInfoBlock(UpgradeContext& context, const UpgradeRequest& request) {
         return false;
     }
     DeviceLink& link = context.link;
-    context.mainWindow.SetText(kStatusLineId, "Erasing...");
+    context.mainWindow.SetText(kStatusLineId, kErasingText);
     if (!link.USBFlashCommand(MEM_CONTROL, {}, kControlProgramming, 0)) {
         context.NoteFailure("The board did not switch into update mode to clear its info block.",
                             context.StateBeforeErase());

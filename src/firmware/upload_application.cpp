@@ -93,12 +93,6 @@ Left LeaveProgramming(UpgradeContext& context, const ApplicationLayout& layout, 
 
 }  // namespace
 
-std::string UpdatingText(int32_t bytes) {
-    char text[48];
-    std::snprintf(text, sizeof text, "Updating %d bytes", bytes);
-    return text;
-}
-
 bool UploadApplication(UpgradeContext& context, const std::string& /*title*/, FirmwareImage& image,
                        uint32_t flags) {
     const ApplicationLayout layout = ApplicationLayoutFor(context.link.Identity());

@@ -3,6 +3,7 @@
 #include "firmware/checksum_store.h"
 #include "firmware/chunk_loop.h"
 #include "firmware/upload_engine.h"
+#include "form/status_line.h"
 #include "form/templates.h"
 
 namespace zelvo {

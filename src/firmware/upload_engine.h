@@ -32,13 +32,6 @@ bool UploadBootloader(UpgradeContext& context, const std::string& title,
 // MEM_RESTART; true when it was sent.
 bool RestartBoard(DeviceLink& link);
 
-// What the status line shows while the board restarts.
-inline constexpr const char* kRestartingText = "Restarting...";
-// What the progress window shows while the board restarts after an upload.
-inline constexpr const char* kRestartingMicrocontrollerText = "Restarting microcontroller";
-// "Updating %d bytes", as the progress window shows an upload's size.
-std::string UpdatingText(int32_t bytes);
-
 // Control word that 'V' boards (and boards with 0x7F as serial character 1) need once their
 // bootloader has changed; it also finishes the conversion of a 'W' board into a 'V' board.
 inline constexpr uint32_t kControlBootloaderChanged = 0x00200002;

@@ -9,6 +9,19 @@ namespace zelvo {
 
 constexpr uint8_t kStatusTextCount = 11;
 
+// What the status line shows besides a status code's text, for every window and command.
+inline constexpr const char* kReadingProfilesText = "Reading profiles...";
+inline constexpr const char* kWritingProfilesText = "Writing profiles...";
+// A read that found no profiles on the board.
+inline constexpr const char* kNoDataText = "No data";
+// While the board restarts.
+inline constexpr const char* kRestartingText = "Restarting...";
+// While an update erases the board's info block.
+inline constexpr const char* kErasingText = "Erasing...";
+// The diagnostics switched on from the keyboard, and the MULTI-AV variant of them.
+inline constexpr const char* kDebugOnText = "Debug On";
+inline constexpr const char* kDebugMultiAvText = "Debug MULTI-AV";
+
 // The text of bits 0-6 of the code. Indices without a text of their own read "Undefined".
 const char* StatusText(StatusCode code);
 

@@ -31,9 +31,6 @@ inline constexpr const char* kTotalClearQuestionText =
 inline constexpr const char* kTotalClearQuestionCaption = "Total Clear to Device";
 inline constexpr const char* kWriteFailedText = "Write to Device failed\nTry to re-plug a device";
 inline constexpr const char* kWriteFailedCaption = "Write Error";
-inline constexpr const char* kReadingProfilesText = "Reading profiles...";
-inline constexpr const char* kWritingProfilesText = "Writing profiles...";
-inline constexpr const char* kNoDataText = "No data";
 inline constexpr const char* kBackupErrorCaption = "Backup Error";
 inline constexpr const char* kAreaUnreadableText =
     "The board's settings could not be read, so no backup of them could be made.\n\nNothing on "

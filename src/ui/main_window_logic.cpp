@@ -1,6 +1,7 @@
 #include "ui/main_window_logic.h"
 
 #include "devicelink/board_pin.h"
+#include "form/status_line.h"
 #include "form/templates.h"
 #include "ui/diagnostics_start.h"
 #include "ui/main_window_logic_internal.h"

@@ -30,8 +30,6 @@ inline constexpr const char* kClearBindingQuestion = "Clear stored binding ID?";
 inline constexpr const char* kClearBindingCaption = "Clear Binding";
 inline constexpr const char* kNoBoardForRestoreText =
     "No board found: plug in the board whose backup you want to write back.";
-inline constexpr const char* kDebugOnText = "Debug On";
-inline constexpr const char* kDebugMultiAvText = "Debug MULTI-AV";
 
 // The services of the program the main window works through, all owned by the caller.
 struct MainWindowServices {
