@@ -1,7 +1,5 @@
 #include "shell/cli/setting_names.h"
 
-#include <algorithm>
-
 namespace zelvo::cli {
 
 std::span<const NamedSetting* const> NamedSettings() {
