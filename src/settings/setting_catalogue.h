@@ -59,10 +59,12 @@ enum class EnabledBy : uint8_t {
 struct SettingRow {
     std::string_view name;       // as scripts and JSON name it: "hold-time"
     std::string_view fieldName;  // the record's field as `show` labels it: "HoldTime"
-    SettingCode code = 0;        // the control that edits it; 0 for none or a group of boxes
-    uint8_t slot = 0;            // meaningful only where hasSlot
-    bool hasSlot = false;        // false for what only the record holds (set number, flags)
-    uint8_t offset = 0;          // in the record
+    // The choice the window fills for it or, without one, its slider; 0 for none or a group of
+    // check boxes. Its slot is the setting's.
+    SettingCode code = 0;
+    uint8_t slot = 0;      // meaningful only where hasSlot
+    bool hasSlot = false;  // false for what only the record holds (set number, flags)
+    uint8_t offset = 0;    // in the record
     RecordPart part = RecordPart::None;
     SetScope sets = SetScope::EverySet;
     ChoiceFill fill = ChoiceFill::None;
