@@ -1,75 +1,65 @@
 #include "settings/choice_lists.h"
 
 #include <string>
+#include <vector>
 
 #include "form/camera_controls.h"
-#include "form/parachute_controls.h"
-#include "form/templates.h"
 #include "settings/servo_units.h"
+#include "settings/setting_catalogue.h"
 
 namespace zelvo {
 namespace {
 
-struct ChoiceSource {
-    SettingCode code;
-    const OptionList* list;
-    std::string_view suffix;
-};
+// The choices of the catalogue filled in the same way, in catalogue order.
+std::vector<const SettingRow*> ChoicesFilled(ChoiceFill fill) {
+    std::vector<const SettingRow*> choices;
+    for (const SettingRow& setting : SettingCatalogue()) {
+        if (setting.fill == fill && setting.code != 0) {
+            choices.push_back(&setting);
+        }
+    }
+    return choices;
+}
 
-struct DeviceChoice {
-    SettingCode code;
-    DeviceOption option;
-};
+// The device's own lists, and the fixed lists refilled together with them although every device
+// offers them alike.
+const std::vector<const SettingRow*>& DeviceChoices() {
+    static const std::vector<const SettingRow*> choices = ChoicesFilled(ChoiceFill::Device);
+    return choices;
+}
 
-constexpr DeviceChoice kDeviceChoices[] = {
-    {kIsoChoice, DeviceOption::Iso},
-    {kProgramChoice, DeviceOption::Program},
-    {kAvChoice, DeviceOption::Aperture},
-    {kFocusChoice, DeviceOption::Focus},
-    {kZoomChoice, DeviceOption::Zoom},
-    {kMethodChoice, DeviceOption::Method},
-    {kModeChoice, DeviceOption::Mode},
-    {kWhiteBalanceChoice, DeviceOption::WhiteBalance},
-    {kImageSizeChoice, DeviceOption::ImageSize},
-    {kQualityChoice, DeviceOption::Quality},
-};
+const std::vector<const SettingRow*>& DeviceRefillFixed() {
+    static const std::vector<const SettingRow*> choices = ChoicesFilled(ChoiceFill::WithDevice);
+    return choices;
+}
 
-// Refilled together with the device's lists although every device offers them alike.
-const ChoiceSource kDeviceRefillFixed[] = {
-    {kHoldTimeChoice, &HoldTimeOptions, ""},         {kTotalShotsChoice, &TotalShotsOptions, ""},
-    {kIntervalChoice, &IntervalOptions, ""},         {kDurationChoice, &DurationOptions, ""},
-    {kStartupDelayChoice, &StartupDelayOptions, ""},
-};
+// The position choices are left to FillPositionChoices.
+const std::vector<const SettingRow*>& FixedChoices() {
+    static const std::vector<const SettingRow*> choices = ChoicesFilled(ChoiceFill::Fixed);
+    return choices;
+}
 
-// The position choices of kServoPositionChoices are left to FillPositionChoices.
-const ChoiceSource kFixedChoices[] = {
-    {0xC011, &PositionDegreeOptions, "\u00B0"}, {0xC012, &ApplyTimeOptions, " s"},
-    {0xC015, &PositionDegreeOptions, "\u00B0"}, {0xC016, &PositionDegreeOptions, "\u00B0"},
-    {0xC017, &PositionDegreeOptions, "\u00B0"}, {kShotsAtStepChoice, &ShotsAtStepOptions, ""},
-    {kFirstDelayChoice, &DelayOptions, " s"},   {kSecondDelayChoice, &DelayOptions, " s"},
-    {kCh1ModeChoice, &Ch1ModeOptions, ""},      {0xC330, &SbusChannelOptions, ""},
-    {0xE331, &SbusChannelOptions, ""},          {0xC332, &SbusChannelOptions, ""},
-    {0xE333, &SbusChannelOptions, ""},          {0xC334, &SbusChannelOptions, ""},
-    {0xE335, &SbusChannelOptions, ""},          {kCutoffVoltageChoice, &CutoffVoltageOptions, ""},
-};
-
-void Refill(Form& window, const ChoiceSource& choice) {
+void Refill(Form& window, const SettingRow& choice, const OptionList* list) {
     window.ClearItems(choice.code);
-    FillChoiceList(window, choice.code, choice.list, choice.suffix);
+    FillChoiceList(window, choice.code, list, choice.unit);
 }
 
 }  // namespace
+
+std::string ChoiceItemText(std::string_view text, std::string_view suffix) {
+    std::string shown(text);
+    const signed char first = text.empty() ? 0 : static_cast<signed char>(text.front());
+    if (first < 'A') {
+        shown += suffix;
+    }
+    return shown;
+}
 
 void FillChoiceList(Form& window, SettingCode code, const OptionList* list,
                     std::string_view suffix) {
     if (list != nullptr) {
         for (const OptionEntry& row : *list) {
-            std::string text(row.text);
-            const signed char first = text.empty() ? 0 : static_cast<signed char>(text[0]);
-            if (first < 'A') {
-                text += suffix;
-            }
-            window.AddItem(code, text, row.value);
+            window.AddItem(code, ChoiceItemText(row.text, suffix), row.value);
         }
     }
     window.SetSelection(code, 0);
@@ -101,25 +91,25 @@ void FillDeviceListChoice(Form& window, size_t deviceRow) {
 void FillDeviceChoices(Form& window, size_t deviceRow) {
     const auto devices = DeviceList();
     const DeviceListEntry* device = deviceRow < devices.size() ? &devices[deviceRow] : nullptr;
-    for (const DeviceChoice& choice : kDeviceChoices) {
-        Refill(window,
-               {choice.code, device != nullptr ? device->List(choice.option) : nullptr, ""});
+    for (const SettingRow* choice : DeviceChoices()) {
+        Refill(window, *choice, device != nullptr ? SettingOptions(*choice, *device) : nullptr);
     }
-    for (const ChoiceSource& choice : kDeviceRefillFixed) {
-        Refill(window, choice);
+    for (const SettingRow* choice : DeviceRefillFixed()) {
+        Refill(window, *choice, choice->list);
     }
 }
 
 void FillFixedChoices(Form& window) {
-    for (const ChoiceSource& choice : kFixedChoices) {
-        Refill(window, choice);
+    for (const SettingRow* choice : FixedChoices()) {
+        Refill(window, *choice, choice->list);
     }
     FillPositionChoices(window, true);
 }
 
 void InitComboBoxes(Form& mainWindow) {
-    mainWindow.ClearItems(kDefaultProfileChoiceId);
-    FillChoiceList(mainWindow, kDefaultProfileChoiceId, &DefaultProfileOptions, "");
+    for (const SettingRow* choice : ChoicesFilled(ChoiceFill::MainWindow)) {
+        Refill(mainWindow, *choice, choice->list);
+    }
 }
 
 }  // namespace zelvo

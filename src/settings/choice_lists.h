@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "form/form.h"
@@ -10,9 +11,13 @@
 
 namespace zelvo {
 
-// Appends one item per row of `list` (none when it is absent) and selects item 0. A row whose text
-// starts below 'A' as a signed character gets `suffix`, so numbers read "-140°" while "None"
-// stays bare; UTF-8 lead bytes count as below 'A' too.
+// The text a choice shows for an option row: `suffix` appended when the text starts below 'A' as a
+// signed character, so numbers read "-140°" while "None" stays bare; UTF-8 lead bytes count as
+// below 'A' too.
+std::string ChoiceItemText(std::string_view text, std::string_view suffix);
+
+// Appends one item per row of `list` (none when it is absent), each as ChoiceItemText shows it,
+// and selects item 0.
 void FillChoiceList(Form& window, SettingCode code, const OptionList* list,
                     std::string_view suffix);
 

@@ -8,6 +8,7 @@
 #include "form/parachute_controls.h"
 #include "form/templates.h"
 #include "settings/choice_lists.h"
+#include "settings/control_modes.h"
 #include "settings/servo_units.h"
 #include "settings/setting_layouts.h"
 #include "settings/setting_rules.h"
@@ -121,7 +122,7 @@ void FormSettingControls::RefreshCheckBoxes(Form& window, SettingSlots& slots, u
         window.SetCheck(code, (slots[slot] & mask) != 0);
     }
     if (slot == kSlotControlMode) {
-        ShowSbusLayout(window, slots[kSlotControlMode] == 96);
+        ShowSbusLayout(window, slots[kSlotControlMode] == control_mode::kSbus);
     } else if (slot == kSlotOptionFlags) {
         ApplyOptionFlagRules(window, slots);
     } else if (slot == kSlotServoUnitFlag) {

@@ -2,6 +2,7 @@
 
 #include "settings/option_tables.h"
 #include "settings/profile_sets.h"
+#include "settings/setting_catalogue.h"
 
 namespace zelvo {
 namespace {
@@ -31,29 +32,8 @@ constexpr LoadStep kLoadOrder[] = {
 
 // The value the record holds for `slot`.
 uint16_t FieldValue(const ProfileSet& record, uint8_t slot) {
-    for (const ProfileField& field : ProfileSetFields()) {
-        switch (field.type) {
-            case ProfileFieldType::Word:
-                if (field.slot == slot) {
-                    return record.Word(field.offset);
-                }
-                break;
-            case ProfileFieldType::Byte:
-                if (field.slot == slot) {
-                    return record.bytes[field.offset];
-                }
-                break;
-            case ProfileFieldType::NibblePair:
-                if (field.slot == slot) {
-                    return record.bytes[field.offset] & 0x0F;
-                }
-                if (field.highSlot == slot) {
-                    return record.bytes[field.offset] >> 4;
-                }
-                break;
-        }
-    }
-    return 0;
+    const SettingRow* setting = SettingOfSlot(slot);
+    return setting != nullptr ? static_cast<uint16_t>(ReadSettingField(record, *setting)) : 0;
 }
 
 }  // namespace
@@ -81,9 +61,9 @@ bool LoadProfileSet(ProfileBank& bank, std::span<const uint8_t> data, int set,
 
     SettingSlots& slots = bank.slots[set];
     if (set == 0) {
-        slots[kSlotDefaultProfile] = record.BankFlags() & 0x0F;
+        slots[kSlotDefaultProfile] = FieldValue(record, kSlotDefaultProfile);
         controls.RefreshSetting(0, slots, kSlotDefaultProfile, kRefreshLabels);
-        slots[kSlotServoUnitFlag] = record.BankFlags() & 0xF0;
+        slots[kSlotServoUnitFlag] = FieldValue(record, kSlotServoUnitFlag);
         controls.RefreshSetting(0, slots, kSlotServoUnitFlag, kRefreshCheckBoxes);
     }
 

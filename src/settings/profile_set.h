@@ -5,25 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string_view>
 
 namespace zelvo {
-
-// How a field of the stored record holds its slot: a little-endian 16-bit word, the slot's low
-// byte, or two slots as the low and the high nibble of one byte.
-enum class ProfileFieldType : uint8_t { Word, Byte, NibblePair };
-
-struct ProfileField {
-    std::string_view name;
-    uint8_t offset = 0;
-    ProfileFieldType type = ProfileFieldType::Word;
-    uint8_t slot = 0;
-    uint8_t highSlot = 0;  // the high nibble's slot; only for a nibble pair
-};
-
-// The fields that are packed from and loaded into slots, in record order. Bytes 0-1, the device
-// code at offset 10 and the reserved bytes are not among them.
-std::span<const ProfileField> ProfileSetFields();
 
 // The board's stored form of one profile: 80 bytes, little-endian, fields back to back.
 struct ProfileSet {

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "platform/prompts.h"
+#include "settings/control_modes.h"
 #include "settings/setting_slots.h"
 
 namespace zelvo {
@@ -45,7 +46,8 @@ bool ApplyServoDefaults(ProfileBank& bank, int set, Prompts& prompts, SettingCon
     }
     SettingSlots& slots = bank.slots[set];
     const uint16_t mode = slots[kSlotControlMode];
-    const bool radioRig = mode == 11 || mode == 82;
+    const bool radioRig =
+        mode == control_mode::kButtonRadioTiltPan || mode == control_mode::kCustom18TwoTilt;
     const std::span<const DefaultValue> defaults =
         radioRig ? std::span<const DefaultValue>(kRadioRigDefaults) : kDefaults;
     for (const DefaultValue& entry : defaults) {

@@ -6,6 +6,7 @@
 #include "settings/choice_lists.h"
 #include "settings/option_tables.h"
 #include "settings/profile_bank.h"
+#include "settings/setting_catalogue.h"
 
 namespace zelvo {
 namespace {
@@ -53,9 +54,9 @@ void FillPositionChoices(Form& window, bool degrees) {
     for (SettingCode code : kServoPositionChoices) {
         window.ClearItems(code);
         if (degrees) {
-            FillChoiceList(window, code, &PositionDegreeOptions, "\u00B0");
+            FillChoiceList(window, code, &PositionDegreeOptions, kDegreesSuffix);
         } else {
-            FillChoiceList(window, code, &PositionMsOptions, "ms");
+            FillChoiceList(window, code, &PositionMsOptions, kMillisecondsSuffix);
         }
     }
 }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "form/camera_controls.h"
 #include "form/parachute_controls.h"
 #include "form/templates.h"
 #include "settings/choice_lists.h"
+#include "settings/control_modes.h"
 #include "settings/option_tables.h"
 #include "settings/setting_layouts.h"
 #include "settings/setting_slots.h"
@@ -15,9 +18,11 @@
 namespace zelvo {
 namespace {
 
-constexpr uint16_t kMethodUsbPtp = 1;
-constexpr uint16_t kMethodMulti = 25;  // "MULTI+PTP"
-constexpr uint16_t kModeTrailMaster = 110;
+using namespace control_mode;
+using namespace control_method;
+
+// Method 41 is in no device's list, but the boards take it as a LANC method all the same.
+constexpr uint16_t kLancMethods[] = {kLanc, kLancUsbIr, kLancAv, 41};
 
 // Exposure choices.
 // A camera's shutter speed shares its choice with the parachute's hold time.
@@ -39,7 +44,74 @@ constexpr uint16_t kLastTiltLabel = 0x0717;
 constexpr uint16_t kPanStepsSlider = 0x8722;
 constexpr uint16_t kPanStepsLabel = 0x0722;
 
-// The CH0 servo controls, which a LANC camera uses for its two commands.
+// What a control mode does to the page, beyond what every mode resets.
+enum class ModeRule : uint8_t {
+    DeviceMessages,       // the board's messages
+    TiltPanAndShooting,   // tilt and pan servos, the shooting choices, shots and CH1 mode
+    PanAndShooting,       // as above without the tilt servo
+    FourTiltPositions,    // four tilt positions and no pan steps
+    Intervalometer,       // interval, shots and CH1 mode
+    LastTiltAndMessages,  // the fifth tilt position, and the board's messages
+    PirWithLanc,          // the fifth tilt position without its test, LANC commands, messages
+    LancAndMessages,      // LANC commands and the board's messages
+    SbusChannels,         // the S.BUS channels in place of the intervalometer
+    LastTilt,             // the fifth tilt position
+    TrailMaster,          // duration and interval
+};
+
+struct ModeRuleRow {
+    uint16_t mode;
+    ModeRule rule;
+};
+
+constexpr ModeRuleRow kModeRules[] = {
+    {kManualRcShootZoom, ModeRule::DeviceMessages},
+    {kManualRcExecute, ModeRule::DeviceMessages},
+    {kManualRcPulseOut, ModeRule::DeviceMessages},
+    {kCustom9PwmInput, ModeRule::DeviceMessages},
+    {kPwmTester, ModeRule::DeviceMessages},
+    {kButtonRadioTiltPan, ModeRule::TiltPanAndShooting},
+    {kAutoHoverV, ModeRule::TiltPanAndShooting},
+    {kDevelopmentHoverZ, ModeRule::TiltPanAndShooting},
+    {kHoverManual, ModeRule::TiltPanAndShooting},
+    {kButtonRadioHoverV, ModeRule::TiltPanAndShooting},
+    {kRcRadioHoverV, ModeRule::TiltPanAndShooting},
+    {kRcRadioHoverS, ModeRule::TiltPanAndShooting},
+    {kCustom5TiltPanRoll, ModeRule::TiltPanAndShooting},
+    {kCustom6HoverS, ModeRule::TiltPanAndShooting},
+    {kPanorama, ModeRule::PanAndShooting},
+    {kButtonRadioTilt, ModeRule::FourTiltPositions},
+    {kDevelopmentWifiDv, ModeRule::FourTiltPositions},
+    {kCustom18TwoTilt, ModeRule::FourTiltPositions},
+    {kFixedServos, ModeRule::FourTiltPositions},
+    {kIntervalometer, ModeRule::Intervalometer},
+    {kWired, ModeRule::LastTiltAndMessages},
+    {kCustom19AperturePot, ModeRule::LastTiltAndMessages},
+    {kWiredPir, ModeRule::PirWithLanc},
+    {kRcSmoothZoom, ModeRule::LancAndMessages},
+    {kSbus, ModeRule::SbusChannels},
+    {kCustom25Bs6, ModeRule::LastTilt},
+    {kCustom26Bs13, ModeRule::LastTilt},
+    {kTrailMaster, ModeRule::TrailMaster},
+};
+
+// The pan/tilt radio modes, whose pan total steps the "360°" bit leaves alone.
+constexpr uint16_t kPanStepsKeptModes[] = {kButtonRadioTiltPan, kCustom18TwoTilt, kCustom6HoverS,
+                                           kRcRadioHoverS};
+
+std::optional<ModeRule> RuleOfMode(uint16_t mode) {
+    for (const ModeRuleRow& row : kModeRules) {
+        if (row.mode == mode) {
+            return row.rule;
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename Values>
+bool IsIn(uint16_t value, const Values& values) {
+    return std::ranges::find(values, value) != std::end(values);
+}
 
 bool IsOneOf(uint16_t value, std::initializer_list<uint16_t> values) {
     return std::find(values.begin(), values.end(), value) != values.end();
@@ -52,8 +124,9 @@ void EnableAll(Form& window, const Ids& ids, bool enable) {
     }
 }
 
+// The CH0 servo controls, which a LANC camera uses for its two commands.
 void ApplyLancCommands(Form& window, const SettingSlots& slots) {
-    if (!IsOneOf(slots[kSlotControlMethod], {15, 16, 104, 41})) {
+    if (!IsLancMethod(slots[kSlotControlMethod])) {
         return;
     }
     window.SetText(kCh0ServoGroupId, "CH2: LANC Cmd");
@@ -70,7 +143,7 @@ void ApplyLancCommands(Form& window, const SettingSlots& slots) {
 // The program as the camera applies it: only a USB/PTP camera takes it from the choice. The two
 // Nikon DSLRs number shutter priority and program AE the other way round.
 uint16_t ProgramState(const SettingSlots& slots) {
-    uint16_t state = slots[kSlotControlMethod] == kMethodUsbPtp ? slots[kSlotProgram] : 0;
+    uint16_t state = slots[kSlotControlMethod] == kUsbPtp ? slots[kSlotProgram] : 0;
     const uint16_t device = slots[kSlotDevice];
     if (device == 2356 || device == 2358) {
         if (state == 4) {
@@ -98,9 +171,13 @@ void ApplyProgramState(Form& window, const SettingSlots& slots) {
 
 }  // namespace
 
+bool IsLancMethod(uint16_t method) {
+    return IsIn(method, kLancMethods);
+}
+
 void ApplyOptionFlagRules(Form& window, const SettingSlots& slots) {
     const uint16_t method = slots[kSlotControlMethod];
-    if (method == kMethodUsbPtp) {
+    if (method == kUsbPtp) {
         for (uint16_t id : {kLiveviewBox, kLensOffBox, kOpenAtShootBox, kWaitEventBox, kFullAutoBox,
                             kImageSizeChoice, kQualityChoice, kWhiteBalanceChoice, kZoomChoice,
                             kFocusChoice, kProgramChoice, kZoomLabelId}) {
@@ -109,7 +186,7 @@ void ApplyOptionFlagRules(Form& window, const SettingSlots& slots) {
         return;
     }
     window.Enable(kOpenAtShootBox, false);
-    if (method == kMethodMulti) {
+    if (method == kMultiPtp) {
         window.Enable(kOpenAtShootBox, true);
         window.Enable(kLiveviewBox, true);
     } else {
@@ -123,7 +200,7 @@ void ApplyOptionFlagRules(Form& window, const SettingSlots& slots) {
     if (IsOneOf(method, {8, 12, 35, 104, 41, 15, 16, 18, 22, 20, 5, 11, 25, 56})) {
         window.Enable(kFocusChoice, true);
     }
-    if (slots[kSlotControlMode] == kModeTrailMaster) {
+    if (slots[kSlotControlMode] == kTrailMaster) {
         window.Enable(kOpenAtShootBox, true);
         window.Enable(kDurationChoice, true);
         window.Enable(kIntervalChoice, true);
@@ -133,7 +210,7 @@ void ApplyOptionFlagRules(Form& window, const SettingSlots& slots) {
 void ApplyPanRangeRules(Form& window, const SettingSlots& slots) {
     const bool pan360 = (slots[kSlotOptionFlags] & kPan360Bit) != 0;
     window.SetText(kPanStartHeadingId, pan360 ? "Idle Position" : "Starting Position");
-    if (!IsOneOf(slots[kSlotControlMode], {11, 82, 38, 29})) {
+    if (!IsIn(slots[kSlotControlMode], kPanStepsKeptModes)) {
         window.Enable(kPanStepsSlider, !pan360);
         window.Enable(kPanStepsLabel, !pan360);
     }
@@ -153,70 +230,55 @@ void ApplyControlModeRules(Form& window, const SettingSlots& slots,
     EnableAll(window, kShootingChoices, true);
     ShowSbusLayout(window, false);
 
-    switch (slots[kSlotControlMode]) {
-        case 1:
-        case 2:
-        case 3:
-        case 41:
-        case 64:
+    const std::optional<ModeRule> rule = RuleOfMode(slots[kSlotControlMode]);
+    if (!rule) {
+        return;
+    }
+    switch (*rule) {
+        case ModeRule::DeviceMessages:
             messagesOn();
             break;
-        case 11:
-        case 18:
-        case 19:
-        case 21:
-        case 25:
-        case 28:
-        case 29:
-        case 37:
-        case 38:
+        case ModeRule::TiltPanAndShooting:
             EnableAll(window, kTiltControls, true);
             [[fallthrough]];
-        case 20:
+        case ModeRule::PanAndShooting:
             EnableAll(window, kPanControls, true);
             EnableAll(window, kShootingChoices, true);
             window.Enable(kTotalShotsChoice, true);
             window.Enable(kCh1ModeChoice, true);
             break;
-        case 12:
-        case 54:
-        case 82:
-        case 84:
+        case ModeRule::FourTiltPositions:
             EnableAll(window, kFourTiltControls, true);
             break;
-        case 16:
+        case ModeRule::Intervalometer:
             window.Enable(kIntervalChoice, true);
             window.Enable(kTotalShotsChoice, true);
             window.Enable(kCh1ModeChoice, true);
             break;
-        case 31:
-        case 83:
+        case ModeRule::LastTiltAndMessages:
             window.Enable(kLastTiltSlider, true);
             window.Enable(kLastTiltLabel, true);
             messagesOn();
             break;
-        case 60:
+        case ModeRule::PirWithLanc:
             window.Enable(kLastTiltSlider, true);
             window.Enable(kLastTiltLabel, true);
             window.Enable(kTiltPosition5TestButtonId, false);
             [[fallthrough]];
-        case 65:
+        case ModeRule::LancAndMessages:
             ApplyLancCommands(window, slots);
             messagesOn();
             break;
-        case 96:
+        case ModeRule::SbusChannels:
             ShowSbusLayout(window, true);
             break;
-        case 99:
-        case 100:
+        case ModeRule::LastTilt:
             window.Enable(kLastTiltSlider, true);
             window.Enable(kLastTiltLabel, true);
             break;
-        case kModeTrailMaster:
+        case ModeRule::TrailMaster:
             window.Enable(kDurationChoice, true);
             window.Enable(kIntervalChoice, true);
-            break;
-        default:
             break;
     }
 }
@@ -226,7 +288,8 @@ void ApplyChoiceRules(Form& window, const SettingSlots& slots, uint8_t slot) {
         ApplyProgramState(window, slots);
     }
     const uint16_t method = slots[kSlotControlMethod];
-    const bool servoMethod = slot == kSlotControlMethod || IsOneOf(method, {3, 9, 15, 16, 104, 41});
+    const bool servoMethod = slot == kSlotControlMethod ||
+                             IsOneOf(method, {kServoCh2, kServoCh3}) || IsLancMethod(method);
     for (uint16_t id : {kLockPositionChoice, kHalfPushPositionChoice, kUnlockPositionChoice,
                         kLockTestButtonId, kUnlockTestButtonId, kTvChoice}) {
         window.Enable(id, servoMethod);

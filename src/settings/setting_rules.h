@@ -12,6 +12,11 @@ namespace zelvo {
 // control mode (slot 5), program (slot 1) and option flags (slot 13). They read the slots and never
 // write them.
 
+// The control methods whose camera takes LANC commands through the CH0 servo's controls: the
+// window offers the commands in place of the positions, and the boards take a position whole (high
+// and low byte) from the servo tests.
+bool IsLancMethod(uint16_t method);
+
 // Which camera options the control method lets the user set (a refresh of slot 13's check boxes).
 void ApplyOptionFlagRules(Form& window, const SettingSlots& slots);
 

@@ -1,5 +1,7 @@
 #include "ui/servo_tests.h"
 
+#include "settings/control_modes.h"
+#include "settings/setting_rules.h"
 #include "settings/setting_slots.h"
 
 namespace zelvo {
@@ -13,18 +15,13 @@ uint8_t High(uint16_t value) {
     return static_cast<uint8_t>(value >> 8);
 }
 
-bool SendsWholePosition(uint16_t controlMethod) {
-    return controlMethod == 15 || controlMethod == 16 || controlMethod == 41 ||
-           controlMethod == 104;
-}
-
 BoardCommandBytes PositionTest(const SettingSlots& slots, uint8_t positionSlot) {
     const uint16_t method = slots[kSlotControlMethod];
     const uint16_t position = slots[positionSlot];
-    if (SendsWholePosition(method)) {
+    if (IsLancMethod(method)) {
         return {4, High(position), Low(position), 5};
     }
-    if (method == 9) {
+    if (method == control_method::kServoCh3) {
         return {3, Low(position), 7, 0};
     }
     return {2, Low(position), 7, 0};

@@ -35,8 +35,8 @@ StatusCode SendBoardCommand(DeviceLink& link, const BoardCommandBytes& bytes);
 bool IsServoTestCommand(uint16_t id);
 
 // What the test button `id` sends for the set whose slots are given; nothing for another id.
-// Positions go whole (high byte, low byte) to the boards' own servo modes 15, 16, 41 and 104, and
-// as their low byte to all others.
+// Positions go whole (high byte, low byte) to the LANC methods (IsLancMethod), and as their low
+// byte to all others.
 std::optional<BoardCommandBytes> ServoTestBytes(uint16_t id, const SettingSlots& slots);
 
 // One click on a test button: one packet, nothing shown; the next poll tells whether the board

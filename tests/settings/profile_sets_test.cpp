@@ -8,6 +8,7 @@
 #include "platform/byte_order.h"
 #include "settings/option_tables.h"
 #include "settings/recording_controls.h"
+#include "settings/setting_catalogue.h"
 
 namespace zelvo {
 namespace {
@@ -180,12 +181,19 @@ TEST(LoadProfileSet, DefaultRecordsLeaveTheOtherSetsNotSelected) {
 TEST(LoadProfileSet, EverySlotIsWrittenBeforeItsRefreshAndSurvivesAPackRoundTrip) {
     ProfileBank source;
     SettingSlots& s = source.slots[0];
-    for (const ProfileField& field : ProfileSetFields()) {
-        s[field.slot] = static_cast<uint16_t>(
-            field.type == ProfileFieldType::Word ? 0x0100 * field.offset + field.slot : field.slot);
-        if (field.type == ProfileFieldType::NibblePair) {
-            s[field.slot] = field.slot & 0x0F;
-            s[field.highSlot] = field.highSlot & 0x0F;
+    for (const SettingRow* field : RecordSettings()) {
+        switch (field->part) {
+            case RecordPart::Word:
+            case RecordPart::SignedWord:
+                s[field->slot] = static_cast<uint16_t>(0x0100 * field->offset + field->slot);
+                break;
+            case RecordPart::LowNibble:
+            case RecordPart::HighNibble:
+                s[field->slot] = field->slot & 0x0F;
+                break;
+            default:
+                s[field->slot] = field->slot;
+                break;
         }
     }
     s[0] = 16387;
@@ -197,11 +205,8 @@ TEST(LoadProfileSet, EverySlotIsWrittenBeforeItsRefreshAndSurvivesAPackRoundTrip
     for (const auto& refresh : controls.refreshes) {
         EXPECT_EQ(refresh.valueSeen, bank.slots[4][refresh.slot]) << int(refresh.slot);
     }
-    for (const ProfileField& field : ProfileSetFields()) {
-        EXPECT_EQ(bank.slots[4][field.slot], s[field.slot]) << field.name;
-        if (field.type == ProfileFieldType::NibblePair) {
-            EXPECT_EQ(bank.slots[4][field.highSlot], s[field.highSlot]) << field.name;
-        }
+    for (const SettingRow* field : RecordSettings()) {
+        EXPECT_EQ(bank.slots[4][field->slot], s[field->slot]) << field->name;
     }
     EXPECT_EQ(bank.slots[4][kSlotServoUnitFlag], 0);  // only Set #1 holds bank-wide values
     EXPECT_EQ(controls.calls[1], "FillDeviceChoices 4 row 9");

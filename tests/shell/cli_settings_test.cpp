@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 
 #include "settings/profile_file_format.h"
 #include "settings/profile_set.h"
+#include "settings/setting_catalogue.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
 
@@ -27,25 +29,22 @@ CliRun Cli(const test::TempDir& dir, const std::string& arguments) {
                             "env XDG_STATE_HOME=" + (dir / "state").string());
 }
 
-const ProfileField& FieldNamed(std::string_view name) {
-    for (const ProfileField& field : ProfileSetFields()) {
-        if (field.name == name) {
-            return field;
+const SettingRow& FieldNamed(std::string_view fieldName) {
+    for (const SettingRow& setting : SettingCatalogue()) {
+        if (setting.fieldName == fieldName) {
+            return setting;
         }
     }
-    ADD_FAILURE() << "no field " << name;
-    return ProfileSetFields().front();
+    ADD_FAILURE() << "no field " << fieldName;
+    return SettingCatalogue().front();
 }
 
 // Puts `value` into the field of record `set` (0..6) of a whole profile file.
-void PutField(std::vector<uint8_t>& file, int set, std::string_view name, uint16_t value) {
-    const ProfileField& field = FieldNamed(name);
-    const size_t at =
-        ProfileFileHeader::kSize + static_cast<size_t>(set) * ProfileSet::kSize + field.offset;
-    file[at] = static_cast<uint8_t>(value);
-    if (field.type == ProfileFieldType::Word) {
-        file[at + 1] = static_cast<uint8_t>(value >> 8);
-    }
+void PutField(std::vector<uint8_t>& file, int set, std::string_view fieldName, uint16_t value) {
+    const size_t at = ProfileFileHeader::kSize + static_cast<size_t>(set) * ProfileSet::kSize;
+    ProfileSet record = *ProfileSet::FromBytes(std::span(file).subspan(at));
+    WriteSettingField(record, FieldNamed(fieldName), value);
+    std::copy(record.bytes.begin(), record.bytes.end(), file.begin() + static_cast<ptrdiff_t>(at));
 }
 
 // The board's profiles as `read -o` gives them.

@@ -126,10 +126,10 @@ TEST_F(ShowCommand, JsonCarriesTheSameValues) {
     ASSERT_EQ(json["sets"].size(), 1u);
     const nlohmann::json& set = json["sets"][0];
     EXPECT_EQ(set["set"], 3);
-    EXPECT_EQ(set["fields"]["DeviceId"]["value"], 16385);
-    EXPECT_EQ(set["fields"]["DeviceId"]["text"], "Canon PowerShot (Common)");
-    EXPECT_EQ(set["fields"]["IsoSpeed"]["text"], "100");
-    EXPECT_TRUE(set["fields"]["Aperture"]["text"].is_null());  // 0 is not among its rows
+    EXPECT_EQ(set["fields"]["device-id"]["value"], 16385);
+    EXPECT_EQ(set["fields"]["device-id"]["text"], "Canon PowerShot (Common)");
+    EXPECT_EQ(set["fields"]["iso-speed"]["text"], "100");
+    EXPECT_TRUE(set["fields"]["aperture"]["text"].is_null());  // 0 is not among its rows
 
     Write("all.dat", BuildAllSetsProfileFile(bank, board, version));
     ASSERT_EQ(Run("all.dat --json"), 0) << Err();
@@ -137,11 +137,11 @@ TEST_F(ShowCommand, JsonCarriesTheSameValues) {
     EXPECT_EQ(all["version"], "2.5.7");
     ASSERT_EQ(all["sets"].size(), 7u);
     const nlohmann::json& first = all["sets"][0]["fields"];
-    EXPECT_EQ(first["LockPosition"],
+    EXPECT_EQ(first["lock-position"],
               nlohmann::json({{"value", 150}, {"text", "0°"}, {"ms", "1.50ms"}}));
-    EXPECT_EQ(first["HoldTime"], nlohmann::json({{"value", 56}, {"text", "1 sec"}}));
-    EXPECT_EQ(first["DefaultProfile"]["text"], "#3");
-    EXPECT_EQ(first["Ch1Mode"]["text"], "Output: PWM");
+    EXPECT_EQ(first["hold-time"], nlohmann::json({{"value", 56}, {"text", "1 sec"}}));
+    EXPECT_EQ(first["default-profile"]["text"], "#3");
+    EXPECT_EQ(first["ch1-mode"]["text"], "Output: PWM");
 }
 
 TEST_F(ShowCommand, BadFilesFailWithAMessage) {

@@ -4,20 +4,17 @@
 #include <string>
 #include <string_view>
 
-#include "form/setting_code.h"
+#include "settings/setting_catalogue.h"
 
 namespace zelvo::cli {
 
-// A settings control as scripts name it: the window's label in lower case, words joined by '-'.
-struct NamedSetting {
-    SettingCode control;
-    std::string_view name;
-};
+// A setting as scripts name it: the catalogue's row.
+using NamedSetting = SettingRow;
 
 // Every setting `get` and `set` know, in the window's order.
-std::span<const NamedSetting> NamedSettings();
+std::span<const NamedSetting* const> NamedSettings();
 
-// The setting of that name, or nullptr.
+// The setting of that name among those `get` and `set` know, or nullptr.
 const NamedSetting* FindNamedSetting(std::string_view name);
 
 // "lock-position, unlock-position, ..." for messages.

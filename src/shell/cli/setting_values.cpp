@@ -8,7 +8,8 @@ namespace zelvo::cli {
 namespace {
 
 // The units a choice appends to its numbers, and the volts the cut-off texts carry.
-constexpr std::string_view kUnitSuffixes[] = {"\u00B0", "ms", " s", " V"};
+constexpr std::string_view kUnitSuffixes[] = {kDegreesSuffix, kMillisecondsSuffix, kSecondsSuffix,
+                                              " V"};
 // What a position choice shows for no position, in either unit.
 constexpr std::string_view kNoPositionText = "None";
 
@@ -50,9 +51,9 @@ Form& SetSettings::Page() {
 
 std::vector<ShownSetting> SetSettings::ShowServoUnit(bool degrees) {
     std::vector<ShownSetting> before;
-    for (const NamedSetting& setting : NamedSettings()) {
-        if (Has(setting)) {
-            before.push_back({setting.name, Shown(setting)});
+    for (const NamedSetting* setting : NamedSettings()) {
+        if (Has(*setting)) {
+            before.push_back({setting->name, Shown(*setting)});
         }
     }
     if (set_ == 0) {
@@ -71,7 +72,7 @@ std::vector<ShownSetting> SetSettings::ShowServoUnit(bool degrees) {
 }
 
 bool SetSettings::Has(const NamedSetting& setting) const {
-    return Page().Has(setting.control);
+    return Page().Has(setting.code);
 }
 
 bool SetSettings::Applies(const NamedSetting& setting) const {
@@ -81,13 +82,13 @@ bool SetSettings::Applies(const NamedSetting& setting) const {
 std::optional<std::string> SetSettings::WhyNotChangeable(const NamedSetting& setting) const {
     const Form& page = Page();
     const std::string where = " on Set #" + std::to_string(set_ + 1);
-    if (!page.Has(setting.control)) {
+    if (!page.Has(setting.code)) {
         return std::string(setting.name) + " is no setting" + where;
     }
-    if (!page.IsVisible(setting.control)) {
+    if (!page.IsVisible(setting.code)) {
         return std::string(setting.name) + " is hidden" + where + " for this board and mode";
     }
-    if (!page.IsEnabled(setting.control)) {
+    if (!page.IsEnabled(setting.code)) {
         return std::string(setting.name) + " is disabled" + where + " for this board and mode";
     }
     return std::nullopt;
@@ -95,26 +96,26 @@ std::optional<std::string> SetSettings::WhyNotChangeable(const NamedSetting& set
 
 std::string SetSettings::Shown(const NamedSetting& setting) const {
     const Form& page = Page();
-    const Control* control = page.Find(setting.control);
+    const Control* control = page.Find(setting.code);
     if (control == nullptr) {
         return {};
     }
     switch (control->kind) {
         case ControlKind::Choice:
-            return page.ItemText(setting.control, page.GetSelection(setting.control))
+            return page.ItemText(setting.code, page.GetSelection(setting.code))
                 .value_or(std::string());
         case ControlKind::Slider:
-            return std::to_string(page.GetPos(setting.control));
+            return std::to_string(page.GetPos(setting.code));
         default:
-            return page.GetText(setting.control);
+            return page.GetText(setting.code);
     }
 }
 
 std::vector<ShownSetting> SetSettings::ShownApplying() const {
     std::vector<ShownSetting> shown;
-    for (const NamedSetting& setting : NamedSettings()) {
-        if (Applies(setting)) {
-            shown.push_back({setting.name, Shown(setting)});
+    for (const NamedSetting* setting : NamedSettings()) {
+        if (Applies(*setting)) {
+            shown.push_back({setting->name, Shown(*setting)});
         }
     }
     return shown;
@@ -123,9 +124,9 @@ std::vector<ShownSetting> SetSettings::ShownApplying() const {
 std::vector<std::string> SetSettings::Offered(const NamedSetting& setting) const {
     std::vector<std::string> offered;
     const Form& page = Page();
-    const int32_t count = page.ItemCount(setting.control);
+    const int32_t count = page.ItemCount(setting.code);
     for (int32_t index = 0; index < count; ++index) {
-        offered.push_back(page.ItemText(setting.control, index).value_or(std::string()));
+        offered.push_back(page.ItemText(setting.code, index).value_or(std::string()));
     }
     return offered;
 }
@@ -139,9 +140,9 @@ bool SetSettings::Assign(const NamedSetting& setting, std::string_view value, st
     for (size_t index = 0; index < offered.size(); ++index) {
         if (MatchesOffered(offered[index], value)) {
             Form& page = Page();
-            page.SetSelection(setting.control, static_cast<int32_t>(index));
+            page.SetSelection(setting.code, static_cast<int32_t>(index));
             // The selection's notification, as the window's command handler passes it on.
-            controls_.HandleSettingCommand(set_, controls_.Bank().slots[set_], setting.control);
+            controls_.HandleSettingCommand(set_, controls_.Bank().slots[set_], setting.code);
             return true;
         }
     }
