@@ -1,7 +1,7 @@
 // Build tool: writes the files of the Linux installation that name the boards' USB ids, from the
-// table discovery accepts, so that the udev rule and the AppStream modaliases cannot drift from
-// what the program looks for.
-// Usage: zelvo-board-id-files udev-rule|modaliases OUTPUT
+// ids discovery accepts (the board models' ids), so that the udev rule and the AppStream modaliases
+// cannot drift from what the program looks for. Usage: zelvo-board-id-files udev-rule|modaliases
+// OUTPUT
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "devicelink/protocol.h"
+#include "devicelink/board_models.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "devicelink/board_identity.h"
 
+#include "devicelink/board_models.h"
 #include "platform/byte_order.h"
 
 namespace zelvo {
@@ -33,7 +34,7 @@ std::string BoardIdentity::SerialText(size_t maxChars) const {
 }
 
 bool BoardIdentity::ComputeDoubleSend() const {
-    if (BoardType() != 'W') {
+    if (!BoardModelOf(*this).sendsTwiceWithoutVariant) {
         return false;
     }
     const uint8_t c12 = Variant();
@@ -50,35 +51,32 @@ size_t Utf16Length(std::span<const uint8_t> utf16le) {
 }
 
 bool IsTypeR(const BoardIdentity& id) {
-    return id.BoardType() == 'R';
+    return BoardModelOf(id).group == BoardGroup::R;
 }
 
 bool IsTypeCtoF(const BoardIdentity& id) {
-    const uint8_t t = id.BoardType();
-    return t >= 'C' && t <= 'F';
+    return BoardModelOf(id).group == BoardGroup::CtoF;
 }
 
 bool IsTypeUBI(const BoardIdentity& id) {
-    const uint8_t t = id.BoardType();
-    return t == 'U' || t == 'B' || t == 'I';
+    return BoardModelOf(id).group == BoardGroup::UBI;
 }
 
 bool IsTypeBIW(const BoardIdentity& id) {
-    const uint8_t t = id.BoardType();
-    return t == 'B' || t == 'I' || t == 'W';
+    return BoardModelOf(id).typeBIW;
 }
 
 bool IsUBIVariant17(const BoardIdentity& id) {
-    return IsTypeUBI(id) && (id.Variant() == '1' || id.Variant() == '7');
+    return VariantWriteBufferOf(id) == &kVariant17Buffer;
 }
 
 bool IsUBIVariant345(const BoardIdentity& id) {
-    const uint8_t v = id.Variant();
-    return IsTypeUBI(id) && (v == '3' || v == '4' || v == '5');
+    return VariantWriteBufferOf(id) == &kVariant345Buffer;
 }
 
 bool IsLegacyBoard(const BoardIdentity& id) {
-    return id.MajorVersion() <= 4 && id.BoardType() < 0x41;
+    const std::optional<uint8_t> upTo = BoardModelOf(id).legacyUpToMajor;
+    return upTo && id.MajorVersion() <= *upTo;
 }
 
 }  // namespace zelvo

@@ -41,7 +41,8 @@ struct BoardIdentity {
     std::string SerialText(size_t maxChars = 22) const;
     uint8_t MajorVersion() const { return static_cast<uint8_t>(VersionNumber >> 8); }
 
-    // 'W' boards whose serial character 12 is 0x7F or lies past the end send everything twice.
+    // Boards of a model that sends twice ('W') whose serial character 12 is 0x7F or lies past the
+    // end send everything twice.
     bool ComputeDoubleSend() const;
 };
 
@@ -49,6 +50,7 @@ struct BoardIdentity {
 // there is none.
 size_t Utf16Length(std::span<const uint8_t> utf16le);
 
+// The type groups, answered from the board's model (devicelink/board_models.h).
 bool IsTypeR(const BoardIdentity& id);
 bool IsTypeCtoF(const BoardIdentity& id);
 bool IsTypeUBI(const BoardIdentity& id);

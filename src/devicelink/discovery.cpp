@@ -1,18 +1,8 @@
 #include "devicelink/discovery.h"
 
-#include <algorithm>
-
 #include "devicelink/device_link.h"
 
 namespace zelvo {
-
-bool IsAcceptedBoardId(uint16_t vendorId, uint16_t productId) {
-    const bool vendor = std::find(kAcceptedVendorIds.begin(), kAcceptedVendorIds.end(), vendorId) !=
-                        kAcceptedVendorIds.end();
-    const bool product = std::find(kAcceptedProductIds.begin(), kAcceptedProductIds.end(),
-                                   productId) != kAcceptedProductIds.end();
-    return vendor && product;
-}
 
 bool EnsureBound(HidBackend& backend) {
     return backend.IsBound() || backend.Bind();

@@ -39,11 +39,11 @@ void DeviceLink::MakeCompatible(USBPacket& packet) {
     const bool legacy = IsLegacyBoard(identity_);
     const uint8_t commandClass = packet.Cmd & kCmdClassMask;
     switch (commandClass) {
-        case 0x00:
-        case 0x10:
-        case 0x20:
-        case 0x28:
-        case 0x78:
+        case kCmdClassShared00:
+        case kCmdClassBoard:
+        case kCmdClassShared20:
+        case kCmdClassShared28:
+        case kCmdClassShared78:
             return;
         case kCmdReadPinMemory:
         case kCmdWritePinMemory: {
@@ -87,7 +87,7 @@ void DeviceLink::MakeCompatible(USBPacket& packet) {
             packet.I2CID = 0;
             return;
         }
-        case 0x30:
+        case kCmdAnalogChannel:
             if (legacy) {
                 packet.Addr = static_cast<uint8_t>(packet.Addr * 16 + 2);
                 diagnostics_.Trace("\nADC_CH_CODE=%X", packet.Addr);
@@ -97,37 +97,37 @@ void DeviceLink::MakeCompatible(USBPacket& packet) {
                 packet.Addr &= 0x07;
             }
             return;
-        case 0x40:
+        case kCmdDriveOutputPin:
             if (!legacy) {
                 packet.Cmd = kCmdPortBit;
                 packet.Addr = static_cast<uint8_t>(~packet.Data);
-                packet.I2CID = 1;
-                packet.DATA1 = 3;
+                packet.I2CID = kOutputPinPort;
+                packet.DATA1 = kOutputPinBit;
             }
             return;
-        case 0x50:
+        case kCmdReadInputPin:
             if (!legacy) {
                 packet.Cmd = kCmdPortBit;
                 packet.Addr = 0;
                 packet.Data = 0;
-                packet.I2CID = 2;
-                packet.DATA1 = 2;
+                packet.I2CID = kInputPinPort;
+                packet.DATA1 = kInputPinBit;
             }
             return;
-        case 0x60:
-            if (legacy && packet.Addr != 0 && packet.Addr != 0x3A) {
+        case kCmdI2C:
+            if (legacy && packet.Addr != 0 && packet.Addr != kLegacyI2CAddress) {
                 packet.Cmd = kCmdNoCounterpart;
             }
             packet.DATA1 = 1;
-            packet.I2CID = 0x60;
+            packet.I2CID = kI2CDeviceId;
             return;
-        case 0x80:
-        case 0x90:
-        case 0xA0:
-        case 0xB0:
-        case 0xC0:
-        case 0xD0:
-        case 0xF0:
+        case kCmdClassLegacyOnly:
+        case MEM_WRITE:
+        case MEM_COMMIT:
+        case MEM_RESTART:
+        case MEM_ERASE:
+        case MEM_READ:
+        case MEM_CONTROL:
             if (!legacy) {
                 packet.Cmd = kCmdNoCounterpart;
             }

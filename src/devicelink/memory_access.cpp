@@ -27,19 +27,9 @@ size_t MemoryReportBytes(uint8_t code, uint32_t count) {
 }  // namespace
 
 WriteGroup DeviceLink::WriteGroupFor(const BoardIdentity& identity) {
-    if (IsTypeR(identity) || IsTypeCtoF(identity)) {
-        return {kWriteBufferR, 64};
-    }
-    if (IsUBIVariant17(identity)) {
-        return {kWriteBufferUVariant17, 8};
-    }
-    if (IsUBIVariant345(identity)) {
-        return {kWriteBufferUVariant345, 8};
-    }
-    if (IsTypeUBI(identity)) {
-        return {kWriteBufferUOther, 8};
-    }
-    return {kWriteBufferL, 64};
+    const WriteGroupModel& group = BoardModelOf(identity).writeGroup;
+    const VariantWriteBuffer* variant = VariantWriteBufferOf(identity);
+    return {variant != nullptr ? variant->bufferAddress : group.bufferAddress, group.groupBytes};
 }
 
 bool DeviceLink::USBFlashCommand(uint8_t code, std::span<const uint8_t> data, uint32_t address,

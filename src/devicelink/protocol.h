@@ -4,28 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 
+// The accepted ids, the boards' buffers, erase pages and time-outs.
+#include "devicelink/board_models.h"
+
 namespace zelvo {
 
 // Every output report and every answer is assembled in a buffer of this size; a board whose
 // reports are longer is not supported.
 inline constexpr size_t kReportBufferBytes = 256;
 
-// Accepted USB identifiers: any accepted vendor id with any accepted product id.
-inline constexpr std::array<uint16_t, 3> kAcceptedVendorIds = {0x0400, 0x16C0, 0x10C4};
-inline constexpr std::array<uint16_t, 7> kAcceptedProductIds = {0xC35C, 0xC360, 0x2904, 0xC365,
-                                                                0xBAAB, 0xC35F, 0x82CD};
-bool IsAcceptedBoardId(uint16_t vendorId, uint16_t productId);
-
 // Strings of the board: memory read-back, command answer, pending message text.
 inline constexpr uint32_t kMemReadString = 240;
 inline constexpr uint32_t kAnswerString = 244;
 inline constexpr uint32_t kMessageString = 246;
-
-// Report time-outs (ms).
-inline constexpr uint32_t kShortReportTimeoutMs = 200;
-inline constexpr uint32_t kReportTimeoutMs = 500;
-inline constexpr uint32_t kTypeRReportTimeoutMs = 2600;
-inline constexpr uint32_t kLegacyReadTimeoutMs = 200;
 
 // Command packet: byte offsets in the output report.
 inline constexpr size_t kPacketRprtSz = 1;
@@ -59,6 +50,38 @@ inline constexpr uint8_t kCmdPortBit = 0x38;
 // The code sent where a command has no counterpart on the board's generation.
 inline constexpr uint8_t kCmdNoCounterpart = 0xF8;
 
+// Command classes both generations take as they are. The board commands (the servo tests') are of
+// class kCmdClassBoard.
+inline constexpr uint8_t kCmdClassShared00 = 0x00;
+inline constexpr uint8_t kCmdClassBoard = 0x10;
+inline constexpr uint8_t kCmdClassShared20 = 0x20;
+inline constexpr uint8_t kCmdClassShared28 = 0x28;
+inline constexpr uint8_t kCmdClassShared78 = 0x78;
+
+// Bare codes (no flag bits) whose writes wait the model's quick-command time-out.
+inline constexpr std::array<uint8_t, 3> kQuickCommands = {kCmdClassShared28, kCmdClassBoard,
+                                                          kCmdClassShared20};
+
+// Commands MakeCompatible rewrites for the board's generation.
+// Reads analog channel Addr; legacy boards take channel * 16 + 2 as their converter code.
+inline constexpr uint8_t kCmdAnalogChannel = 0x30;
+// Drives the pin at (kOutputPinPort, kOutputPinBit) on current boards.
+inline constexpr uint8_t kCmdDriveOutputPin = 0x40;
+inline constexpr uint8_t kOutputPinPort = 1;
+inline constexpr uint8_t kOutputPinBit = 3;
+// Reads the pin at (kInputPinPort, kInputPinBit) on current boards.
+inline constexpr uint8_t kCmdReadInputPin = 0x50;
+inline constexpr uint8_t kInputPinPort = 2;
+inline constexpr uint8_t kInputPinBit = 2;
+// A transfer with the I2C device kI2CDeviceId; legacy boards reach only its addresses 0 and
+// kLegacyI2CAddress.
+inline constexpr uint8_t kCmdI2C = 0x60;
+inline constexpr uint8_t kI2CDeviceId = 0x60;
+inline constexpr uint8_t kLegacyI2CAddress = 0x3A;
+// A class only the legacy boards take; the current ones get kCmdNoCounterpart for it, as for the
+// memory commands' classes (MEM_WRITE and the rest), which they take only as memory reports.
+inline constexpr uint8_t kCmdClassLegacyOnly = 0x80;
+
 // Answer: bytes 1..4 the answer values, byte 5 the echoed tag.
 inline constexpr size_t kAnswerTagByte = 5;
 inline constexpr size_t kAnswerStringBytes = 8;
@@ -89,15 +112,6 @@ inline constexpr uint32_t kControlLeaveUpdateMode = 0x02000000;
 
 inline constexpr uint32_t kMemReadChunkBytes = 120;
 inline constexpr size_t kMemReadBufferBytes = 512;
-inline constexpr uint32_t kFlashPageBytes = 0x200;
-
-// The boards' RAM buffers a write group is loaded into before MEM_COMMIT copies it to flash.
-inline constexpr uint32_t kWriteBufferR = 0x5000;  // 'R', 'C'..'F'
-inline constexpr uint32_t kWriteBufferA = 0x40004200;
-inline constexpr uint32_t kWriteBufferL = 0xED200;
-inline constexpr uint32_t kWriteBufferUVariant17 = 0x200;  // 'U', 'B', 'I' variants 1 and 7
-inline constexpr uint32_t kWriteBufferUVariant345 = 0x15;
-inline constexpr uint32_t kWriteBufferUOther = 0x600;
 
 // One row of the pin table: a pin-memory address of the legacy board and the (port, bit) pair of
 // the current one.

@@ -6,13 +6,10 @@
 namespace zelvo {
 
 uint32_t DeviceLink::ReportTimeoutMs(uint8_t code) const {
-    if (IsTypeR(identity_)) {
-        return kTypeRReportTimeoutMs;
-    }
-    if (code == 0x28 || code == 0x10 || code == 0x20) {
-        return kShortReportTimeoutMs;
-    }
-    return kReportTimeoutMs;
+    const BoardModel& model = BoardModelOf(identity_);
+    const bool quick =
+        std::find(kQuickCommands.begin(), kQuickCommands.end(), code) != kQuickCommands.end();
+    return quick ? model.quickCommandWriteTimeoutMs : model.writeTimeoutMs;
 }
 
 int DeviceLink::SetReport(const ReportBuffer& report) {
@@ -41,7 +38,7 @@ int DeviceLink::ReadLegacyAnswer(ReportBuffer& answer) {
     ReportBuffer report{};
     const size_t length = std::min<size_t>(identity_.InputReportLength, report.size());
     const int result = backend_.ReadInputReport(handle_, std::span<uint8_t>(report.data(), length),
-                                                kLegacyReadTimeoutMs);
+                                                BoardModelOf(identity_).answerReadTimeoutMs);
     if (result == HidBackend::kWaitCompleted) {
         std::copy_n(report.begin(), length, answer.begin());
     }

@@ -3,22 +3,18 @@
 namespace zelvo {
 
 BoardFamily BoardFamilyOf(const BoardIdentity& board) {
-    if (IsTypeR(board) || IsTypeCtoF(board)) {
-        return BoardFamily::R;
-    }
-    if (IsTypeUBI(board)) {
-        return BoardFamily::U;
-    }
-    return BoardFamily::L;
+    return BoardModelOf(board).family;
 }
 
 uint16_t FirmwareResourceId(const BoardIdentity& board) {
-    switch (BoardFamilyOf(board)) {
-        case BoardFamily::R:
+    switch (BoardModelOf(board).image) {
+        case BuiltInImage::R:
             return kFirmwareResourceR;
-        case BoardFamily::U:
-            return IsTypeBIW(board) ? kFirmwareResourceBI : kFirmwareResourceU;
-        case BoardFamily::L:
+        case BuiltInImage::U:
+            return kFirmwareResourceU;
+        case BuiltInImage::BI:
+            return kFirmwareResourceBI;
+        case BuiltInImage::L:
             break;
     }
     return kFirmwareResourceL;

@@ -5,15 +5,9 @@
 #include <optional>
 
 #include "devicelink/board_identity.h"
+#include "devicelink/board_models.h"
 
 namespace zelvo {
-
-// Boards that share a firmware image format, upload layout and version address.
-enum class BoardFamily {
-    R,  // 'R', 'C'..'F': big-endian ELF
-    U,  // 'U', 'B', 'I': Intel-HEX text
-    L,  // every other type: little-endian ELF
-};
 
 // Resource ids of the embedded (coded) firmware images, all of resource type Data.
 inline constexpr uint16_t kFirmwareResourceR = 19977;
@@ -33,13 +27,9 @@ inline constexpr size_t kFamilyRProgramBytes = 0x40000;
 inline constexpr size_t kFamilyUProgramBytes = 0x7FFF;
 inline constexpr size_t kFamilyLProgramBytes = 0x20000;
 
-// Where the application, and with it the version block, starts on the board.
-inline constexpr uint32_t kApplicationAddressR = 0x80007000;
-inline constexpr uint32_t kApplicationAddressU = 0x2000;
-
 BoardFamily BoardFamilyOf(const BoardIdentity& board);
 
-// The image resource for this board: 19996 for 'B' and 'I', 19995 for 'U'.
+// The resource of the built-in image the board's model takes.
 uint16_t FirmwareResourceId(const BoardIdentity& board);
 
 // Size of the zero-filled program buffer a FirmwareImage of the family lives in.

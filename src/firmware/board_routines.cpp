@@ -10,13 +10,14 @@ bool RestartBoard(DeviceLink& link) {
 }
 
 BindingErase ClearBinding(DeviceLink& link) {
-    if (!IsTypeUBI(link.Identity())) {
+    const std::optional<FlashArea> binding = BoardModelOf(link.Identity()).bindingPage;
+    if (!binding) {
         return BindingErase::NotServed;
     }
     if (!link.USBUpdateMode(true)) {
         return BindingErase::UpdateModeRefused;
     }
-    const bool erased = link.USBFlashCommand(MEM_ERASE, {}, kBindingPageAddress, 0);
+    const bool erased = link.USBFlashCommand(MEM_ERASE, {}, binding->address, 0);
     const bool left = link.USBUpdateMode(false);
     if (!erased) {
         return BindingErase::EraseRefused;

@@ -8,8 +8,8 @@
 namespace zelvo {
 
 // The page of a family U board that holds the radio binding.
-inline constexpr uint32_t kBindingPageAddress = 0x7C00;
-inline constexpr size_t kBindingPageBytes = 512;
+inline constexpr uint32_t kBindingPageAddress = kFamilyUBindingPage.address;
+inline constexpr size_t kBindingPageBytes = kFamilyUBindingPage.size;
 
 // How far the erase of the binding got: the first step the board did not take, or Erased.
 enum class BindingErase {
@@ -20,9 +20,10 @@ enum class BindingErase {
     LeaveRefused,  // erased, but the board did not take the switch out of update mode
 };
 
-// Erases the radio binding of a family U board: update mode, the erase of its page, update mode
-// off. Each step must be taken; nothing is erased on a board that missed the switch into update
-// mode, and a board that missed the erase is still told to leave that mode.
+// Erases the radio binding of a board that keeps one (its model's binding page): update mode, the
+// erase of its page, update mode off. Each step must be taken; nothing is erased on a board that
+// missed the switch into update mode, and a board that missed the erase is still told to leave that
+// mode.
 BindingErase ClearBinding(DeviceLink& link);
 
 }  // namespace zelvo

@@ -14,6 +14,13 @@ namespace zelvo {
 
 namespace {
 
+// The settings block's names for the settings areas are the model table's places.
+static_assert(kSettingsAreaAddressR == BoardModelNamed("R").settings.area.address);
+static_assert(kSettingsAreaAddressU == BoardModelNamed("U").settings.area.address);
+static_assert(kFamilyUSettingsAreaBytes == BoardModelNamed("U").settings.area.size);
+static_assert(kSettingsAreaAddressA == BoardModelNamed("A").settings.area.address);
+static_assert(kSettingsAreaAddressL == BoardModelNamed("other").settings.area.address);
+
 uint16_t Sum(ChecksumKind kind, const FirmwareImage& image, size_t start, size_t end) {
     return kind == ChecksumKind::SwappedWord ? SwappedWordSum16(image.bytes, start, end)
                                              : WordSum16(image.bytes, start, end);
@@ -42,53 +49,58 @@ bool OffsetAccepted(UploadLayoutKind kind, size_t offset) {
 }  // namespace
 
 ApplicationLayout ApplicationLayoutFor(const BoardIdentity& board) {
-    if (IsTypeR(board) || IsTypeCtoF(board)) {
-        return {.kind = UploadLayoutKind::R,
-                .area = {.begin = kApplicationAddressR, .end = kBootloaderAddress},
-                .searchWindow = kFamilyRProgramBytes,
-                .partBeforeMarker = kVersionBlockOffset,
-                .checksum = ChecksumKind::SwappedWord,
-                .partPastEndMarker = 4,
-                .alignment = kFlashPageBytes,
-                .chunkBytes = 256,
-                .pieces = {.count = 8, .bytes = 32, .buffer = kWriteBufferR, .stride = 32},
-                .eraseStep = kFlashPageBytes,
-                .checksumArea = kSettingsAreaAddressR};
-    }
-    if (IsTypeUBI(board)) {
-        return {.kind = UploadLayoutKind::U,
-                .area = {.begin = kApplicationAddressU, .end = kSettingsAreaAddressU},
-                .searchWindow = kFamilyUProgramBytes,
-                .partBeforeMarker = 2,
-                .checksum = ChecksumKind::Word,
-                .partPastEndMarker = 2,
-                .alignment = kFlashPageBytes,
-                .chunkBytes = kMemMaxWriteBytes,
-                .pieces = {.count = 1,
-                           .bytes = kMemMaxWriteBytes,
-                           .buffer = DeviceLink::WriteGroupFor(board).bufferAddress,
-                           .stride = 0},
-                .eraseStep = kFlashPageBytes,
-                .checksumArea = std::nullopt};
-    }
-    if (board.BoardType() == 'A') {
-        return {.kind = UploadLayoutKind::A,
-                .area = {.begin = kApplicationAreaBeginA, .end = kSettingsAreaAddressA},
-                .searchWindow = kFamilyLProgramBytes,
-                .partBeforeMarker = kVersionBlockOffset,
-                .checksum = ChecksumKind::Word,
-                .partPastEndMarker = 4,
-                .alignment = kFlashPageBytesA,
-                .chunkBytes = 256,
-                .pieces = {.count = 32,
-                           .bytes = kMemMaxWriteBytes,
-                           .buffer = kWriteBufferA,
-                           .stride = kMemMaxWriteBytes},
-                .eraseStep = kFlashPageBytesA,
-                .checksumArea = kSettingsAreaAddressA};
+    const BoardModel& model = BoardModelOf(board);
+    const ApplicationArea area{model.application.address,
+                               static_cast<uint32_t>(model.application.End())};
+    const uint32_t settings = model.settings.area.address;
+    switch (model.layout) {
+        case UploadLayoutKind::R:
+            return {.kind = UploadLayoutKind::R,
+                    .area = area,
+                    .searchWindow = kFamilyRProgramBytes,
+                    .partBeforeMarker = kVersionBlockOffset,
+                    .checksum = ChecksumKind::SwappedWord,
+                    .partPastEndMarker = 4,
+                    .alignment = kFlashPageBytes,
+                    .chunkBytes = 256,
+                    .pieces = {.count = 8, .bytes = 32, .buffer = kWriteBufferR, .stride = 32},
+                    .eraseStep = kFlashPageBytes,
+                    .checksumArea = settings};
+        case UploadLayoutKind::U:
+            return {.kind = UploadLayoutKind::U,
+                    .area = area,
+                    .searchWindow = kFamilyUProgramBytes,
+                    .partBeforeMarker = 2,
+                    .checksum = ChecksumKind::Word,
+                    .partPastEndMarker = 2,
+                    .alignment = kFlashPageBytes,
+                    .chunkBytes = kMemMaxWriteBytes,
+                    .pieces = {.count = 1,
+                               .bytes = kMemMaxWriteBytes,
+                               .buffer = DeviceLink::WriteGroupFor(board).bufferAddress,
+                               .stride = 0},
+                    .eraseStep = kFlashPageBytes,
+                    .checksumArea = std::nullopt};
+        case UploadLayoutKind::A:
+            return {.kind = UploadLayoutKind::A,
+                    .area = area,
+                    .searchWindow = kFamilyLProgramBytes,
+                    .partBeforeMarker = kVersionBlockOffset,
+                    .checksum = ChecksumKind::Word,
+                    .partPastEndMarker = 4,
+                    .alignment = kFlashPageBytesA,
+                    .chunkBytes = 256,
+                    .pieces = {.count = 32,
+                               .bytes = kMemMaxWriteBytes,
+                               .buffer = kWriteBufferA,
+                               .stride = kMemMaxWriteBytes},
+                    .eraseStep = kFlashPageBytesA,
+                    .checksumArea = settings};
+        case UploadLayoutKind::L:
+            break;
     }
     return {.kind = UploadLayoutKind::L,
-            .area = {.begin = kApplicationAreaBeginL, .end = kSettingsAreaAddressL},
+            .area = area,
             .searchWindow = kFamilyLProgramBytes,
             .partBeforeMarker = 8,
             .checksum = ChecksumKind::Word,
@@ -100,7 +112,7 @@ ApplicationLayout ApplicationLayoutFor(const BoardIdentity& board) {
                        .buffer = kWriteBufferL,
                        .stride = kMemMaxWriteBytes},
             .eraseStep = kFlashPageBytesL,
-            .checksumArea = kSettingsAreaAddressL};
+            .checksumArea = settings};
 }
 
 std::optional<ApplicationPlan> PlanApplicationUpload(const ApplicationLayout& layout,
@@ -204,7 +216,7 @@ std::string OutsideApplicationAreaText(const ApplicationLayout& layout,
 }
 
 BootloaderLayout BootloaderLayoutFor(const BoardIdentity& board) {
-    if (IsTypeR(board) || IsTypeCtoF(board)) {
+    if (BoardFamilyOf(board) == BoardFamily::R) {
         return {.searchWindow = kFamilyRProgramBytes,
                 .partStart = 0x2000,
                 .checksum = ChecksumKind::SwappedWord,

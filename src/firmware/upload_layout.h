@@ -6,24 +6,16 @@
 #include <string>
 
 #include "devicelink/board_identity.h"
+#include "devicelink/board_models.h"
 #include "devicelink/protocol.h"
 #include "firmware/firmware_image.h"
 
 namespace zelvo {
 
-// The boards' upload layouts: where the part to upload lies in the image, how it is summed, and
-// how it reaches the board's flash.
-enum class UploadLayoutKind { R, A, L, U };
-
 enum class ChecksumKind { Word, SwappedWord };
 
-// Flash erase pages of the boards whose page is not kFlashPageBytes.
-inline constexpr uint32_t kFlashPageBytesA = 0x1000;
-inline constexpr uint32_t kFlashPageBytesL = 0x400;
 // How far into the application part the version block lies on families R and A.
 inline constexpr size_t kVersionBlockOffset = 20;
-// Where families R and L keep the upgradable part of their bootloader.
-inline constexpr uint32_t kBootloaderAddress = 0x80038000;
 // Family U boards keep the application checksum in the word this far into the first flash page
 // of the application part.
 inline constexpr size_t kFamilyUChecksumOffset = 10;
@@ -45,11 +37,6 @@ struct ApplicationArea {
     uint32_t end;
 };
 
-// The lowest address the L and A layouts can reach: the lowest part start their accepted marker
-// offsets allow, aligned down to their erase page.
-inline constexpr uint32_t kApplicationAreaBeginL = 0x1C00;
-inline constexpr uint32_t kApplicationAreaBeginA = 0x5000;
-
 struct ApplicationLayout {
     UploadLayoutKind kind;
     ApplicationArea area;
@@ -67,8 +54,8 @@ struct ApplicationLayout {
     std::optional<uint32_t> checksumArea;
 };
 
-// R for 'R' and 'C'..'F', A for 'A', U for 'U', 'B' and 'I', L for every other type. The U
-// layout's write buffer depends on the board's variant.
+// The layout and application area of the board's model. The U layout's write buffer depends on
+// the board's variant.
 ApplicationLayout ApplicationLayoutFor(const BoardIdentity& board);
 
 // What an application upload will do with an image; none when the image has no part the layout

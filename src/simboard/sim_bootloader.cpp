@@ -34,7 +34,7 @@ Bootloader::Rules Bootloader::RulesFor(const BoardPreset& preset) {
         case BoardFamily::L:
             break;
     }
-    if (board.BoardType() == 'A') {
+    if (ApplicationLayoutFor(board).kind == UploadLayoutKind::A) {
         return {.areaBegin = area.begin,
                 .areaEnd = area.end,
                 .partBeforeMarker = kVersionBlockOffset,

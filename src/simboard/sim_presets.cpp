@@ -1,79 +1,63 @@
 #include "simboard/sim_presets.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "devicelink/protocol.h"
-#include "firmware/settings_block.h"
-#include "firmware/upload_layout.h"
+#include "devicelink/board_models.h"
+#include "devicelink/device_link.h"
 
 namespace zelvo::sim {
 
 namespace {
 
-// Family R ('R', 'C'..'F'): 32-bit flash at 0x80000000, write buffer in RAM at 0x5000.
-MemoryMap FamilyRMemory() {
+BoardIdentity IdentityOf(std::string_view serial) {
+    BoardIdentity identity;
+    const size_t chars = std::min(serial.size(), identity.SerialNumber.size() / 2 - 1);
+    for (size_t i = 0; i < chars; ++i) {
+        identity.SerialNumber[2 * i] = static_cast<uint8_t>(serial[i]);
+    }
+    return identity;
+}
+
+// The board's memory as its model lays it out; the write buffer is the one its variant takes.
+MemoryMap MemoryOf(const BoardModel& model, const BoardIdentity& identity) {
     MemoryMap map;
-    map.flash = {{"flash", 0x80000000, 0x40000, kFlashPageBytes}};
-    map.ram = {{"ram", kWriteBufferR, 0x1000, 0}};
-    map.writeBufferAddress = kWriteBufferR;
-    map.settingsAddress = kSettingsAreaAddressR;
-    map.settingsSize = kSettingsAreaBytes;
+    for (const MemoryStretch& stretch : model.memory.Flash()) {
+        map.flash.push_back(
+            {std::string(stretch.name), stretch.base, stretch.size, stretch.pageBytes});
+    }
+    const MemoryStretch& ram = model.memory.ram;
+    map.ram = {{std::string(ram.name), ram.base, ram.size, ram.pageBytes}};
+    map.writeBufferAddress =
+        model.memory.commitBuffer.value_or(DeviceLink::WriteGroupFor(identity).bufferAddress);
+    map.settingsAddress = model.settings.area.address;
+    map.settingsSize = model.settings.area.size;
     return map;
 }
 
-// Family U ('U', 'B', 'I'): 32 KB flash from 0, settings at 0x7A00, radio binding at 0x7C00; the
-// write buffer's place in RAM depends on the variant.
-MemoryMap FamilyUMemory(uint32_t writeBuffer) {
-    MemoryMap map;
-    map.flash = {{"flash", 0x0000, 0x8000, kFlashPageBytes}};
-    map.ram = {{"ram", 0x0000, 0x0800, 0}};
-    map.writeBufferAddress = writeBuffer;
-    map.settingsAddress = kSettingsAreaAddressU;
-    map.settingsSize = kFamilyUSettingsAreaBytes;
-    return map;
-}
+// Ids other than the model's, for boards that show what another model shows.
+struct OtherIds {
+    uint16_t vendorId;
+    uint16_t productId;
+};
 
-// Type 'A': 256 KB flash in 4 KB pages, settings at 0x38000, write buffer at 0x40004200.
-MemoryMap TypeAMemory() {
-    MemoryMap map;
-    map.flash = {{"flash", 0x00000, 0x40000, kFlashPageBytesA}};
-    map.ram = {{"ram", 0x40004000, 0x1000, 0}};
-    map.writeBufferAddress = kWriteBufferA;
-    map.settingsAddress = kSettingsAreaAddressA;
-    map.settingsSize = kSettingsAreaBytes;
-    return map;
-}
-
-// Every other type: 1 MB flash, programme in 1 KB pages, settings in one 2 KB page at 0xE0000,
-// write buffer at 0xED200; the upgradable part of the loader is reached at 0x80038000.
-MemoryMap FamilyLMemory() {
-    MemoryMap map;
-    map.flash = {{"program", 0x00000, kSettingsAreaAddressL, kFlashPageBytesL},
-                 {"settings", kSettingsAreaAddressL, 0x20000, kSettingsAreaBytes},
-                 {"bootloader", kBootloaderAddress, 0x8000, kFlashPageBytesL}};
-    map.ram = {{"ram", 0xED000, 0x1000, 0}};
-    map.writeBufferAddress = kWriteBufferL;
-    map.settingsAddress = kSettingsAreaAddressL;
-    map.settingsSize = kSettingsAreaBytes;
-    return map;
-}
-
-BoardPreset Make(std::string name, std::string description, uint16_t vendorId, uint16_t productId,
-                 uint16_t version, std::string serial, uint16_t inLength, uint16_t outLength,
-                 MemoryMap memory) {
+BoardPreset Make(std::string name, std::string description, uint16_t version, std::string serial,
+                 uint16_t inLength, uint16_t outLength,
+                 std::optional<OtherIds> otherIds = std::nullopt) {
+    BoardIdentity identity = IdentityOf(serial);
+    identity.VersionNumber = version;
+    const BoardModel& model = BoardModelOf(identity);
     BoardPreset preset;
     preset.name = std::move(name);
     preset.description = std::move(description);
-    preset.vendorId = vendorId;
-    preset.productId = productId;
+    preset.vendorId = otherIds ? otherIds->vendorId : model.vendorId;
+    preset.productId = otherIds ? otherIds->productId : model.productId;
     preset.versionNumber = version;
     preset.serial = std::move(serial);
     preset.inputReportLength = inLength;
     preset.outputReportLength = outLength;
-    preset.memory = std::move(memory);
-    // Same rule as the tool's: old major version and a type below 'A'.
-    preset.answersByInputReport = (version >> 8) <= 4 && !preset.serial.empty() &&
-                                  static_cast<uint8_t>(preset.serial[0]) < 0x41;
+    preset.memory = MemoryOf(model, identity);
+    preset.answersByInputReport = IsLegacyBoard(identity);
     return preset;
 }
 
@@ -83,42 +67,32 @@ std::vector<BoardPreset> BuildPresets() {
     // hardware digit; digits 1 and 2 (and 3 on variant 7) read as major 1, so the factory
     // firmware (sim_factory_firmware.h) is older than the program's images.
     return {
-        Make("R", "receiver board, type R", 0x0400, 0xC35C, 0x0700, "RZV000001001A01", 64, 64,
-             FamilyRMemory()),
-        Make("C", "camera-remote board, type C", 0x0400, 0xC360, 0x0700, "CZV000001002A01", 64, 64,
-             FamilyRMemory()),
-        Make("U", "type U, variant 1 (same as U1)", 0x16C0, 0x2904, 0x0603, "UZV0000010011A", 33,
-             33, FamilyUMemory(kWriteBufferUVariant17)),
-        Make("U1", "type U, variant 1", 0x16C0, 0x2904, 0x0603, "UZV0000010011A", 33, 33,
-             FamilyUMemory(kWriteBufferUVariant17)),
-        Make("U4", "type U, variant 4", 0x16C0, 0x2904, 0x0603, "UZV0000010024A", 33, 33,
-             FamilyUMemory(kWriteBufferUVariant345)),
-        Make("U6", "type U, variant 6", 0x16C0, 0x2904, 0x0603, "UZV0000010016A", 33, 33,
-             FamilyUMemory(kWriteBufferUOther)),
-        Make("B", "type B, variant 3", 0x16C0, 0xC365, 0x0603, "BZV0000010023A", 33, 33,
-             FamilyUMemory(kWriteBufferUVariant345)),
-        Make("I", "type I, variant 7", 0x16C0, 0xBAAB, 0x0603, "IZV0000010037A", 33, 33,
-             FamilyUMemory(kWriteBufferUVariant17)),
+        Make("R", "receiver board, type R", 0x0700, "RZV000001001A01", 64, 64),
+        Make("C", "camera-remote board, type C", 0x0700, "CZV000001002A01", 64, 64),
+        Make("U", "type U, variant 1 (same as U1)", 0x0603, "UZV0000010011A", 33, 33),
+        Make("U1", "type U, variant 1", 0x0603, "UZV0000010011A", 33, 33),
+        Make("U4", "type U, variant 4", 0x0603, "UZV0000010024A", 33, 33),
+        Make("U6", "type U, variant 6", 0x0603, "UZV0000010016A", 33, 33),
+        Make("B", "type B, variant 3", 0x0603, "BZV0000010023A", 33, 33),
+        Make("I", "type I, variant 7", 0x0603, "IZV0000010037A", 33, 33),
         // Twelve characters: character 12 is the terminator, so every report goes out twice.
-        Make("W", "type W, sends everything twice", 0x10C4, 0x82CD, 0x0501, "WZV000001008", 33, 33,
-             FamilyLMemory()),
-        Make("A", "type A", 0x10C4, 0xC35F, 0x0600, "AZV000001009A01", 33, 33, TypeAMemory()),
-        Make("V", "type V", 0x10C4, 0x82CD, 0x0500, "VZV000001010A01", 33, 33, FamilyLMemory()),
-        Make("legacy", "old board: digit type, major version 4", 0x0400, 0xC35C, 0x0402,
-             "5ZV000001011A01", 9, 17, FamilyLMemory()),
-        Make("digit", "serial led by a digit, major version 6", 0x16C0, 0xC35F, 0x0610,
-             "7ZV000001012A01", 33, 33, FamilyLMemory()),
+        Make("W", "type W, sends everything twice", 0x0501, "WZV000001008", 33, 33),
+        Make("A", "type A", 0x0600, "AZV000001009A01", 33, 33),
+        Make("V", "type V", 0x0500, "VZV000001010A01", 33, 33),
+        Make("legacy", "old board: digit type, major version 4", 0x0402, "5ZV000001011A01", 9, 17),
+        // The ids of other models: the type comes from the serial number alone.
+        Make("digit", "serial led by a digit, major version 6", 0x0610, "7ZV000001012A01", 33, 33,
+             OtherIds{0x16C0, 0xC35F}),
     };
 }
 
 }  // namespace
 
 BoardIdentity PresetIdentity(const BoardPreset& preset) {
-    BoardIdentity identity;
-    const size_t chars = std::min(preset.serial.size(), identity.SerialNumber.size() / 2 - 1);
-    for (size_t i = 0; i < chars; ++i) {
-        identity.SerialNumber[2 * i] = static_cast<uint8_t>(preset.serial[i]);
-    }
+    BoardIdentity identity = IdentityOf(preset.serial);
+    identity.VendorId = preset.vendorId;
+    identity.ProductId = preset.productId;
+    identity.VersionNumber = preset.versionNumber;
     return identity;
 }
 

@@ -29,8 +29,8 @@ struct BoardPreset {
 };
 
 const std::vector<BoardPreset>& BoardPresets();
-// The identity the program reads from a board of `preset`, as far as its serial number goes: the
-// program's own rules then tell its type and family.
+// The identity the program reads from a board of `preset`: ids, version and serial number (the
+// program's own rules then tell its type and family); no path or report lengths.
 BoardIdentity PresetIdentity(const BoardPreset& preset);
 // nullptr when there is no preset of that name.
 const BoardPreset* FindBoardPreset(std::string_view name);

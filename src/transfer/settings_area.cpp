@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "firmware/board_routines.h"
+#include "devicelink/board_models.h"
 #include "firmware/settings_block.h"
-#include "firmware/upload_layout.h"
 #include "platform/byte_order.h"
 #include "settings/profile_sets.h"
 
@@ -20,6 +19,10 @@ static_assert(ProfileImage::kProfilesLengthSingleSet ==
               ProfileImage::kBlockHeadSize + ProfileSet::kSize);
 static_assert(ProfileImage::kBoardBlockLength ==
               ProfileImage::kBlockHeadSize + kBoardSettingsBlockSize);
+// Every area is read, written and backed up in a buffer of kSettingsAreaBytes.
+static_assert(std::all_of(kBoardModels.begin(), kBoardModels.end(), [](const BoardModel& model) {
+    return model.settings.area.size <= kSettingsAreaBytes;
+}));
 // 'U', 'B' and 'I' boards are read at this address first; the bytes are not used, but the boards
 // have always seen this read before the settings read.
 constexpr uint32_t kUbiPreludeReadAddress = 0x2000;
@@ -27,38 +30,47 @@ constexpr uint32_t kUbiPreludeReadAddress = 0x2000;
 }  // namespace
 
 std::optional<SettingsArea> SettingsAreaOf(const BoardIdentity& board) {
-    if (IsTypeR(board) || IsTypeCtoF(board)) {
-        return SettingsArea{kSettingsAreaAddressR, kSettingsAreaBytes,
-                            ProfileImage::kProfilesLength, kSettingsAreaBytes / kFlashPageBytes,
-                            true};
+    const BoardModel* model = FindBoardModel(board);
+    if (model == nullptr) {
+        return std::nullopt;
     }
-    if (IsTypeUBI(board)) {
-        return SettingsArea{kSettingsAreaAddressU, kFamilyUSettingsAreaBytes,
-                            ProfileImage::kProfilesLengthSingleSet,
-                            kFamilyUSettingsAreaBytes / kFlashPageBytes, false};
+    const SettingsAreaModel& settings = model->settings;
+    uint16_t recordsBlockLength = 0;
+    switch (settings.records) {
+        case RecordsBlock::None:
+            return std::nullopt;
+        case RecordsBlock::SevenSets:
+            recordsBlockLength = ProfileImage::kProfilesLength;
+            break;
+        case RecordsBlock::SetOneAlone:
+            recordsBlockLength = ProfileImage::kProfilesLengthSingleSet;
+            break;
     }
-    return std::nullopt;
+    return SettingsArea{settings.area.address, settings.area.size, recordsBlockLength,
+                        settings.erasePages, settings.boardBlock};
 }
 
 std::optional<BackupArea> BackupAreaOf(const BoardIdentity& board) {
-    if (const std::optional<SettingsArea> settings = SettingsAreaOf(board)) {
-        return BackupArea{BackupAreaKind::Settings, settings->address, settings->size};
-    }
-    if (board.BoardType() == 0) {
+    const BoardModel* model = FindBoardModel(board);
+    if (model == nullptr) {
         return std::nullopt;
     }
-    const ApplicationLayout layout = ApplicationLayoutFor(board);
-    if (!layout.checksumArea) {
-        return std::nullopt;
-    }
-    return BackupArea{BackupAreaKind::Checksums, *layout.checksumArea, kSettingsAreaBytes};
+    // Boards the settings transfer does not serve keep the application's checksums there, which
+    // their update erases and rewrites.
+    const FlashArea& area = model->settings.area;
+    const BackupAreaKind kind = model->settings.records == RecordsBlock::None
+                                    ? BackupAreaKind::Checksums
+                                    : BackupAreaKind::Settings;
+    return BackupArea{kind, area.address, area.size};
 }
 
 std::optional<BackupArea> BindingAreaOf(const BoardIdentity& board) {
-    if (!IsTypeUBI(board)) {
+    const BoardModel* model = FindBoardModel(board);
+    if (model == nullptr || !model->bindingPage) {
         return std::nullopt;
     }
-    return BackupArea{BackupAreaKind::Binding, kBindingPageAddress, kBindingPageBytes};
+    return BackupArea{BackupAreaKind::Binding, model->bindingPage->address,
+                      model->bindingPage->size};
 }
 
 std::vector<BackupArea> RestorableAreasOf(const BoardIdentity& board) {

@@ -28,8 +28,8 @@ struct SettingsArea {
     bool hasBoardBlock = false;
 };
 
-// 'R', 'C'..'F': 2048 bytes at 0x8003F000; 'U', 'B', 'I': 512 bytes at 0x7A00; none for the
-// boards the settings transfer does not serve (also when no board is known).
+// The settings area of the board's model; none for the boards the settings transfer does not
+// serve (also when no board is known).
 std::optional<SettingsArea> SettingsAreaOf(const BoardIdentity& board);
 
 // What a backup keeps of a board, and so how a restore puts it back.
