@@ -5,6 +5,8 @@
 #include <optional>
 #include <span>
 
+#include "devicelink/board_models.h"
+
 namespace zelvo {
 
 // The board's settings memory: a chain of blocks, each a uint16 tag, a uint16 total length that
@@ -33,13 +35,15 @@ struct ProfileImage {
 // buffer every image is handled in, whatever the board keeps.
 inline constexpr size_t kSettingsAreaBytes = 2048;
 // Family U boards keep one 512-byte page of settings.
-inline constexpr size_t kFamilyUSettingsAreaBytes = 512;
+inline constexpr size_t kFamilyUSettingsAreaBytes = BoardModelNamed("U").settings.area.size;
 
-// Where the boards keep their settings area.
-inline constexpr uint32_t kSettingsAreaAddressR = 0x8003F000;  // 'R', 'C'..'F'
-inline constexpr uint32_t kSettingsAreaAddressU = 0x7A00;      // 'U', 'B', 'I'
-inline constexpr uint32_t kSettingsAreaAddressA = 0x38000;     // 'A'
-inline constexpr uint32_t kSettingsAreaAddressL = 0xE0000;     // every other type
+// Where the boards keep their settings area: the board models' places, by the names the checksum
+// stores and the tests use.
+inline constexpr uint32_t kSettingsAreaAddressR = BoardModelNamed("R").settings.area.address;
+inline constexpr uint32_t kSettingsAreaAddressU = BoardModelNamed("U").settings.area.address;
+inline constexpr uint32_t kSettingsAreaAddressA = BoardModelNamed("A").settings.area.address;
+// Every type without a model of its own.
+inline constexpr uint32_t kSettingsAreaAddressL = BoardModelNamed("other").settings.area.address;
 
 // Writes the default start of a family R settings area: tags 1 (value 1), 4 (0x0400) and 2
 // (0xFFFF), the end tag, and four bytes outside the chain. `area` holds at least 24 bytes.

@@ -14,13 +14,6 @@ namespace zelvo {
 
 namespace {
 
-// The settings block's names for the settings areas are the model table's places.
-static_assert(kSettingsAreaAddressR == BoardModelNamed("R").settings.area.address);
-static_assert(kSettingsAreaAddressU == BoardModelNamed("U").settings.area.address);
-static_assert(kFamilyUSettingsAreaBytes == BoardModelNamed("U").settings.area.size);
-static_assert(kSettingsAreaAddressA == BoardModelNamed("A").settings.area.address);
-static_assert(kSettingsAreaAddressL == BoardModelNamed("other").settings.area.address);
-
 uint16_t Sum(ChecksumKind kind, const FirmwareImage& image, size_t start, size_t end) {
     return kind == ChecksumKind::SwappedWord ? SwappedWordSum16(image.bytes, start, end)
                                              : WordSum16(image.bytes, start, end);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backup/operation_hooks.h"
+#include "devicelink/board_model_lists.h"
 #include "firmware/device_version.h"
 #include "firmware/encoder_mode.h"
 #include "firmware/firmware_update_command.h"
@@ -173,8 +174,8 @@ int RunClearBinding(CliSession& session, bool yes) {
     }
     DeviceLink& link = session.Link();
     if (!IsTypeUBI(link.Identity())) {
-        std::fprintf(stderr, "Board type '%c' keeps no binding; only 'U', 'B' and 'I' boards do\n",
-                     link.Identity().BoardType());
+        std::fprintf(stderr, "Board type '%c' keeps no binding; only %s boards do\n",
+                     link.Identity().BoardType(), BindingBoardLetters(" and ").c_str());
         return kExitFailed;
     }
     // The window's question, asked the same way.
@@ -217,8 +218,8 @@ void AddUpgradeCommands(CLI::App& app, CliGlobals& globals) {
         RunInSession(globals, RunRestart);
     });
     auto clearYes = std::make_shared<bool>(false);
-    CLI::App* clear =
-        app.add_subcommand("clear-binding", "Clear the radio binding of a 'U', 'B' or 'I' board");
+    CLI::App* clear = app.add_subcommand(
+        "clear-binding", "Clear the radio binding of a " + BindingBoardLetters(" or ") + " board");
     clear->add_flag("--yes", *clearYes, "Answer the confirmation with Yes");
     clear->callback([&globals, clearYes] {
         RunInSession(globals, [clearYes](CliSession& session) {
