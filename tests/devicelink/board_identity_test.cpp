@@ -4,16 +4,13 @@
 
 #include <vector>
 
+#include "support/board_with_serial.h"
+
 namespace zelvo {
 namespace {
 
 BoardIdentity WithSerial(const std::string& serial, uint16_t version = 0x0500) {
-    BoardIdentity id;
-    for (size_t i = 0; i < serial.size(); ++i) {
-        id.SerialNumber[2 * i] = static_cast<uint8_t>(serial[i]);
-    }
-    id.VersionNumber = version;
-    return id;
+    return BoardWithSerial(serial, version);
 }
 
 TEST(BoardIdentity, BeforeDiscoveryEveryBoardIsLegacyAndNoLetterHolds) {

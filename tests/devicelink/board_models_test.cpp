@@ -15,6 +15,7 @@
 #include "firmware/board_family.h"
 #include "firmware/upload_layout.h"
 #include "simboard/sim_presets.h"
+#include "support/board_with_serial.h"
 #include "support/sim_link.h"
 #include "transfer/settings_area.h"
 
@@ -22,12 +23,7 @@ namespace zelvo {
 namespace {
 
 BoardIdentity WithSerial(const std::string& serial, uint16_t version = 0x0603) {
-    BoardIdentity id;
-    for (size_t i = 0; i < serial.size(); ++i) {
-        id.SerialNumber[2 * i] = static_cast<uint8_t>(serial[i]);
-    }
-    id.VersionNumber = version;
-    return id;
+    return BoardWithSerial(serial, version);
 }
 
 struct ExpectedSettings {

@@ -9,17 +9,9 @@
 #include "devicelink/board_identity.h"
 #include "firmware/board_version.h"
 #include "platform/byte_order.h"
+#include "support/board_with_serial.h"
 
 namespace zelvo::test {
-
-// A board whose serial-number string is `serial` (8-bit characters widened to UTF-16LE).
-inline BoardIdentity BoardWithSerial(const std::string& serial) {
-    BoardIdentity board;
-    for (size_t i = 0; i < serial.size(); ++i) {
-        board.SerialNumber[2 * i] = static_cast<uint8_t>(serial[i]);
-    }
-    return board;
-}
 
 // Board memory for the version reads: one region, erased (0xFF) around what is written.
 struct FakeBoardMemory {

@@ -15,7 +15,6 @@
 namespace zelvo {
 namespace {
 
-using test::BoardWithSerial;
 using test::FakeBoardMemory;
 
 // Where the upload and the version reads find each part of the samples (offsets in the program

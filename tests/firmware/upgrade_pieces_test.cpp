@@ -17,7 +17,6 @@
 namespace zelvo {
 namespace {
 
-using test::BoardWithSerial;
 
 TEST(SerialCode, EveryCharacterLiesBetweenAAndUnderscore) {
     for (uint32_t n = 0; n <= 0xFFFF; ++n) {

@@ -9,7 +9,6 @@
 namespace zelvo {
 namespace {
 
-using test::BoardWithSerial;
 using test::FakeBoardMemory;
 
 // Serial characters 11 (hardware digit) and 12 (variant) are what the version read looks at.

@@ -14,6 +14,7 @@
 #include "settings/profile_file_format.h"
 #include "settings/profile_sets.h"
 #include "settings/recording_controls.h"
+#include "support/board_with_serial.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -31,11 +32,7 @@ constexpr const char* kAllSetsQuestion =
 constexpr const char* kSetOneQuestion = "Set#1 on screen will be overwritten\n\nAre you sure?";
 
 BoardIdentity Board(const std::string& serial) {
-    BoardIdentity board;
-    for (size_t i = 0; i < serial.size(); ++i) {
-        board.SerialNumber[2 * i] = static_cast<uint8_t>(serial[i]);
-    }
-    return board;
+    return BoardWithSerial(serial);
 }
 
 const FirmwareVersion kVersion{2, 2, 5, 7};

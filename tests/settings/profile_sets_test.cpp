@@ -9,6 +9,7 @@
 #include "settings/option_tables.h"
 #include "settings/recording_controls.h"
 #include "settings/setting_catalogue.h"
+#include "support/board_with_serial.h"
 
 namespace zelvo {
 namespace {
@@ -16,12 +17,7 @@ namespace {
 using test::RecordingControls;
 
 BoardIdentity Board(char type) {
-    BoardIdentity board;
-    const std::string serial = std::string(1, type) + "0000000001";
-    for (size_t i = 0; i < serial.size(); ++i) {
-        board.SerialNumber[2 * i] = static_cast<uint8_t>(serial[i]);
-    }
-    return board;
+    return BoardWithSerial(std::string(1, type) + "0000000001");
 }
 
 std::vector<uint8_t> Record(size_t offset, std::vector<uint8_t> bytes) {

@@ -14,6 +14,7 @@
 #include "settings/profile_bank.h"
 #include "settings/profile_set.h"
 #include "settings/settings_forms.h"
+#include "support/board_with_serial.h"
 
 namespace zelvo::test {
 
@@ -27,11 +28,7 @@ struct SettingsForms {
     }
 
     void SetBoardType(char type) {
-        board = BoardIdentity{};
-        const std::string serial = type == 0 ? "" : std::string(1, type) + "0000000001";
-        for (size_t i = 0; i < serial.size(); ++i) {
-            board.SerialNumber[2 * i] = static_cast<uint8_t>(serial[i]);
-        }
+        board = BoardWithSerial(type == 0 ? "" : std::string(1, type) + "0000000001");
     }
 
     Form& Main() { return pages.MainWindow(); }

@@ -9,6 +9,7 @@
 
 #include "devicelink/board_identity.h"
 #include "settings/profile_file_format.h"
+#include "support/board_with_serial.h"
 #include "support/temp_dir.h"
 #include "test_paths.h"
 
@@ -21,11 +22,7 @@ using test::TempDir;
 using test::WriteFileBytes;
 
 BoardIdentity Board(const std::string& serial) {
-    BoardIdentity board;
-    for (size_t i = 0; i < serial.size(); ++i) {
-        board.SerialNumber[2 * i] = static_cast<uint8_t>(serial[i]);
-    }
-    return board;
+    return BoardWithSerial(serial);
 }
 
 // Set #1 as a parachute user leaves it; Set #3 a camera profile.
