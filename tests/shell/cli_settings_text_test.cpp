@@ -225,6 +225,8 @@ TEST(CliDiff, PrintsTheSettingsThatDifferAndExitsAsDiffDoes) {
     ASSERT_EQ(Cli(dir, board + "read -o y.dat").status, 0);
     WriteText(dir, "part.txt", "# only these\n[set 1]\nlock-position=-20\n");
     WriteText(dir, "bad.txt", "[set 1]\nlock-position=-21\n");
+    // As an editor on Windows saves it.
+    WriteText(dir, "crlf.txt", "\xEF\xBB\xBF[set 1]\r\nlock-position = -20\r\n");
 
     // The left side is the board, or B; the right side A.
     const std::string changed =
@@ -245,6 +247,8 @@ TEST(CliDiff, PrintsTheSettingsThatDifferAndExitsAsDiffDoes) {
         {"diff x.txt x.dat", 0, ""},
         // A text naming a few settings stands for the other side with those changed.
         {board + "diff part.txt", 0, ""},
+        {board + "diff crlf.txt", 0, ""},
+        {"diff crlf.txt x.dat", 1, "[set 1]\nlock-position: None -> -20\u00B0\n"},
         {"diff part.txt x.dat", 1, "[set 1]\nlock-position: None -> -20\u00B0\n"},
         {board + "diff bad.txt", 2, ""},
         {"diff missing.dat x.dat", 2, ""},

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view kSetHeaderStart = "[set ";
 constexpr std::string_view kHexStart = "0x";
+// What some editors put before the first line of a UTF-8 text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The servo unit flag is a high nibble where it stands: 0x00, 0x10, ..., 0xF0.
 constexpr int kHighBitsStep = 0x10;
 
@@ -191,6 +193,9 @@ std::optional<SettingsText> ParseSettingsText(std::string_view text, std::string
     std::map<int, size_t> setIndex;  // set number -> its place in parsed.sets
     TextSet* current = nullptr;
     int lineNumber = 0;
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     while (!text.empty()) {
         ++lineNumber;
         const size_t end = text.find('\n');
