@@ -343,22 +343,27 @@ void AddDumpApplyCommands(CLI::App& app, CliGlobals& globals) {
 }
 
 void AddDiffCommand(CLI::App& app, CliGlobals& globals) {
-    auto paths = std::make_shared<std::vector<std::string>>();
+    struct DiffOptions {
+        std::string a;  // the right side
+        std::string b;  // the left side; the board when not given
+    };
+    auto paths = std::make_shared<DiffOptions>();
     CLI::App* diff = app.add_subcommand(
         "diff",
         "Print the settings that differ between the board (without B) or B and A, each a profile "
         "file or a settings text as \"dump\" prints it (\"-\": standard input): \"[set N]\" then "
         "\"name: board-or-B-value -> A-value\". Exit 0 the same, 1 different, 2 bad input, 3 no "
         "board");
-    diff->add_option("A", *paths, "A, then B instead of the board")->expected(1, 2)->required();
+    diff->add_option("A", paths->a, "A profile file or a settings text")->required();
+    diff->add_option("B", paths->b, "A profile file or a settings text, instead of the board");
     diff->callback([&globals, paths] {
-        std::optional<DiffSide> right = ReadDiffSide(paths->front());
+        std::optional<DiffSide> right = ReadDiffSide(paths->a);
         if (!right) {
             globals.exitCode = kExitUsage;
             return;
         }
-        if (paths->size() == 2) {
-            std::optional<DiffSide> left = ReadDiffSide(paths->back());
+        if (!paths->b.empty()) {
+            std::optional<DiffSide> left = ReadDiffSide(paths->b);
             globals.exitCode = left ? CompareSides(*left, *right) : kExitUsage;
             return;
         }
