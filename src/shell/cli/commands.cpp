@@ -2,6 +2,7 @@
 
 #include "shell/cli/backup_commands.h"
 #include "shell/cli/board_commands.h"
+#include "shell/cli/dump_apply_commands.h"
 #include "shell/cli/options_command.h"
 #include "shell/cli/profile_file_command.h"
 #include "shell/cli/recover_command.h"
@@ -17,6 +18,8 @@ void AddCommands(CLI::App& app, CliGlobals& globals) {
     AddProfileFileCommand(app, globals);
     AddSettingsCommands(app, globals);
     AddTransferCommands(app, globals);
+    AddDumpApplyCommands(app, globals);
+    AddDiffCommand(app, globals);
     AddUpgradeCommands(app, globals);
     AddBackupCommands(app, globals);
     AddRecoverCommand(app, globals);

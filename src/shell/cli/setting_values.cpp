@@ -1,5 +1,8 @@
 #include "shell/cli/setting_values.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <string>
 
 #include "settings/servo_units.h"
@@ -26,7 +29,76 @@ bool MatchesOffered(std::string_view offered, std::string_view value) {
     return false;
 }
 
-std::string Joined(const std::vector<std::string>& texts) {
+// The number a text starts with ("-20" of "-20°", "1.80" of "1.80ms", "2" of "2 secs"), and
+// whether the whole text is that number.
+struct LeadingNumber {
+    double value = 0;
+    bool whole = false;
+};
+
+std::optional<LeadingNumber> LeadingNumberOf(std::string_view text) {
+    size_t end = 0;
+    if (end < text.size() && (text[end] == '-' || text[end] == '+')) {
+        ++end;
+    }
+    const size_t digitsFrom = end;
+    bool digits = false;
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) != 0 ||
+                                 (text[end] == '.' && end > digitsFrom))) {
+        digits = digits || text[end] != '.';
+        ++end;
+    }
+    if (!digits) {
+        return std::nullopt;
+    }
+    return LeadingNumber{std::strtod(std::string(text.substr(0, end)).c_str(), nullptr),
+                         end == text.size()};
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+template <typename Match>
+std::vector<size_t> Matching(std::span<const std::string> offered, Match match) {
+    std::vector<size_t> found;
+    for (size_t index = 0; index < offered.size(); ++index) {
+        if (match(offered[index])) {
+            found.push_back(index);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<size_t> MatchOfferedTexts(std::span<const std::string> offered,
+                                      std::string_view value) {
+    // The first exact match wins, as it always has: a list may offer one text twice.
+    for (size_t index = 0; index < offered.size(); ++index) {
+        if (MatchesOffered(offered[index], value)) {
+            return {index};
+        }
+    }
+    std::vector<size_t> found = Matching(
+        offered, [value](const std::string& text) { return EqualIgnoringCase(text, value); });
+    if (!found.empty()) {
+        return found;
+    }
+    const std::optional<LeadingNumber> number = LeadingNumberOf(value);
+    if (!number || !number->whole) {
+        return {};
+    }
+    return Matching(offered, [number](const std::string& text) {
+        const std::optional<LeadingNumber> leading = LeadingNumberOf(text);
+        return leading && leading->value == number->value;
+    });
+}
+
+std::string JoinedTexts(std::span<const std::string> texts) {
     std::string joined;
     for (const std::string& text : texts) {
         if (!joined.empty()) {
@@ -36,8 +108,6 @@ std::string Joined(const std::vector<std::string>& texts) {
     }
     return joined;
 }
-
-}  // namespace
 
 SetSettings::SetSettings(FormSettingControls& controls, int set) : controls_(controls), set_(set) {}
 
@@ -137,17 +207,17 @@ bool SetSettings::Assign(const NamedSetting& setting, std::string_view value, st
         return false;
     }
     const std::vector<std::string> offered = Offered(setting);
-    for (size_t index = 0; index < offered.size(); ++index) {
-        if (MatchesOffered(offered[index], value)) {
-            Form& page = Page();
-            page.SetSelection(setting.code, static_cast<int32_t>(index));
-            // The selection's notification, as the window's command handler passes it on.
-            controls_.HandleSettingCommand(set_, controls_.Bank().slots[set_], setting.code);
-            return true;
-        }
+    const std::vector<size_t> matched = MatchOfferedTexts(offered, value);
+    if (matched.size() == 1) {
+        Form& page = Page();
+        page.SetSelection(setting.code, static_cast<int32_t>(matched.front()));
+        // The selection's notification, as the window's command handler passes it on.
+        controls_.HandleSettingCommand(set_, controls_.Bank().slots[set_], setting.code);
+        return true;
     }
     *error = std::string(setting.name) + ": '" + std::string(value) +
-             "' is not offered; allowed: " + Joined(offered);
+             (matched.empty() ? "' is not offered" : "' matches several offered values") +
+             "; allowed: " + JoinedTexts(offered);
     return false;
 }
 

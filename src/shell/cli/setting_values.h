@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,15 @@
 #include "shell/cli/setting_names.h"
 
 namespace zelvo::cli {
+
+// The offered texts `value` stands for, as people type values: the texts it equals, or equals
+// without the unit ("-20" for "-20°", "1.50" for "1.50ms"); else those it equals ignoring case;
+// else those whose leading number it is ("2" for "2 secs", "1.8" for "1.80ms"). Indices into
+// `offered`; more than one means the value is ambiguous, none that nothing matches.
+std::vector<size_t> MatchOfferedTexts(std::span<const std::string> offered, std::string_view value);
+
+// "a, b, c" for messages that list the offered values.
+std::string JoinedTexts(std::span<const std::string> texts);
 
 // One setting of a set as its page shows it.
 struct ShownSetting {
@@ -45,9 +55,9 @@ class SetSettings {
     // The control's offered values, in order.
     std::vector<std::string> Offered(const NamedSetting& setting) const;
 
-    // Picks `value` as the user would and lets the window's rules follow. A value matches an
-    // offered text exactly, or without its unit ("-20" for "-20°", "1.50" for "1.50ms"). False,
-    // with `error` saying why and listing the allowed values, when the control cannot take it.
+    // Picks `value` as the user would and lets the window's rules follow. The value stands for the
+    // one offered text MatchOfferedTexts finds. False, with `error` saying why and listing the
+    // allowed values, when the control cannot take it or the value is ambiguous.
     bool Assign(const NamedSetting& setting, std::string_view value, std::string* error);
 
   private:
