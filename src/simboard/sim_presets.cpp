@@ -67,22 +67,24 @@ std::vector<BoardPreset> BuildPresets() {
     // hardware digit; digits 1 and 2 (and 3 on variant 7) read as major 1, so the factory
     // firmware (sim_factory_firmware.h) is older than the program's images.
     return {
-        Make("R", "receiver board, type R", 0x0700, "RZV000001001A01", 64, 64),
+        Make("R", "controller board, type R", 0x0700, "RZV000001001A01", 64, 64),
         Make("C", "camera-remote board, type C", 0x0700, "CZV000001002A01", 64, 64),
-        Make("U", "type U, variant 1 (same as U1)", 0x0603, "UZV0000010011A", 33, 33),
-        Make("U1", "type U, variant 1", 0x0603, "UZV0000010011A", 33, 33),
-        Make("U4", "type U, variant 4", 0x0603, "UZV0000010024A", 33, 33),
-        Make("U6", "type U, variant 6", 0x0603, "UZV0000010016A", 33, 33),
-        Make("B", "type B, variant 3", 0x0603, "BZV0000010023A", 33, 33),
-        Make("I", "type I, variant 7", 0x0603, "IZV0000010037A", 33, 33),
+        Make("U", "receiver board, type U, variant 1 (same as U1)", 0x0603, "UZV0000010011A", 33,
+             33),
+        Make("U1", "receiver board, type U, variant 1", 0x0603, "UZV0000010011A", 33, 33),
+        Make("U4", "receiver board, type U, variant 4", 0x0603, "UZV0000010024A", 33, 33),
+        Make("U6", "receiver board, type U, variant 6", 0x0603, "UZV0000010016A", 33, 33),
+        Make("B", "receiver board, type B, variant 3", 0x0603, "BZV0000010023A", 33, 33),
+        Make("I", "receiver board, type I, variant 7", 0x0603, "IZV0000010037A", 33, 33),
         // Twelve characters: character 12 is the terminator, so every report goes out twice.
-        Make("W", "type W, sends everything twice", 0x0501, "WZV000001008", 33, 33),
+        Make("W", "type W, which sends every report twice", 0x0501, "WZV000001008", 33, 33),
         Make("A", "type A", 0x0600, "AZV000001009A01", 33, 33),
         Make("V", "type V", 0x0500, "VZV000001010A01", 33, 33),
-        Make("legacy", "old board: digit type, major version 4", 0x0402, "5ZV000001011A01", 9, 17),
+        Make("legacy", "an old board whose serial number starts with a digit, major version 4",
+             0x0402, "5ZV000001011A01", 9, 17),
         // The ids of other models: the type comes from the serial number alone.
-        Make("digit", "serial led by a digit, major version 6", 0x0610, "7ZV000001012A01", 33, 33,
-             OtherIds{0x16C0, 0xC35F}),
+        Make("digit", "a board whose serial number starts with a digit, major version 6", 0x0610,
+             "7ZV000001012A01", 33, 33, OtherIds{0x16C0, 0xC35F}),
     };
 }
 

@@ -55,11 +55,11 @@ std::set<std::string> PresetNames() {
     return names;
 }
 
-// The names a manual page section puts in bold at the start of its entries (".B X",
-// ".BR X \", \" Y").
+// The names a manual page section puts in bold as the tags of its entries (".TP" then ".B X" or
+// ".BR X \", \" Y"); paragraphs that merely start in bold are not entries.
 std::set<std::string> ManualEntryNames(const std::string& section) {
     std::set<std::string> names;
-    static const std::regex line(R"re(\n\.BR? ([^\n]*))re");
+    static const std::regex line(R"re(\n\.TP\n\.BR? ([^\n]*))re");
     static const std::regex word(R"re(([A-Za-z0-9]+))re");
     for (const std::string& entry : Matches(section, line)) {
         for (const std::string& name : Matches(entry, word)) {
@@ -103,6 +103,12 @@ TEST(UserListsTest, SimulatedBoardsInTheReadmeAndTheManualAreThePresets) {
     const size_t entries = section.find("offers:");
     ASSERT_NE(entries, std::string::npos);
     EXPECT_EQ(ManualEntryNames(section.substr(entries)), PresetNames());
+    // Each described as --help describes it.
+    for (const sim::BoardPreset& preset : sim::BoardPresets()) {
+        EXPECT_NE((section + "\n").find("\n.B " + preset.name + "\n" + preset.description + "\n"),
+                  std::string::npos)
+            << preset.name << ": " << preset.description;
+    }
 }
 
 TEST(UserListsTest, SettingNamesInTheReadmeAreTheCatalogues) {
