@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "form/templates.h"
+#include "shell/cli/exit_codes.h"
 
 namespace zelvo::cli {
 
@@ -38,6 +39,17 @@ std::optional<std::string> CliWindow::FirstError() const {
         return pendingText_;
     }
     return firstError_;
+}
+
+int CliWindow::Outcome() {
+    if (StoppedByUser()) {
+        return kExitFailed;
+    }
+    if (const std::optional<std::string> error = FirstError()) {
+        std::fprintf(stderr, "%s\n", error->c_str());
+        return kExitFailed;
+    }
+    return kExitDone;
 }
 
 std::string CliWindow::StatusText() const {

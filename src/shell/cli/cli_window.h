@@ -38,6 +38,10 @@ class CliWindow {
 
     // The first error the status line showed, or none.
     std::optional<std::string> FirstError() const;
+    // The exit code of what the window did: kExitFailed when the user stopped it (said by
+    // StoppedByUser) or when the status line showed an error (the text goes to standard error),
+    // kExitDone otherwise.
+    int Outcome();
     std::string StatusText() const;
     // The read found no settings on the board ("No data") and loaded the default records.
     bool FoundNoData() const { return foundNoData_; }

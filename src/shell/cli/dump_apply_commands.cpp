@@ -49,19 +49,6 @@ void PrintProgramLines() {
     PrintHeaderLine("date", BackupTimeText(std::chrono::system_clock::now()));
 }
 
-// The exit code of a window's read or write: 1 with the status text on standard error when the
-// status line showed an error on the way.
-int WindowOutcome(CliWindow& window) {
-    if (window.StoppedByUser()) {
-        return kExitFailed;
-    }
-    if (const std::optional<std::string> error = window.FirstError()) {
-        std::fprintf(stderr, "%s\n", error->c_str());
-        return kExitFailed;
-    }
-    return kExitDone;
-}
-
 // The board found and its settings read as the window reads them at its start; the exit code
 // otherwise.
 std::optional<int> ReadBoard(CliSession& session, CliWindow& window) {
@@ -69,7 +56,7 @@ std::optional<int> ReadBoard(CliSession& session, CliWindow& window) {
         return found;
     }
     const bool read = window.StartUpRead();
-    const int code = WindowOutcome(window);
+    const int code = window.Outcome();
     if (code != kExitDone) {
         return code;
     }
@@ -183,7 +170,7 @@ int RunApplyOnBoard(CliSession& session, const ApplyOptions& options, const Sett
         std::fprintf(stderr, "%s\n", kDeclinedText);
         return kExitDeclined;
     }
-    const int code = WindowOutcome(window);
+    const int code = window.Outcome();
     if (code == kExitDone) {
         std::printf("status: %s\n", window.StatusText().c_str());
     }

@@ -42,19 +42,6 @@ struct TransferOptions {
     bool noVerify = false;  // write: no read-back check
 };
 
-// The exit code of a transfer: 1 with the status text on standard error when the status line
-// showed an error on the way.
-int Outcome(CliWindow& window) {
-    if (window.StoppedByUser()) {
-        return kExitFailed;
-    }
-    if (const std::optional<std::string> error = window.FirstError()) {
-        std::fprintf(stderr, "%s\n", error->c_str());
-        return kExitFailed;
-    }
-    return kExitDone;
-}
-
 bool FirmwareUpdateOffered(CliWindow& window) {
     for (const uint32_t command : window.Events().PostedCommands()) {
         if (command == kMenuUpdateFirmwareId) {
@@ -155,7 +142,7 @@ int RunRead(CliSession& session, const TransferOptions& options) {
     }
     CliWindow window(session, false);
     const bool read = window.StartUpRead();
-    const int code = Outcome(window);
+    const int code = window.Outcome();
     if (!read || code != kExitDone) {
         return code != kExitDone ? code : kExitFailed;
     }
@@ -217,7 +204,7 @@ int RunWrite(CliSession& session, const TransferOptions& options) {
         std::fprintf(stderr, "%s\n", kDeclinedText);
         return kExitDeclined;
     }
-    const int code = Outcome(window);
+    const int code = window.Outcome();
     if (code == 0) {
         std::printf("status: %s\n", window.StatusText().c_str());
     }
@@ -234,7 +221,7 @@ int RunTotalClear(CliSession& session, const TransferOptions& options) {
         std::fprintf(stderr, "%s\n", kDeclinedText);
         return kExitDeclined;
     }
-    const int code = Outcome(window);
+    const int code = window.Outcome();
     if (code == 0) {
         PrintBoardState(window);
     }
