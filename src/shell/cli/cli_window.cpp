@@ -4,6 +4,7 @@
 
 #include "form/templates.h"
 #include "shell/cli/exit_codes.h"
+#include "transfer/settings_transfer.h"
 
 namespace zelvo::cli {
 
@@ -50,6 +51,19 @@ int CliWindow::Outcome() {
         return kExitFailed;
     }
     return kExitDone;
+}
+
+int CliWindow::WriteToBoard(bool verify) {
+    Context().verifyWrites = verify;
+    if (!WriteSettingsToBoard(Context(), WriteMode::Write)) {
+        std::fprintf(stderr, "%s\n", kDeclinedText);
+        return kExitDeclined;
+    }
+    const int code = Outcome();
+    if (code == kExitDone) {
+        std::printf("status: %s\n", StatusText().c_str());
+    }
+    return code;
 }
 
 std::string CliWindow::StatusText() const {

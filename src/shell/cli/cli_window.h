@@ -42,6 +42,11 @@ class CliWindow {
     // StoppedByUser) or when the status line showed an error (the text goes to standard error),
     // kExitDone otherwise.
     int Outcome();
+    // Writes the window's sets to the board as its "Save settings to Device" does, checked by a
+    // read-back when `verify`. The exit code: kExitDeclined (said on standard error) when the
+    // question was answered No, otherwise Outcome(); when done, "status: TEXT" on standard
+    // output. The board's type must have been checked: a refusal reads as the question's No.
+    int WriteToBoard(bool verify);
     std::string StatusText() const;
     // The read found no settings on the board ("No data") and loaded the default records.
     bool FoundNoData() const { return foundNoData_; }

@@ -164,17 +164,8 @@ int RunApplyOnBoard(CliSession& session, const ApplyOptions& options, const Sett
         return kExitUsage;
     }
     LoadSets(sets, window.Controls());
-    window.Context().verifyWrites = true;
-    // The board's type was checked above: false is a question answered No.
-    if (!WriteSettingsToBoard(window.Context(), WriteMode::Write)) {
-        std::fprintf(stderr, "%s\n", kDeclinedText);
-        return kExitDeclined;
-    }
-    const int code = window.Outcome();
-    if (code == kExitDone) {
-        std::printf("status: %s\n", window.StatusText().c_str());
-    }
-    return code;
+    // The board's type was checked by the read above.
+    return window.WriteToBoard(true);
 }
 
 int RunApplyOnFile(const ApplyOptions& options, const SettingsText& text) {

@@ -238,12 +238,8 @@ int RunSetOnBoard(CliSession& session, const SettingsOptions& options) {
         std::fprintf(stderr, "Not confirmed; the board is unchanged\n");
         return window.GetPrompts().Declined() ? kExitDeclined : kExitFailed;
     }
-    if (window.StoppedByUser()) {
-        return kExitFailed;
-    }
-    if (const std::optional<std::string> error = window.FirstError()) {
-        std::fprintf(stderr, "%s\n", error->c_str());
-        return kExitFailed;
+    if (const int code = window.Outcome(); code != kExitDone) {
+        return code;
     }
     PrintSettings(*changed, stdout);
     std::printf("status: %s\n", window.StatusText().c_str());

@@ -198,17 +198,8 @@ int RunWrite(CliSession& session, const TransferOptions& options) {
             std::fprintf(stderr, "%s holds no complete profile to write\n", options.file.c_str());
             return kExitFailed;
     }
-    window.Context().verifyWrites = !options.noVerify;
-    // The board's type was checked above: false is a question answered No.
-    if (!WriteSettingsToBoard(window.Context(), WriteMode::Write)) {
-        std::fprintf(stderr, "%s\n", kDeclinedText);
-        return kExitDeclined;
-    }
-    const int code = window.Outcome();
-    if (code == 0) {
-        std::printf("status: %s\n", window.StatusText().c_str());
-    }
-    return code;
+    // The board's type was checked above.
+    return window.WriteToBoard(!options.noVerify);
 }
 
 int RunTotalClear(CliSession& session, const TransferOptions& options) {
