@@ -19,4 +19,17 @@ BoardListing ListBoards(HidBackend& backend) {
     return listing;
 }
 
+const BoardIdentity* FindListedBoard(const BoardListing& listing, std::string_view selector) {
+    if (selector.empty()) {
+        return nullptr;
+    }
+    for (const BoardIdentity& board : listing.boards) {
+        if (board.DevicePath == selector ||
+            board.SerialText(BoardIdentity::kSerialBufferBytes / 2) == selector) {
+            return &board;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace zelvo

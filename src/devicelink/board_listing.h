@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "devicelink/blocked_board.h"
@@ -7,6 +8,9 @@
 #include "platform/hid_backend.h"
 
 namespace zelvo {
+
+// What the program says when it finds no board to work on.
+inline constexpr const char* kNoBoardText = "No board found";
 
 struct BoardListing {
     // Every accepted board present that could be opened, in enumeration order, each with the
@@ -18,5 +22,9 @@ struct BoardListing {
 
 // Discovery itself stops at the first board; the listing goes on to the last.
 BoardListing ListBoards(HidBackend& backend);
+
+// The listed board that `selector` names: by its device path, or by its serial number (the 8-bit
+// view `list` shows). nullptr when none does.
+const BoardIdentity* FindListedBoard(const BoardListing& listing, std::string_view selector);
 
 }  // namespace zelvo

@@ -24,6 +24,18 @@ void DeviceLink::PinBoard() {
     pinNextBoard_ = false;
 }
 
+void DeviceLink::PinTo(const BoardPin& pin) {
+    pin_ = pin;
+    pinNextBoard_ = false;
+}
+
+std::unique_ptr<DeviceLink> DeviceLink::LinkTo(const BoardIdentity& board) {
+    auto link = std::make_unique<DeviceLink>(backend_, clock_, diagnostics_);
+    link->identity_ = board;
+    link->PinTo(BoardPin::Of(board));
+    return link;
+}
+
 void DeviceLink::Unpin() {
     pin_.reset();
     pinNextBoard_ = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "devicelink/blocked_board.h"
 #include "devicelink/board_identity.h"
+#include "devicelink/board_listing.h"
 #include "devicelink/board_pin.h"
 #include "devicelink/protocol.h"
 #include "platform/clock.h"
@@ -89,6 +91,11 @@ class DeviceLink {
     bool DeviceOpen() const { return handle_ != HidBackend::kInvalidHandle; }
     // Boards the last discovery saw but could not open, in enumeration order.
     const std::vector<BlockedBoard>& BlockedBoards() const { return blockedBoards_; }
+    // Every accepted board on the bus, as ListBoards finds them; the link's board is unchanged.
+    BoardListing ListAttachedBoards() { return ListBoards(backend_); }
+    // A link over the same services, bound to `board` (one of ListAttachedBoards): to ask a board
+    // the link does not speak to about itself.
+    std::unique_ptr<DeviceLink> LinkTo(const BoardIdentity& board);
 
     // Report exchange over the open handle.
     int SetReport(const ReportBuffer& report);
@@ -121,6 +128,9 @@ class DeviceLink {
     // PinBoard pins the board the link knows now, or, when it knows none yet, the first board the
     // next discovery finds.
     void PinBoard();
+    // Pins the board `pin` names, whether or not the link knows it yet: the next discovery takes
+    // it, and no other.
+    void PinTo(const BoardPin& pin);
     void Unpin();
     const std::optional<BoardPin>& Pinned() const { return pin_; }
     bool PinArmed() const { return pinNextBoard_; }

@@ -83,6 +83,7 @@ constexpr uint16_t kMenuDegreesId = 0x6174;
 constexpr uint16_t kMenuTotalClearId = 25339;
 constexpr uint16_t kMenuClearBindingId = 25851;
 constexpr uint16_t kMenuRestoreBackupId = 26107;
+constexpr uint16_t kMenuChooseBoardId = 26363;
 
 // About box 301.
 constexpr uint16_t kAboutOkButtonId = 1;

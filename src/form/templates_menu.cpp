@@ -15,6 +15,7 @@ const MenuTemplate& MainMenuTemplate() {
             {kMenuTotalClearId, "Total Clear/Reset", 1, false, false},
             {kMenuClearBindingId, "Clear Binding", 1, false, false},
             {kMenuRestoreBackupId, "Restore Backup...", 1, false, false},
+            {kMenuChooseBoardId, "Choose Board...", 1, false, false},
             {kMenuRestartDeviceId, "Restart Device", 1, false, false},
             {kNoControlId, "Servo Units...", 1, true, false},
             {kMenuMillisecondsId, "Milliseconds", 2, false, false},

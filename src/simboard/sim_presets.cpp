@@ -61,6 +61,9 @@ BoardPreset Make(std::string name, std::string description, uint16_t version, st
     return preset;
 }
 
+// Where the running number sits in the serial numbers below.
+constexpr size_t kRunningNumberAt = 9;
+
 std::vector<BoardPreset> BuildPresets() {
     // Serial numbers: type letter, 10 characters, the hardware digit at character 11, then the
     // variant at character 12. Family U boards take their major version number from the
@@ -110,6 +113,41 @@ const BoardPreset* FindBoardPreset(std::string_view name) {
         }
     }
     return nullptr;
+}
+
+std::optional<std::vector<BoardPreset>> BoardPresetList(std::string_view names,
+                                                        std::string* error) {
+    std::vector<BoardPreset> boards;
+    // The serial number each board's preset gives it ("U" and "U1" give the same one).
+    std::vector<std::string> presetSerials;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = names.find(',', start);
+        const std::string_view name =
+            names.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        const BoardPreset* preset = FindBoardPreset(name);
+        if (preset == nullptr) {
+            *error =
+                "No simulated board \"" + std::string(name) + "\"; presets: " + BoardPresetNames();
+            return std::nullopt;
+        }
+        BoardPreset board = *preset;
+        const auto sameBefore =
+            std::count(presetSerials.begin(), presetSerials.end(), preset->serial);
+        presetSerials.push_back(preset->serial);
+        if (sameBefore > 0) {
+            // Characters 9 and 10 are the board's running number; the type, the hardware digit and
+            // the variant before and after them stay as the preset has them.
+            const unsigned number = static_cast<unsigned>(sameBefore + 1) % 100;
+            board.serial[kRunningNumberAt] = static_cast<char>('0' + number / 10);
+            board.serial[kRunningNumberAt + 1] = static_cast<char>('0' + number % 10);
+        }
+        boards.push_back(std::move(board));
+        if (comma == std::string_view::npos) {
+            return boards;
+        }
+        start = comma + 1;
+    }
 }
 
 std::string BoardPresetNames() {

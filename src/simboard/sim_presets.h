@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ const std::vector<BoardPreset>& BoardPresets();
 BoardIdentity PresetIdentity(const BoardPreset& preset);
 // nullptr when there is no preset of that name.
 const BoardPreset* FindBoardPreset(std::string_view name);
+// The boards "U,R" names, one preset per name in the order they are attached; a preset named
+// more than once gives each of its boards a serial number of its own. Nothing, with `error` set,
+// for an empty name or one that is no preset.
+std::optional<std::vector<BoardPreset>> BoardPresetList(std::string_view names, std::string* error);
 // "R, C, U, ..." for messages.
 std::string BoardPresetNames();
 // One line per preset, "<indent>name  description", names in a column: for help texts.

@@ -7,6 +7,7 @@
 #include "backup/backup_files.h"
 #include "backup/restore.h"
 #include "devicelink/attached_board.h"
+#include "devicelink/board_pin.h"
 #include "firmware/device_version.h"
 #include "form/status_line.h"
 #include "form/templates.h"
@@ -16,6 +17,7 @@
 #include "settings/servo_units.h"
 #include "transfer/settings_area.h"
 #include "ui/about_box.h"
+#include "ui/board_chooser.h"
 #include "ui/main_window_logic.h"
 #include "ui/main_window_logic_internal.h"
 #include "ui/servo_tests.h"
@@ -46,6 +48,7 @@ const MainWindowLogic::CommandEntry* MainWindowLogic::FindCommand(uint16_t id) {
         {kMenuTotalClearId, &L::TotalClear, true},
         {kMenuClearBindingId, &L::ClearBinding, true},
         {kMenuRestoreBackupId, &L::RestoreBackup, true},
+        {kMenuChooseBoardId, &L::ChooseBoard, true},
     };
     for (const CommandEntry& entry : kCommands) {
         if (entry.id == id) {
@@ -68,7 +71,10 @@ void MainWindowLogic::OnCommand(uint16_t id, uint16_t /*notification*/) {
         if (waitingForBoard && link_.Pinned()) {
             // The command found the window's first board: the serial shown is the board spoken
             // to.
-            MainWindow().SetText(kSerialNumberTextId, IdentityText(link_.Identity()));
+            ShowBoardSpokenTo();
+        } else if (!boardPlace_.empty()) {
+            // A read writes the plain serial number; the place among the boards stays.
+            ShowBoardSpokenTo();
         }
         if (settings_.InterruptRequested()) {
             // Held off while the board was being changed; the user asked the program to end.
@@ -146,7 +152,43 @@ void MainWindowLogic::GetFromDevice(uint16_t, int, SettingSlots&) {
     // attached once the one the window was bound to has gone.
     RebindToAttachedBoard(link_);
     ReadSettingsFromBoard(Transfer(), true);
-    MainWindow().SetText(kSerialNumberTextId, IdentityText(link_.Identity()));
+    RefreshBoardPlace();
+    ShowBoardSpokenTo();
+}
+
+void MainWindowLogic::ChooseBoard(uint16_t, int, SettingSlots&) {
+    const std::vector<BoardChoice> choices = AttachedBoardChoices(link_);
+    if (choices.empty()) {
+        prompts_.Notify(kNoBoardText, kChooseBoardCaption);
+        return;
+    }
+    std::vector<std::string> items;
+    for (const BoardChoice& choice : choices) {
+        items.push_back(choice.item);
+    }
+    const std::optional<size_t> chosen =
+        prompts_.ChooseFromList(kChooseBoardText, kChooseBoardCaption, items);
+    if (!chosen) {
+        return;
+    }
+    // From now on the window speaks to this board only, as it did to the first one.
+    link_.PinTo(BoardPin::Of(choices[*chosen].board));
+    link_.USBDeviceDetect_Win32();
+    settings_.StartUpRead();
+    OfferRecovery();
+    RefreshBoardPlace();
+    ShowBoardSpokenTo();
+}
+
+void MainWindowLogic::RefreshBoardPlace() {
+    boardPlace_ = BoardPlaceText(link_.ListAttachedBoards(), link_.Identity());
+}
+
+void MainWindowLogic::ShowBoardSpokenTo() {
+    const std::string text = IdentityText(link_.Identity()) + boardPlace_;
+    if (MainWindow().GetText(kSerialNumberTextId) != text) {
+        MainWindow().SetText(kSerialNumberTextId, text);
+    }
 }
 
 void MainWindowLogic::ServoUnit(uint16_t id, int, SettingSlots&) {

@@ -75,6 +75,11 @@ void MainWindowLogic::InitDialog() {
     window.SetCheck(kGetMessagesCheckBoxId, true);
     Dispatch(kRestartPollCommandId, 0, Bank().slots[0]);
     NoticeBlockedBoards();
+    // With other boards attached, the serial field says which one the window talks to.
+    RefreshBoardPlace();
+    if (!boardPlace_.empty()) {
+        ShowBoardSpokenTo();
+    }
 }
 
 void MainWindowLogic::OfferRecovery() {

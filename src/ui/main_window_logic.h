@@ -122,6 +122,14 @@ class MainWindowLogic {
     void ClearBinding(uint16_t id, int page, SettingSlots& slots);
     // "Restore Backup...": one of this board's backups, chosen from a list, written back.
     void RestoreBackup(uint16_t id, int page, SettingSlots& slots);
+    // "Choose Board...": one of the attached boards, chosen from a list, becomes the window's
+    // board and is read as at start.
+    void ChooseBoard(uint16_t id, int page, SettingSlots& slots);
+
+    // Looks again at the boards attached, for the serial field's " (1 of 2)".
+    void RefreshBoardPlace();
+    // The serial field: the board the window talks to, and its place among several.
+    void ShowBoardSpokenTo();
 
     // An entry point acts only while no device operation runs and the window is open.
     bool TakesInput() const { return !busy_ && !closed_; }
@@ -156,6 +164,8 @@ class MainWindowLogic {
     bool busy_ = false;
     bool closed_ = false;
     bool blockedBoardsNoticed_ = false;
+    // " (1 of 2)" while other boards were attached at the last look; empty otherwise.
+    std::string boardPlace_;
 };
 
 }  // namespace zelvo

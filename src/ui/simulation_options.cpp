@@ -21,13 +21,14 @@ std::optional<SimulationOptions> ParseSimulationOptions(int argc, const char* co
     SimulationOptions options;
     std::string latency;
     std::string unplug;
+    std::string stateFile;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         std::string* target = nullptr;
         if (argument == "--simulate") {
             target = &options.preset;
         } else if (argument == "--sim-state") {
-            target = &options.stateFile;
+            target = &stateFile;
         } else if (argument == "--sim-messages") {
             target = &options.messagesFile;
         } else if (argument == "--sim-latency") {
@@ -45,6 +46,9 @@ std::optional<SimulationOptions> ParseSimulationOptions(int argc, const char* co
             return std::nullopt;
         }
         *target = argv[++i];
+        if (target == &stateFile) {
+            options.stateFiles.push_back(stateFile);
+        }
     }
     if (!latency.empty() && !ParseNumber(latency, &options.latencyMs)) {
         *error = "--sim-latency needs a number of milliseconds, not \"" + latency + "\"";
@@ -55,7 +59,7 @@ std::optional<SimulationOptions> ParseSimulationOptions(int argc, const char* co
         *error = "--sim-unplug needs a report number from 1 on, not \"" + unplug + "\"";
         return std::nullopt;
     }
-    if (options.preset.empty() && (!options.stateFile.empty() || !options.messagesFile.empty())) {
+    if (options.preset.empty() && (!options.stateFiles.empty() || !options.messagesFile.empty())) {
         *error = "--sim-state and --sim-messages need --simulate";
         return std::nullopt;
     }

@@ -4,15 +4,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelvo {
 
 // The options that run the window against a simulated board instead of the HID devices.
 struct SimulationOptions {
-    // Empty: the real HID devices.
+    // Empty: the real HID devices. "U,R": a board of each preset, attached in that order.
     std::string preset;
-    // Loaded before the run when it exists, saved after it, locked against other programs between.
-    std::string stateFile;
+    // One for each board, in the order of `preset` ("--sim-state" given once for each): loaded
+    // before the run when it exists, saved after it, locked against other programs between.
+    std::vector<std::string> stateFiles;
     // Its bytes become the board's message text.
     std::string messagesFile;
     // Every report and string transfer to the board takes this long.
@@ -27,7 +29,8 @@ struct SimulationOptions {
 // "--simulate none": a simulated bus without a board on it.
 inline constexpr std::string_view kNoSimulatedBoard = "none";
 
-// Reads "--simulate PRESET", "--sim-state FILE", "--sim-messages FILE", "--sim-latency MS",
+// Reads "--simulate PRESET[,PRESET...]", "--sim-state FILE" (once per board), "--sim-messages
+// FILE", "--sim-latency MS",
 // "--sim-unplug N" and "--sim-real-time" from the program's arguments; other arguments are left
 // to the program. Nothing, with `error` set, when an option lacks its value, a latency is not a
 // number of milliseconds, a report number is not one from 1 on, or the other simulation options

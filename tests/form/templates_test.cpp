@@ -302,6 +302,7 @@ TEST(MainMenuTemplate, ItemsInOrderWithTheirChecks) {
         {25339, "Total Clear/Reset", 1, false, false},
         {25851, "Clear Binding", 1, false, false},
         {26107, "Restore Backup...", 1, false, false},
+        {26363, "Choose Board...", 1, false, false},
         {17403, "Restart Device", 1, false, false},
         {kNoControlId, "Servo Units...", 1, true, false},
         {24692, "Milliseconds", 2, false, false},

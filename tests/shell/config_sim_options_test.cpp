@@ -29,6 +29,11 @@ TEST(ConfigSimOptions, BadSimulationOptionsStopTheWindowProgramBeforeItsWindow) 
         {"--simulate none --sim-unplug 4",
          "zelvo-config: --sim-state, --sim-messages and --sim-unplug need a board; --simulate "
          "none has none\n"},
+        {"--simulate U,R --sim-state b.sim",
+         "zelvo-config: --sim-state is given once for each simulated board: 2 boards, 1 files\n"},
+        {"--simulate U,Q --sim-state b.sim --sim-state c.sim",
+         "zelvo-config: No simulated board \"Q\"; presets: R, C, U, U1, U4, U6, B, I, W, A, V, "
+         "legacy, digit\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

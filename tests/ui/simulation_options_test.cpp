@@ -19,11 +19,18 @@ TEST(SimulationOptions, ReadsThePresetAndItsFilesAmongOtherArguments) {
         {"-#", "--sim-state", "b.sim", "--simulate", "U", "--sim-messages", "m.txt", "x"}, &error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->preset, "U");
-    EXPECT_EQ(options->stateFile, "b.sim");
+    EXPECT_EQ(options->stateFiles, std::vector<std::string>{"b.sim"});
     EXPECT_EQ(options->messagesFile, "m.txt");
 
     EXPECT_EQ(options->latencyMs, 0u);
     EXPECT_FALSE(options->realTime);
+
+    // One state file for each board, in the order given.
+    const auto two =
+        Parse({"--simulate", "U,R", "--sim-state", "u.sim", "--sim-state", "r.sim"}, &error);
+    ASSERT_TRUE(two) << error;
+    EXPECT_EQ(two->preset, "U,R");
+    EXPECT_EQ(two->stateFiles, (std::vector<std::string>{"u.sim", "r.sim"}));
 
     const auto none = Parse({"-#"}, &error);
     ASSERT_TRUE(none);

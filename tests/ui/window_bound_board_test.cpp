@@ -29,7 +29,11 @@ struct Bench : test::WindowBench {
         prompts.SetDefaultAnswer(true);
     }
     sim::Board& Add(const char* preset) { return hid.AddBoard(*sim::FindBoardPreset(preset)); }
-    std::string SerialShown() { return Main().GetText(kSerialNumberTextId); }
+    // The serial number shown, without the board's place among several (" (1 of 2)").
+    std::string SerialShown() {
+        const std::string shown = Main().GetText(kSerialNumberTextId);
+        return shown.substr(0, shown.find(' '));
+    }
     // Reads of the board's message text, the poll's one exchange.
     static size_t MessageReads(const sim::Board& board) {
         size_t reads = 0;

@@ -114,8 +114,8 @@ int RunRestore(CliSession& session, const RestoreOptions& options) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitFailed;
     }
-    if (!DetectBoard(session)) {
-        return kExitNoBoard;
+    if (const int found = DetectBoard(session); found != kExitDone) {
+        return found;
     }
     CliWindow window(session, options.yes);
     return RestoreExit(window,
@@ -164,7 +164,7 @@ void AddBackupCommands(CLI::App& app, CliGlobals& globals) {
     restore->add_flag("--force", restoreOptions->force,
                       "Write a backup of another board (of the same settings area) all the same");
     restore->callback([&globals, restoreOptions] {
-        RunInSession(globals, [restoreOptions](CliSession& session) {
+        RunInSession(globals, BoardUse::Changes, [restoreOptions](CliSession& session) {
             return RunRestore(session, *restoreOptions);
         });
     });

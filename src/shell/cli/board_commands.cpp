@@ -6,6 +6,7 @@
 #include <string>
 
 #include "devicelink/board_listing.h"
+#include "shell/cli/board_line.h"
 #include "shell/cli/cli_session.h"
 #include "shell/cli/exit_codes.h"
 
@@ -18,31 +19,6 @@ using Json = nlohmann::ordered_json;
 // A path the system hands over need not be UTF-8; it must not stop the output.
 std::string JsonText(const Json& json) {
     return json.dump(2, ' ', false, Json::error_handler_t::replace);
-}
-
-// The 8-bit view of the serial number, with characters that would upset a terminal escaped.
-std::string PrintableSerial(const BoardIdentity& identity) {
-    std::string text;
-    for (const char c : identity.SerialText()) {
-        const auto byte = static_cast<uint8_t>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            text += c;
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            text += escaped;
-        }
-    }
-    return text;
-}
-
-std::string TypeText(uint8_t type) {
-    if (type >= 0x20 && type < 0x7F) {
-        return std::string(1, static_cast<char>(type));
-    }
-    char text[8];
-    std::snprintf(text, sizeof text, "\\x%02x", type);
-    return text;
 }
 
 const char* YesNo(bool value) {
@@ -69,10 +45,7 @@ int RunList(CliSession& session, bool json) {
         std::printf("%s\n", JsonText(boards).c_str());
     } else {
         for (const BoardIdentity& board : listing.boards) {
-            std::printf("%s  type %s  serial %s  version 0x%04x  input %u  output %u\n",
-                        board.DevicePath.c_str(), TypeText(board.BoardType()).c_str(),
-                        PrintableSerial(board).c_str(), board.VersionNumber,
-                        board.InputReportLength, board.OutputReportLength);
+            std::printf("%s\n", BoardLine(board).c_str());
         }
     }
     return listing.boards.empty() ? ReportNoBoard(listing.blocked) : kExitDone;
@@ -86,8 +59,8 @@ struct InfoFlag {
 };
 
 int RunInfo(CliSession& session, bool json) {
-    if (!DetectBoard(session)) {
-        return kExitNoBoard;
+    if (const int found = DetectBoard(session); found != kExitDone) {
+        return found;
     }
     const BoardIdentity& id = session.Link().Identity();
     const InfoFlag flags[] = {
@@ -131,7 +104,7 @@ void AddBoardCommands(CLI::App& app, CliGlobals& globals) {
         "list", "List every board attached (path, type, serial, version, report lengths)");
     list->add_flag("--json", *listJson, "Print a JSON array instead (empty: [])");
     list->callback([&globals, listJson] {
-        RunInSession(globals,
+        RunInSession(globals, BoardUse::Reads,
                      [listJson](CliSession& session) { return RunList(session, *listJson); });
     });
     auto infoJson = std::make_shared<bool>(false);
@@ -139,7 +112,7 @@ void AddBoardCommands(CLI::App& app, CliGlobals& globals) {
         app.add_subcommand("info", "Show the identity of the board the tool would use");
     info->add_flag("--json", *infoJson, "Print the same as a JSON object");
     info->callback([&globals, infoJson] {
-        RunInSession(globals,
+        RunInSession(globals, BoardUse::Reads,
                      [infoJson](CliSession& session) { return RunInfo(session, *infoJson); });
     });
 }

@@ -8,10 +8,13 @@ namespace zelvo::cli {
 
 // Options that every command of zelvo-cli sees.
 struct CliGlobals {
-    std::string simulatePreset;  // --simulate PRESET: run against a simulated board
-    std::string
-        simStateFile;    // --sim-state FILE: load the simulated board from, and save it to, FILE
-    bool trace = false;  // --trace: every HID operation on standard error
+    // --simulate PRESET[,PRESET...]: run against simulated boards, attached in that order
+    std::string simulatePreset;
+    // --sim-state FILE, once per simulated board: load the board from, and save it to, FILE
+    std::vector<std::string> simStateFiles;
+    // --board SERIAL|PATH: the attached board the command works on
+    std::string board;
+    bool trace = false;        // --trace: every HID operation on standard error
     bool simNoAccess = false;  // --sim-no-access: the simulated board refuses every open
     // --sim-hold N: the simulated board waits for Enter before it answers its Nth report
     std::vector<uint32_t> simHolds;

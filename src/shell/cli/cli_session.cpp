@@ -8,6 +8,7 @@
 #include "devicelink/hid/system_hid_backend.h"
 #include "platform/file_names.h"
 #include "platform/timeline_clock.h"
+#include "shell/cli/board_line.h"
 #include "shell/cli/exit_codes.h"
 #include "shell/cli/recover_command.h"
 #include "simboard/sim_presets.h"
@@ -37,18 +38,77 @@ void HoldUntilEnter(uint32_t report) {
     }
 }
 
+// One line for each attached board, as `list` shows them.
+void PrintAttachedBoards(const BoardListing& listing) {
+    for (const BoardIdentity& board : listing.boards) {
+        std::fprintf(stderr, "  %s\n", BoardLine(board).c_str());
+    }
+}
+
+// Pins the link to the board --board names; without --board, refuses to guess which of several
+// boards a changing command is meant for.
+int ChooseBoard(CliSession& session) {
+    const std::string& selector = session.BoardSelector();
+    if (selector.empty()) {
+        // With one board or none, discovery's choice is the only one.
+        if (session.Use() == BoardUse::Changes && session.AttachedBoards().boards.size() > 1) {
+            std::fprintf(stderr,
+                         "%zu boards are attached; name the one to change with --board SERIAL "
+                         "or --board PATH:\n",
+                         session.AttachedBoards().boards.size());
+            PrintAttachedBoards(session.AttachedBoards());
+            return kExitUsage;
+        }
+        return kExitDone;
+    }
+    const BoardIdentity* named = FindListedBoard(session.AttachedBoards(), selector);
+    if (named == nullptr) {
+        std::fprintf(stderr, "No attached board has the serial number or path \"%s\"\n",
+                     selector.c_str());
+        if (session.AttachedBoards().boards.empty()) {
+            ReportNoBoard(session.AttachedBoards().blocked);
+        } else {
+            std::fprintf(stderr, "Attached boards:\n");
+            PrintAttachedBoards(session.AttachedBoards());
+        }
+        return kExitNoBoard;
+    }
+    session.Link().PinTo(BoardPin::Of(*named));
+    return kExitDone;
+}
+
+// A command that reads the first of several boards without being told which says which it read.
+void SayWhichBoard(CliSession& session) {
+    if (!session.BoardSelector().empty() || session.AttachedBoards().boards.size() < 2) {
+        return;
+    }
+    std::fprintf(stderr, "Using the first of %zu attached boards (--board picks another): %s\n",
+                 session.AttachedBoards().boards.size(),
+                 BoardLine(session.Link().Identity()).c_str());
+}
+
 }  // namespace
 
-std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
+std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals, BoardUse use) {
     std::unique_ptr<CliSession> session(new CliSession());
+    session->use_ = use;
+    session->boardSelector_ = globals.board;
     if (globals.simulatePreset.empty()) {
         session->clock_ = std::make_unique<RealClock>();
         session->baseBackend_ = MakeSystemHidBackend();
     } else {
-        const sim::BoardPreset* preset = sim::FindBoardPreset(globals.simulatePreset);
-        if (preset == nullptr) {
-            std::fprintf(stderr, "No simulated board \"%s\"; presets: %s\n",
-                         globals.simulatePreset.c_str(), sim::BoardPresetNames().c_str());
+        std::string error;
+        const std::optional<std::vector<sim::BoardPreset>> presets =
+            sim::BoardPresetList(globals.simulatePreset, &error);
+        if (!presets) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return nullptr;
+        }
+        if (!globals.simStateFiles.empty() && globals.simStateFiles.size() != presets->size()) {
+            std::fprintf(stderr,
+                         "--sim-state is given once for each simulated board: %zu boards, %zu "
+                         "files\n",
+                         presets->size(), globals.simStateFiles.size());
             return nullptr;
         }
         if (globals.simRealTime) {
@@ -60,28 +120,32 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals) {
         sim->SetTransferLatencyMs(globals.simLatencyMs);
         session->simBackend_ = sim.get();
         session->simStats_ = globals.simStats;
-        // A keyboard in front of the board, as on most machines.
+        // A keyboard in front of the boards, as on most machines.
         sim->AddKeyboard();
-        session->simBoard_ = &sim->AddBoard(*preset);
-        if (globals.simNoAccess) {
-            session->simBoard_->GetFaults().refuseOpen = [](uint32_t) { return true; };
-        }
-        session->simBoard_->GetFaults().droppedWriteReport = globals.simDroppedWrite;
-        session->simBoard_->GetFaults().unplugBeforeReport = globals.simUnplugBeforeReport;
-        for (const uint32_t report : globals.simHolds) {
-            session->simBoard_->HoldBeforeReport(report, [report] { HoldUntilEnter(report); });
+        // The fault options hold for every board; each counts its own reports.
+        for (const sim::BoardPreset& preset : *presets) {
+            sim::Board& board = sim->AddBoard(preset);
+            if (globals.simNoAccess) {
+                board.GetFaults().refuseOpen = [](uint32_t) { return true; };
+            }
+            board.GetFaults().droppedWriteReport = globals.simDroppedWrite;
+            board.GetFaults().unplugBeforeReport = globals.simUnplugBeforeReport;
+            for (const uint32_t report : globals.simHolds) {
+                board.HoldBeforeReport(report, [report] { HoldUntilEnter(report); });
+            }
+            session->simBoards_.push_back(&board);
         }
         session->baseBackend_ = std::move(sim);
-        if (!globals.simStateFile.empty()) {
+        for (size_t i = 0; i < globals.simStateFiles.size(); ++i) {
             // The wait for another program is a real one, whatever clock the board runs on.
             RealClock lockClock;
-            std::string error;
-            session->stateStore_ = sim::BoardStateStore::Open(
-                *session->simBoard_, PathFromUtf8(globals.simStateFile), lockClock, &error);
-            if (!session->stateStore_) {
+            auto store = sim::BoardStateStore::Open(
+                *session->simBoards_[i], PathFromUtf8(globals.simStateFiles[i]), lockClock, &error);
+            if (!store) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 return nullptr;
             }
+            session->stateStores_.push_back(std::move(store));
         }
     }
     if (!globals.noBackup) {
@@ -118,15 +182,22 @@ CliSession::~CliSession() {
 }
 
 bool CliSession::Finish() {
-    if (!stateStore_) {
-        return true;
+    bool saved = true;
+    for (const auto& store : stateStores_) {
+        std::string error;
+        if (!store->Save(&error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            saved = false;
+        }
     }
-    std::string error;
-    if (!stateStore_->Save(&error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
+    return saved;
+}
+
+const BoardListing& CliSession::AttachedBoards() {
+    if (!attached_) {
+        attached_ = ListBoards(*baseBackend_);
     }
-    return true;
+    return *attached_;
 }
 
 int ReportNoBoard(const std::vector<BlockedBoard>& blocked) {
@@ -137,23 +208,31 @@ int ReportNoBoard(const std::vector<BlockedBoard>& blocked) {
     return kExitNoBoard;
 }
 
-bool DetectBoard(CliSession& session) {
+int DetectBoard(CliSession& session) {
     DeviceLink& link = session.Link();
+    if (const int chosen = ChooseBoard(session); chosen != kExitDone) {
+        return chosen;
+    }
     if (link.USBDeviceDetect_Win32()) {
         // A run speaks to this board to its end: a board that restarts and one that is plugged in
         // meanwhile are never taken for each other.
         link.PinBoard();
+        SayWhichBoard(session);
         // A board whose last change did not finish: the way back, before anything else.
         NoticePendingRecovery(session);
-        return true;
+        return kExitDone;
     }
-    ReportNoBoard(link.BlockedBoards());
-    return false;
+    if (!session.BoardSelector().empty()) {
+        // The board named was there a moment ago.
+        std::fprintf(stderr, "%s\n", kNoBoardText);
+        return kExitNoBoard;
+    }
+    return ReportNoBoard(link.BlockedBoards());
 }
 
 int FindServedBoard(CliSession& session) {
-    if (!DetectBoard(session)) {
-        return kExitNoBoard;
+    if (const int found = DetectBoard(session); found != kExitDone) {
+        return found;
     }
     const BoardIdentity& board = session.Link().Identity();
     if (!SettingsAreaOf(board)) {
@@ -183,8 +262,9 @@ std::string CliSession::SimStatsLine() const {
     return line;
 }
 
-void RunInSession(CliGlobals& globals, const std::function<int(CliSession&)>& command) {
-    std::unique_ptr<CliSession> session = CliSession::Open(globals);
+void RunInSession(CliGlobals& globals, BoardUse use,
+                  const std::function<int(CliSession&)>& command) {
+    std::unique_ptr<CliSession> session = CliSession::Open(globals, use);
     if (!session) {
         globals.exitCode = kExitFailed;
         return;

@@ -37,11 +37,12 @@ std::string CliHelpFooter() {
 
 CLI::Validator SimulatedBoardName() {
     return CLI::Validator(
-        [](std::string& name) -> std::string {
-            if (sim::FindBoardPreset(name) != nullptr) {
+        [](std::string& names) -> std::string {
+            std::string error;
+            if (sim::BoardPresetList(names, &error)) {
                 return {};
             }
-            return "No simulated board \"" + name + "\"; presets: " + sim::BoardPresetNames();
+            return error;
         },
         "");
 }

@@ -11,7 +11,8 @@ std::string CliVersionText();
 // What --help shows below the commands: the simulated boards, the exit codes and examples.
 std::string CliHelpFooter();
 
-// Accepts the name of a simulated board, and names the presets when the value is none of them.
+// Accepts the names of simulated boards ("U" or "U,R"), and names the presets when a name is
+// none of them.
 CLI::Validator SimulatedBoardName();
 
 // The exit code of a command line the parser refused, after saying why (or printing the help or

@@ -289,7 +289,8 @@ void AddDumpApplyCommands(CLI::App& app, CliGlobals& globals) {
             globals.exitCode = RunDumpOnFile(*dumpOptions);
             return;
         }
-        RunInSession(globals, [](CliSession& session) { return RunDumpOnBoard(session); });
+        RunInSession(globals, BoardUse::Reads,
+                     [](CliSession& session) { return RunDumpOnBoard(session); });
     });
 
     auto applyOptions = std::make_shared<ApplyOptions>();
@@ -314,7 +315,7 @@ void AddDumpApplyCommands(CLI::App& app, CliGlobals& globals) {
             globals.exitCode = RunApplyOnFile(*applyOptions, *text);
             return;
         }
-        RunInSession(globals, [applyOptions, &text](CliSession& session) {
+        RunInSession(globals, BoardUse::Changes, [applyOptions, &text](CliSession& session) {
             return RunApplyOnBoard(session, *applyOptions, *text);
         });
     });
@@ -345,7 +346,7 @@ void AddDiffCommand(CLI::App& app, CliGlobals& globals) {
             globals.exitCode = left ? CompareSides(*left, *right) : kExitUsage;
             return;
         }
-        RunInSession(globals,
+        RunInSession(globals, BoardUse::Reads,
                      [&right](CliSession& session) { return RunDiffWithBoard(session, *right); });
     });
 }

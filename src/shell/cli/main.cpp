@@ -20,14 +20,24 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.set_version_flag("--version", CliVersionText(), "Print the program's version and end");
     CliGlobals globals;
-    CLI::Option* simulate = app.add_option("--simulate", globals.simulatePreset,
-                                           "Run against a simulated board of this preset")
-                                ->type_name("PRESET")
-                                ->check(SimulatedBoardName());
-    app.add_option("--sim-state", globals.simStateFile,
-                   "Load the simulated board from FILE and save it back afterwards")
+    CLI::Option* simulate =
+        app.add_option("--simulate", globals.simulatePreset,
+                       "Run against a simulated board of this preset; several presets separated "
+                       "by commas (U,R) attach a board of each, in that order")
+            ->type_name("PRESET")
+            ->check(SimulatedBoardName());
+    app.add_option("--sim-state", globals.simStateFiles,
+                   "Load the simulated board from FILE and save it back afterwards; with several "
+                   "boards, once for each, in the order of --simulate")
         ->type_name("FILE")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->needs(simulate);
+    app.add_option("--board", globals.board,
+                   "Work on the attached board with this serial number or device path (as `list` "
+                   "shows them); needed by a command that changes a board when several are "
+                   "attached")
+        ->type_name("SERIAL|PATH");
     app.add_flag("--trace", globals.trace, "Print every HID operation on standard error");
     app.add_flag("--sim-no-access", globals.simNoAccess,
                  "The simulated board is attached but may not be opened (no access rights)")

@@ -33,8 +33,8 @@ std::string RecoveryCommand(const PendingRecovery& pending) {
 int RunRecover(CliSession& session, bool yes) {
     // The command itself says what it finds: no notice before it.
     session.SetRecoveryNoticed();
-    if (!DetectBoard(session)) {
-        return kExitNoBoard;
+    if (const int found = DetectBoard(session); found != kExitDone) {
+        return found;
     }
     const BackupSettings* backups = session.Backups();
     if (backups == nullptr || backups->folder.empty()) {
@@ -94,7 +94,8 @@ void AddRecoverCommand(CLI::App& app, CliGlobals& globals) {
         "back the settings saved before it; for an unfinished firmware update, run it again");
     recover->add_flag("--yes", *yes, "Answer Yes to every question");
     recover->callback([&globals, yes] {
-        RunInSession(globals, [yes](CliSession& session) { return RunRecover(session, *yes); });
+        RunInSession(globals, BoardUse::Changes,
+                     [yes](CliSession& session) { return RunRecover(session, *yes); });
     });
 }
 

@@ -329,7 +329,7 @@ void AddSettingsCommands(CLI::App& app, CliGlobals& globals) {
             globals.exitCode = RunGetOnFile(*getOptions);
             return;
         }
-        RunInSession(globals, [getOptions](CliSession& session) {
+        RunInSession(globals, BoardUse::Reads, [getOptions](CliSession& session) {
             return RunGetOnBoard(session, *getOptions);
         });
     });
@@ -352,7 +352,7 @@ void AddSettingsCommands(CLI::App& app, CliGlobals& globals) {
             globals.exitCode = RunSetOnFile(*setOptions);
             return;
         }
-        RunInSession(globals, [setOptions](CliSession& session) {
+        RunInSession(globals, BoardUse::Changes, [setOptions](CliSession& session) {
             return RunSetOnBoard(session, *setOptions);
         });
     });

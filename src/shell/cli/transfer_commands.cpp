@@ -238,8 +238,8 @@ std::string VersionLine(const char* name, const std::optional<FirmwareVersion>& 
 }
 
 int RunVersion(CliSession& session, const TransferOptions& options) {
-    if (!DetectBoard(session)) {
-        return kExitNoBoard;
+    if (const int found = DetectBoard(session); found != kExitDone) {
+        return found;
     }
     DeviceLink& link = session.Link();
     // The board first, then the image, as the comparison does.
@@ -277,7 +277,7 @@ void AddTransferCommands(CLI::App& app, CliGlobals& globals) {
     read->add_flag("--json", readOptions->json,
                    "Print the board's state and the sets it keeps as JSON");
     read->callback([&globals, readOptions] {
-        RunInSession(globals,
+        RunInSession(globals, BoardUse::Reads,
                      [readOptions](CliSession& session) { return RunRead(session, *readOptions); });
     });
 
@@ -289,7 +289,7 @@ void AddTransferCommands(CLI::App& app, CliGlobals& globals) {
     write->add_flag("--no-verify", writeOptions->noVerify,
                     "Do not read the settings back from the board to check the write");
     write->callback([&globals, writeOptions] {
-        RunInSession(globals, [writeOptions](CliSession& session) {
+        RunInSession(globals, BoardUse::Changes, [writeOptions](CliSession& session) {
             return RunWrite(session, *writeOptions);
         });
     });
@@ -300,7 +300,7 @@ void AddTransferCommands(CLI::App& app, CliGlobals& globals) {
         "Erase the board's settings area (profiles and firmware settings), then read it again");
     clear->add_flag("--yes", clearOptions->yes, "Answer the confirmation with Yes");
     clear->callback([&globals, clearOptions] {
-        RunInSession(globals, [clearOptions](CliSession& session) {
+        RunInSession(globals, BoardUse::Changes, [clearOptions](CliSession& session) {
             return RunTotalClear(session, *clearOptions);
         });
     });
@@ -313,7 +313,7 @@ void AddTransferCommands(CLI::App& app, CliGlobals& globals) {
         "newer)");
     version->add_flag("--json", versionOptions->json, "Print the same as JSON");
     version->callback([&globals, versionOptions] {
-        RunInSession(globals, [versionOptions](CliSession& session) {
+        RunInSession(globals, BoardUse::Reads, [versionOptions](CliSession& session) {
             return RunVersion(session, *versionOptions);
         });
     });

@@ -87,8 +87,8 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
         }
         images = FirmwareImageFile(std::move(file.bytes));
     }
-    if (!DetectBoard(session)) {
-        return kExitNoBoard;
+    if (const int found = DetectBoard(session); found != kExitDone) {
+        return found;
     }
     DeviceLink& link = session.Link();
     // The delayed restart after a family U update belongs to the update: it goes to this board.
@@ -151,8 +151,8 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
 namespace {
 
 int RunRestart(CliSession& session) {
-    if (!DetectBoard(session)) {
-        return kExitNoBoard;
+    if (const int found = DetectBoard(session); found != kExitDone) {
+        return found;
     }
     DeviceLink& link = session.Link();
     if (!RestartBoard(link)) {
@@ -169,8 +169,8 @@ int RunRestart(CliSession& session) {
 }
 
 int RunClearBinding(CliSession& session, bool yes) {
-    if (!DetectBoard(session)) {
-        return kExitNoBoard;
+    if (const int found = DetectBoard(session); found != kExitDone) {
+        return found;
     }
     DeviceLink& link = session.Link();
     if (!IsTypeUBI(link.Identity())) {
@@ -211,18 +211,18 @@ void AddUpgradeCommands(CLI::App& app, CliGlobals& globals) {
         ->type_name("FILE");
     update->add_flag("--yes", options->yes, "Answer Yes to every question");
     update->callback([&globals, options] {
-        RunInSession(globals,
+        RunInSession(globals, BoardUse::Changes,
                      [options](CliSession& session) { return RunUpdate(session, *options); });
     });
     app.add_subcommand("restart", "Restart the board")->callback([&globals] {
-        RunInSession(globals, RunRestart);
+        RunInSession(globals, BoardUse::Changes, RunRestart);
     });
     auto clearYes = std::make_shared<bool>(false);
     CLI::App* clear = app.add_subcommand(
         "clear-binding", "Clear the radio binding of a " + BindingBoardLetters(" or ") + " board");
     clear->add_flag("--yes", *clearYes, "Answer the confirmation with Yes");
     clear->callback([&globals, clearYes] {
-        RunInSession(globals, [clearYes](CliSession& session) {
+        RunInSession(globals, BoardUse::Changes, [clearYes](CliSession& session) {
             return RunClearBinding(session, *clearYes);
         });
     });

@@ -32,7 +32,17 @@ bool FeedMessagesFile(sim::Board& board, const std::string& path, std::string* e
 }  // namespace
 
 bool ConfigHid::SaveState(std::string* error) const {
-    return !stateStore || stateStore->Save(error);
+    std::string errors;
+    for (const auto& store : stateStores) {
+        std::string storeError;
+        if (!store->Save(&storeError)) {
+            errors += (errors.empty() ? "" : "\n") + storeError;
+        }
+    }
+    if (!errors.empty()) {
+        *error = errors;
+    }
+    return errors.empty();
 }
 
 std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& clock,
@@ -47,7 +57,7 @@ std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& 
     // A keyboard shares the bus, as on every real machine.
     backend->AddKeyboard();
     if (options.preset == kNoSimulatedBoard) {
-        if (!options.stateFile.empty() || !options.messagesFile.empty() ||
+        if (!options.stateFiles.empty() || !options.messagesFile.empty() ||
             options.unplugBeforeReport != 0) {
             *error =
                 "--sim-state, --sim-messages and --sim-unplug need a board; --simulate none "
@@ -57,24 +67,35 @@ std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& 
         hid.backend = std::move(backend);
         return hid;
     }
-    const sim::BoardPreset* preset = sim::FindBoardPreset(options.preset);
-    if (preset == nullptr) {
-        *error =
-            "No simulated board \"" + options.preset + "\"; presets: " + sim::BoardPresetNames();
+    const std::optional<std::vector<sim::BoardPreset>> presets =
+        sim::BoardPresetList(options.preset, error);
+    if (!presets) {
         return std::nullopt;
     }
-    hid.simBoard = &backend->AddBoard(*preset);
-    hid.simBoard->GetFaults().unplugBeforeReport = options.unplugBeforeReport;
-    if (!options.stateFile.empty()) {
-        hid.stateStore = sim::BoardStateStore::Open(*hid.simBoard, PathFromUtf8(options.stateFile),
-                                                    clock, error);
-        if (!hid.stateStore) {
+    if (!options.stateFiles.empty() && options.stateFiles.size() != presets->size()) {
+        *error = "--sim-state is given once for each simulated board: " +
+                 std::to_string(presets->size()) + " boards, " +
+                 std::to_string(options.stateFiles.size()) + " files";
+        return std::nullopt;
+    }
+    for (const sim::BoardPreset& preset : *presets) {
+        sim::Board& board = backend->AddBoard(preset);
+        board.GetFaults().unplugBeforeReport = options.unplugBeforeReport;
+        hid.simBoards.push_back(&board);
+    }
+    for (size_t i = 0; i < options.stateFiles.size(); ++i) {
+        auto store = sim::BoardStateStore::Open(*hid.simBoards[i],
+                                                PathFromUtf8(options.stateFiles[i]), clock, error);
+        if (!store) {
             return std::nullopt;
         }
+        hid.stateStores.push_back(std::move(store));
     }
-    if (!options.messagesFile.empty() &&
-        !FeedMessagesFile(*hid.simBoard, options.messagesFile, error)) {
-        return std::nullopt;
+    for (sim::Board* board : hid.simBoards) {
+        if (!options.messagesFile.empty() &&
+            !FeedMessagesFile(*board, options.messagesFile, error)) {
+            return std::nullopt;
+        }
     }
     hid.backend = std::move(backend);
     return hid;
