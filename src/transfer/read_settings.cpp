@@ -54,6 +54,9 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
     // A board that could not be read leaves the defaults on screen.
     LoadAreaSets(ok ? std::span<const uint8_t>(image) : std::span<const uint8_t>(), context.bank,
                  context.controls);
+    if (ok && context.bankMatchesBoard) {
+        context.bankMatchesBoard();
+    }
     ShowStatus(window, kStatusLineId, ok ? StatusCode::Ok : StatusCode::UsbIoError);
     return ok;
 }

@@ -109,6 +109,9 @@ struct TransferContext {
     // Told how a write or Total Clear that got past its backup ended: Ok only when the board took
     // every step (and, with verifyWrites, read back as written). None: nobody is told.
     std::function<void(StatusCode outcome)> operationEnded = {};
+    // Told whenever the bank holds what the board holds: after a read that loaded the board's
+    // sets, and after a write of the sets that ended Ok. None: nobody is told.
+    std::function<void()> bankMatchesBoard = {};
     // Set by a read that has posted "&Update Firmware" for the board it found.
     bool updateOffered = false;
     // Reads the area back once the board is on the bus again after a write, and counts any

@@ -322,6 +322,9 @@ WriteRun WriteOrClear(TransferContext& context, WriteMode mode, StatusCode* outc
     if (context.operationEnded) {
         context.operationEnded(status);
     }
+    if (mode == WriteMode::Write && status == StatusCode::Ok && context.bankMatchesBoard) {
+        context.bankMatchesBoard();
+    }
     return WriteRun::Ran;
 }
 

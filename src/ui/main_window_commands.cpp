@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "form/templates.h"
 #include "platform/file_names.h"
 #include "settings/profile_file.h"
+#include "settings/profile_sets.h"
 #include "settings/servo_defaults.h"
 #include "settings/servo_units.h"
 #include "transfer/settings_area.h"
@@ -23,6 +25,30 @@
 #include "ui/servo_tests.h"
 
 namespace zelvo {
+namespace {
+
+// Commands that talk to the board, some after a question: with no board attached they say so
+// instead, and ask nothing.
+bool NeedsBoard(uint16_t id) {
+    switch (id) {
+        case kSaveSettingsButtonId:
+        case kMenuUpdateFirmwareId:
+        case kMenuTotalClearId:
+        case kMenuClearBindingId:
+        case kMenuRestartDeviceId:
+        case kTestSequenceCommand:
+        case kTestCh1Position1Command:
+        case kTestCh1Position2Command:
+        case kTestLockPositionCommand:
+        case kTestUnlockPositionCommand:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 const MainWindowLogic::CommandEntry* MainWindowLogic::FindCommand(uint16_t id) {
     using L = MainWindowLogic;
     static constexpr CommandEntry kCommands[] = {
@@ -66,16 +92,20 @@ void MainWindowLogic::OnCommand(uint16_t id, uint16_t /*notification*/) {
     const CommandEntry* entry = FindCommand(id);
     if (entry != nullptr && entry->deviceOperation) {
         BusyScope busy(busy_);
+        if (NeedsBoard(id) && !BoardAttached()) {
+            // Nothing to ask about: the command could only fail.
+            ShowStatus(MainWindow(), kStatusLineId, StatusCode::UsbIoError);
+            prompts_.Notify(kNoBoardText, kBlockedBoardCaption);
+            return;
+        }
         const bool waitingForBoard = link_.PinArmed();
         Dispatch(id, 0, Bank().slots[0]);
         if (waitingForBoard && link_.Pinned()) {
             // The command found the window's first board: the serial shown is the board spoken
             // to.
-            ShowBoardSpokenTo();
-        } else if (!boardPlace_.empty()) {
-            // A read writes the plain serial number; the place among the boards stays.
-            ShowBoardSpokenTo();
+            MainWindow().SetText(kSerialNumberTextId, IdentityText(link_.Identity()));
         }
+        RefreshSerialField();
         if (settings_.InterruptRequested()) {
             // Held off while the board was being changed; the user asked the program to end.
             diagnostics_.Trace("Interrupt requested during the operation: the program ends\n");
@@ -84,6 +114,9 @@ void MainWindowLogic::OnCommand(uint16_t id, uint16_t /*notification*/) {
         return;
     }
     Dispatch(id, 0, Bank().slots[0]);
+    if (!closed_) {
+        RefreshSerialField();
+    }
 }
 
 void MainWindowLogic::Dispatch(uint16_t id, int page, SettingSlots& slots) {
@@ -136,7 +169,7 @@ void MainWindowLogic::SaveSetToFile(uint16_t, int, SettingSlots&) {
 }
 
 void MainWindowLogic::Exit(uint16_t, int, SettingSlots&) {
-    Close();
+    OnClose();
 }
 
 void MainWindowLogic::SaveToDevice(uint16_t, int, SettingSlots&) {
@@ -152,14 +185,14 @@ void MainWindowLogic::GetFromDevice(uint16_t, int, SettingSlots&) {
     // attached once the one the window was bound to has gone.
     RebindToAttachedBoard(link_);
     ReadSettingsFromBoard(Transfer(), true);
+    MainWindow().SetText(kSerialNumberTextId, IdentityText(link_.Identity()));
     RefreshBoardPlace();
-    ShowBoardSpokenTo();
 }
 
 void MainWindowLogic::ChooseBoard(uint16_t, int, SettingSlots&) {
     const std::vector<BoardChoice> choices = AttachedBoardChoices(link_);
     if (choices.empty()) {
-        prompts_.Notify(kNoBoardText, kChooseBoardCaption);
+        prompts_.Notify(kNoBoardText, kBlockedBoardCaption);
         return;
     }
     std::vector<std::string> items;
@@ -177,18 +210,52 @@ void MainWindowLogic::ChooseBoard(uint16_t, int, SettingSlots&) {
     settings_.StartUpRead();
     OfferRecovery();
     RefreshBoardPlace();
-    ShowBoardSpokenTo();
 }
 
 void MainWindowLogic::RefreshBoardPlace() {
     boardPlace_ = BoardPlaceText(link_.ListAttachedBoards(), link_.Identity());
 }
 
-void MainWindowLogic::ShowBoardSpokenTo() {
-    const std::string text = IdentityText(link_.Identity()) + boardPlace_;
+void MainWindowLogic::RefreshSerialField() {
+    if (bankMatchesBoard_) {
+        boardSets_ = SetsOnScreen();
+        bankMatchesBoard_ = false;
+    }
+    std::string text = MainWindow().GetText(kSerialNumberTextId);
+    if (!serialSuffix_.empty() && text.size() >= serialSuffix_.size() &&
+        text.compare(text.size() - serialSuffix_.size(), serialSuffix_.size(), serialSuffix_) ==
+            0) {
+        text.resize(text.size() - serialSuffix_.size());
+    }
+    std::string suffix = text.empty() ? "" : boardPlace_;
+    if (UnsavedEdits()) {
+        suffix += text.empty() ? "*" : " *";
+    }
+    serialSuffix_ = suffix;
+    text += suffix;
     if (MainWindow().GetText(kSerialNumberTextId) != text) {
         MainWindow().SetText(kSerialNumberTextId, text);
     }
+}
+
+bool MainWindowLogic::BoardAttached() {
+    const BoardListing listing = link_.ListAttachedBoards();
+    if (!listing.blocked.empty()) {
+        return true;
+    }
+    const std::optional<BoardPin>& pin = link_.Pinned();
+    return std::any_of(listing.boards.begin(), listing.boards.end(),
+                       [&pin](const BoardIdentity& board) { return !pin || pin->Matches(board); });
+}
+
+std::vector<uint8_t> MainWindowLogic::SetsOnScreen() {
+    // Packed from a copy: the bank's own records change only when the sets are saved.
+    ProfileBank copy = Bank();
+    return PackProfileSets(copy, link_.Identity());
+}
+
+bool MainWindowLogic::UnsavedEdits() {
+    return boardSets_ && SetsOnScreen() != *boardSets_;
 }
 
 void MainWindowLogic::ServoUnit(uint16_t id, int, SettingSlots&) {

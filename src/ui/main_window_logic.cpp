@@ -38,6 +38,11 @@ MainWindowLogic::MainWindowLogic(const MainWindowServices& services, MainWindowP
         backups_->diagnostics = &diagnostics_;
     }
     log_.SetPictureViewer(ports_.pictureViewer);
+    // What the board holds is what a read loaded or a save wrote; Quit asks while the screen
+    // holds something else.
+    // The sets are taken once the command is over: what the window itself still changes after
+    // the read (units, rules of the controls) is not the user's edit.
+    Transfer().bankMatchesBoard = [this] { bankMatchesBoard_ = true; };
     // A control mode that wants the board's messages has checked "Get Messages"; the window then
     // sends itself command 102, inside the command that changed the mode.
     Controls().SetDeviceMessagesHook(
@@ -75,11 +80,15 @@ void MainWindowLogic::InitDialog() {
     window.SetCheck(kGetMessagesCheckBoxId, true);
     Dispatch(kRestartPollCommandId, 0, Bank().slots[0]);
     NoticeBlockedBoards();
+    // With no board read, what the window opened with stands for the board: Quit asks once the
+    // user has changed it.
+    if (!boardSets_ || bankMatchesBoard_) {
+        boardSets_ = SetsOnScreen();
+        bankMatchesBoard_ = false;
+    }
     // With other boards attached, the serial field says which one the window talks to.
     RefreshBoardPlace();
-    if (!boardPlace_.empty()) {
-        ShowBoardSpokenTo();
-    }
+    RefreshSerialField();
 }
 
 void MainWindowLogic::OfferRecovery() {
@@ -159,6 +168,10 @@ void MainWindowLogic::OnKeyUp(uint32_t virtualKey, uint32_t /*keyData*/) {
 
 void MainWindowLogic::OnClose() {
     if (!TakesInput()) {
+        return;
+    }
+    if (UnsavedEdits() &&
+        !prompts_.AskYesNo(kUnsavedQuitText, kUnsavedQuitCaption, QuestionDefault::No)) {
         return;
     }
     Close();

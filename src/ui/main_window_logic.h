@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "backup/board_backup.h"
 #include "devicelink/device_link.h"
@@ -28,6 +30,9 @@ inline constexpr uint32_t kVirtualKeyF12 = 0x7B;
 
 inline constexpr const char* kClearBindingQuestion = "Clear stored binding ID?";
 inline constexpr const char* kClearBindingCaption = "Clear Binding";
+inline constexpr const char* kUnsavedQuitText =
+    "Settings on screen have not been saved to the board. Quit anyway?";
+inline constexpr const char* kUnsavedQuitCaption = "Quit";
 inline constexpr const char* kNoBoardForRestoreText =
     "No board found: plug in the board whose backup you want to write back.";
 
@@ -128,8 +133,17 @@ class MainWindowLogic {
 
     // Looks again at the boards attached, for the serial field's " (1 of 2)".
     void RefreshBoardPlace();
-    // The serial field: the board the window talks to, and its place among several.
-    void ShowBoardSpokenTo();
+    // The serial field as the last read (or the Parts of the window that write it) left it,
+    // followed by the board's place among several and " *" while the screen holds settings the
+    // board does not.
+    void RefreshSerialField();
+    // Whether the board the window talks to, or with none yet any board, is attached; a board
+    // that is there but may not be opened counts, so that the command says why.
+    bool BoardAttached();
+    // What a save would write differs from what the board was last read with or written.
+    bool UnsavedEdits();
+    // The sets as a save would write them now: what UnsavedEdits compares.
+    std::vector<uint8_t> SetsOnScreen();
 
     // An entry point acts only while no device operation runs and the window is open.
     bool TakesInput() const { return !busy_ && !closed_; }
@@ -166,6 +180,12 @@ class MainWindowLogic {
     bool blockedBoardsNoticed_ = false;
     // " (1 of 2)" while other boards were attached at the last look; empty otherwise.
     std::string boardPlace_;
+    // What RefreshSerialField added to the field's text last.
+    std::string serialSuffix_;
+    // The sets as the board holds them, when the window last read or wrote them.
+    std::optional<std::vector<uint8_t>> boardSets_;
+    // A read or save of the running command left the bank as the board holds it.
+    bool bankMatchesBoard_ = false;
 };
 
 }  // namespace zelvo

@@ -121,16 +121,28 @@ TEST(ServoTests, EachButtonSendsOnePacketByControlMethod) {
     }
 }
 
-TEST(ServoTests, WithoutBoardATestChangesNothingOnScreen) {
+// Without a board a test says so, and changes nothing on screen but the status line.
+TEST(ServoTests, WithoutBoardATestSaysNoBoardFound) {
     WindowBench bench;
     bench.window.InitDialog();
-    int changes = 0;
-    bench.Main().Subscribe([&](const FormEvent&) { ++changes; });
+    bench.prompts.ClearHistory();
+    std::vector<uint16_t> changed;
+    bench.Main().Subscribe([&](const FormEvent& event) { changed.push_back(event.id); });
+    const SettingSlots before = bench.window.Bank().slots[0];
     for (uint16_t id : {kTestSequenceCommand, kTestCh1Position1Command, kTestCh1Position2Command,
                         kTestLockPositionCommand, kTestUnlockPositionCommand}) {
+        SCOPED_TRACE(id);
+        bench.prompts.ClearHistory();
         bench.window.OnCommand(id);
+        ASSERT_EQ(bench.prompts.History().size(), 1u);
+        EXPECT_EQ(bench.prompts.History()[0].kind, ScriptedPrompts::Kind::Notice);
+        EXPECT_EQ(bench.prompts.History()[0].text, "No board found");
+        EXPECT_EQ(bench.Status(), "USB I/O Error");
     }
-    EXPECT_EQ(changes, 0);
+    for (const uint16_t id : changed) {
+        EXPECT_EQ(id, kStatusLineId);
+    }
+    EXPECT_EQ(bench.window.Bank().slots[0], before);
 }
 
 TEST(ServoTests, SendBoardCommandReportsAFailedExchange) {

@@ -111,7 +111,7 @@ TEST(WindowBoardChooser, WithoutABoardItSaysSoAndOffersNoList) {
     ASSERT_EQ(bench.prompts.History().size(), 1u);
     EXPECT_EQ(bench.prompts.History()[0].kind, ScriptedPrompts::Kind::Notice);
     EXPECT_EQ(bench.prompts.History()[0].text, kNoBoardText);
-    EXPECT_EQ(bench.prompts.History()[0].caption, "Choose Board");
+    EXPECT_EQ(bench.prompts.History()[0].caption, kBlockedBoardCaption);
 }
 
 TEST(BoardPlace, OnlyAmongSeveralBoards) {

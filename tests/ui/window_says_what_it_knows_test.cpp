@@ -1,0 +1,133 @@
+// The window says what it knows: a command with no board to talk to says so instead of asking,
+// and settings changed on screen are not lost to Quit without a question.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "devicelink/blocked_board.h"
+#include "devicelink/protocol.h"
+#include "form/parachute_controls.h"
+#include "form/templates.h"
+#include "main_window_bench.h"
+#include "ui/board_maintenance.h"
+
+namespace zelvo {
+namespace {
+
+// The window with the firmware routines behind its maintenance menu, as the program builds it.
+struct Bench : test::WindowBench {
+    explicit Bench(const std::string& preset = "") : test::WindowBench(preset) {
+        window.SetMaintenance(FirmwareMaintenance(
+            window,
+            MainWindowServices{link, prompts, events, resources, diagnostics, clock, dir.Path()},
+            FirmwareUpdateSetup{}));
+        window.InitDialog();
+        events.TakePostedCommands();
+        prompts.ClearHistory();
+    }
+    // Another lock position, chosen as the user chooses it.
+    void EditLockPosition() {
+        const int now = Main().GetSelection(kLockPositionChoice);
+        Main().SetSelection(kLockPositionChoice, now == 2 ? 3 : 2);
+        window.OnCommand(kLockPositionChoice);
+    }
+    std::string SerialShown() { return Main().GetText(kSerialNumberTextId); }
+};
+
+TEST(WindowWithoutBoard, EachBoardCommandSaysNoBoardFoundAndAsksNothing) {
+    const uint16_t commands[] = {kSaveSettingsButtonId, kMenuUpdateFirmwareId, kMenuTotalClearId,
+                                 kMenuClearBindingId, kMenuRestartDeviceId};
+    for (const uint16_t command : commands) {
+        SCOPED_TRACE(command);
+        Bench bench;
+        bench.prompts.SetDefaultAnswer(true);
+        bench.window.OnCommand(command);
+        ASSERT_EQ(bench.prompts.History().size(), 1u) << bench.prompts.Texts().front();
+        const ScriptedPrompts::Asked& said = bench.prompts.History()[0];
+        EXPECT_EQ(said.kind, ScriptedPrompts::Kind::Notice);
+        EXPECT_EQ(said.text, "No board found");
+        EXPECT_EQ(said.caption, kBlockedBoardCaption);
+        EXPECT_EQ(bench.Status(), "USB I/O Error");
+        EXPECT_TRUE(bench.events.TakePostedCommands().empty());
+    }
+}
+
+TEST(WindowWithoutBoard, ABoardPluggedInLaterIsFoundByTheCommand) {
+    Bench bench;
+    sim::Board& board = bench.hid.AddBoard(*sim::FindBoardPreset("R"));
+    bench.prompts.QueueAnswer(false);
+    bench.window.OnCommand(kMenuTotalClearId);
+    ASSERT_EQ(bench.prompts.History().size(), 1u);
+    EXPECT_EQ(bench.prompts.History()[0].kind, ScriptedPrompts::Kind::Question);
+    EXPECT_EQ(bench.prompts.History()[0].caption, "Total Clear to Device");
+    EXPECT_TRUE(board.MemoryReports(MEM_ERASE | 1).empty());
+}
+
+TEST(UnsavedEdits, QuitAsksAndNoKeepsTheWindow) {
+    for (const uint16_t quit : {kMenuExitId, uint16_t{0}}) {
+        SCOPED_TRACE(quit);
+        Bench bench("R");
+        ASSERT_EQ(bench.SerialShown(), "RZV000001001A01");
+        bench.EditLockPosition();
+        EXPECT_EQ(bench.SerialShown(), "RZV000001001A01 *");
+        bench.prompts.QueueAnswer(false);
+        quit == 0 ? bench.window.OnClose() : bench.window.OnCommand(quit);
+        ASSERT_EQ(bench.prompts.History().size(), 1u);
+        const ScriptedPrompts::Asked& asked = bench.prompts.History()[0];
+        EXPECT_EQ(asked.kind, ScriptedPrompts::Kind::Question);
+        EXPECT_EQ(asked.text, "Settings on screen have not been saved to the board. Quit anyway?");
+        EXPECT_EQ(asked.questionDefault, QuestionDefault::No);
+        EXPECT_TRUE(bench.quitCodes.empty());
+        EXPECT_FALSE(bench.window.Closed());
+
+        bench.prompts.QueueAnswer(true);
+        quit == 0 ? bench.window.OnClose() : bench.window.OnCommand(quit);
+        EXPECT_EQ(bench.quitCodes, std::vector<int>{0});
+    }
+}
+
+TEST(UnsavedEdits, ASaveOrAReadMakesTheScreenTheBoardsAgain) {
+    Bench bench("R");
+    bench.EditLockPosition();
+    bench.prompts.QueueAnswer(true);
+    bench.window.OnCommand(kSaveSettingsButtonId);
+    bench.RunPosted();
+    ASSERT_EQ(bench.Status(), "OK");
+    EXPECT_EQ(bench.SerialShown(), "RZV000001001A01");
+
+    bench.EditLockPosition();
+    EXPECT_EQ(bench.SerialShown(), "RZV000001001A01 *");
+    bench.prompts.QueueAnswer(true);
+    bench.window.OnCommand(kGetSettingsButtonId);
+    EXPECT_EQ(bench.SerialShown(), "RZV000001001A01");
+
+    // Put back as it was, the screen is the board's again.
+    const int lock = bench.Main().GetSelection(kLockPositionChoice);
+    bench.EditLockPosition();
+    bench.Main().SetSelection(kLockPositionChoice, lock);
+    bench.window.OnCommand(kLockPositionChoice);
+    EXPECT_EQ(bench.SerialShown(), "RZV000001001A01");
+
+    bench.prompts.ClearHistory();
+    bench.window.OnClose();
+    EXPECT_TRUE(bench.prompts.History().empty());
+    EXPECT_EQ(bench.quitCodes, std::vector<int>{0});
+}
+
+TEST(UnsavedEdits, WithoutABoardEditsAreUnsavedToo) {
+    Bench bench;
+    bench.window.OnClose();
+    EXPECT_TRUE(bench.prompts.History().empty());
+    EXPECT_EQ(bench.quitCodes, std::vector<int>{0});
+
+    Bench edited;
+    edited.EditLockPosition();
+    EXPECT_EQ(edited.SerialShown(), "*");
+    edited.window.OnClose();
+    ASSERT_EQ(edited.prompts.History().size(), 1u);
+    EXPECT_TRUE(edited.quitCodes.empty());
+}
+
+}  // namespace
+}  // namespace zelvo
