@@ -1,6 +1,10 @@
 #include "firmware/firmware_update_command.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "firmware/board_family.h"
@@ -24,16 +28,69 @@ constexpr const char* kSampleImagesText =
     "This build carries sample firmware images for simulated boards only; it will not write "
     "them to a real board.";
 
-// The board is read first; the image's version is read only when the board's was.
-int16_t CompareVersions(UpgradeContext& context) {
+// The versions the update's question names, and how they compare.
+struct ComparedVersions {
+    int16_t code = kFirmwareVersionUnreadable;
+    std::optional<FirmwareVersion> board;
+    std::optional<FirmwareVersion> image;
+};
+
+std::optional<FirmwareVersion> ImageVersionFor(UpgradeContext& context) {
     const BoardIdentity& board = context.link.Identity();
-    return CompareFirmwareVersions(board, LinkMemoryRead(context.link), [&context, &board] {
-        std::optional<FirmwareVersion> imageVersion;
-        if (const auto plain = context.images.plain(FirmwareResourceId(board))) {
-            imageVersion = PlainImageVersion(*plain, BoardFamilyOf(board), context.diagnostics);
+    if (const auto plain = context.images.plain(FirmwareResourceId(board))) {
+        return PlainImageVersion(*plain, BoardFamilyOf(board), context.diagnostics);
+    }
+    return std::nullopt;
+}
+
+// The board is read first; the image's version is read only when the board's was. The board's
+// version for the question comes from the bytes that read returned, so the board is asked once.
+ComparedVersions CompareVersions(UpgradeContext& context) {
+    const BoardIdentity& board = context.link.Identity();
+    const BoardMemoryRead linkRead = LinkMemoryRead(context.link);
+    std::map<std::pair<uint32_t, size_t>, std::vector<uint8_t>> answered;
+    const BoardMemoryRead remembered = [&](uint32_t address, size_t count, uint8_t* dest) {
+        if (!linkRead(address, count, dest)) {
+            return false;
         }
-        return imageVersion;
+        answered[{address, count}].assign(dest, dest + count);
+        return true;
+    };
+    ComparedVersions compared;
+    bool imageRead = false;
+    compared.code = CompareFirmwareVersions(board, remembered, [&] {
+        imageRead = true;
+        compared.image = ImageVersionFor(context);
+        return compared.image;
     });
+    const BoardMemoryRead replay = [&](uint32_t address, size_t count, uint8_t* dest) {
+        const auto it = answered.find({address, count});
+        if (it == answered.end()) {
+            return false;
+        }
+        std::copy(it->second.begin(), it->second.end(), dest);
+        return true;
+    };
+    compared.board = ReadBoardVersion(board, replay);
+    if (!imageRead) {
+        compared.image = ImageVersionFor(context);
+    }
+    return compared;
+}
+
+std::string VersionText(const std::optional<FirmwareVersion>& version) {
+    return version ? FirmwareVersionNumber(*version) : std::string("?");
+}
+
+// The Parts' question, then the versions it is about: "Board 1.0.9, new 1.0.20".
+std::string UpdateQuestion(const ComparedVersions& versions) {
+    std::string question =
+        versions.code == kFirmwareImageNewer ? kOldFirmwareQuestion : kUpdateAgainQuestion;
+    question += "\n\nBoard " + VersionText(versions.board) + ", new " + VersionText(versions.image);
+    if (versions.code == kFirmwareBoardCurrent) {
+        question += std::string("\n") + kAlreadyCurrentText;
+    }
+    return question;
 }
 
 bool RunUpdate(UpgradeContext& context) {
@@ -89,18 +146,15 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
         ShowStatus(context.mainWindow, kStatusLineId, StatusCode::Failed);
         return FirmwareUpdateOutcome::Failed;
     }
-    const int16_t code = CompareVersions(context);
-    if (code == kFirmwareGenerationTooNew) {
+    const ComparedVersions versions = CompareVersions(context);
+    if (versions.code == kFirmwareGenerationTooNew) {
         context.prompts.Notify(
             "Sorry, firmware upgrade\nis not supported by current software.\n\nUse newer "
             "software version.",
             kCaption);
         return FirmwareUpdateOutcome::NotSupported;
     }
-    const char* question = code == kFirmwareImageNewer
-                               ? "Old firmware detected!\n\nWould you like to perform an upgrade?"
-                               : "Are you sure?";
-    if (!context.prompts.AskYesNo(question, kCaption, QuestionDefault::No)) {
+    if (!context.prompts.AskYesNo(UpdateQuestion(versions), kCaption, QuestionDefault::No)) {
         return FirmwareUpdateOutcome::Declined;
     }
     if (context.stopPoll) {

@@ -67,10 +67,16 @@ using Entry = std::tuple<Kind, std::string, std::string>;
 std::vector<Entry> Asked(std::initializer_list<Entry> asked) {
     return asked;
 }
+// What was asked, the update question without the versions it ends with (their own test below
+// looks at them).
 std::vector<Entry> History(const ScriptedPrompts& prompts) {
     std::vector<Entry> entries;
     for (const ScriptedPrompts::Asked& asked : prompts.History()) {
-        entries.emplace_back(asked.kind, asked.text, asked.caption);
+        std::string text = asked.text;
+        if (asked.caption == "Firmware Upgrade" && asked.kind == Kind::Question) {
+            text = text.substr(0, text.find("\n\nBoard "));
+        }
+        entries.emplace_back(asked.kind, text, asked.caption);
     }
     return entries;
 }
@@ -170,6 +176,42 @@ TEST_F(UpdateCommand, EqualVersionAsksWhetherTheUserIsSure) {
     EXPECT_EQ(History(rig.prompts), Asked({{Kind::Question, kSure, "Firmware Upgrade"}}));
     EXPECT_EQ(rig.board.Reports().size(), rig.board.MemoryReports(MEM_READ).size());
     EXPECT_TRUE(rig.events.IsTimerRunning(kPollTimerId));
+}
+
+TEST_F(UpdateCommand, TheQuestionNamesTheBoardsAndTheImagesVersions) {
+    struct Case {
+        const char* preset;
+        bool current;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"U", false, kOldFirmware},
+        {"R", true, kSure},
+        {"A", false, kSure},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preset);
+        UpgradeRig rig(c.preset);
+        std::optional<FirmwareVersion> image;
+        if (const auto plain = rig.context.images.plain(FirmwareResourceId(rig.link.Identity()))) {
+            image = PlainImageVersion(*plain, BoardFamilyOf(rig.link.Identity()), rig.diagnostics);
+        }
+        ASSERT_TRUE(image);
+        if (c.current) {
+            // The version of the 'R' image.
+            PokeVersion(rig.board, 0x80007000, 0x0007, 40);
+        }
+        const std::optional<FirmwareVersion> board = BoardVersion(rig);
+        const std::string boardText = board ? FirmwareVersionNumber(*board) : "?";
+        EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Declined);
+        ASSERT_EQ(rig.prompts.History().size(), 1u);
+        std::string expected = std::string(c.question) + "\n\nBoard " + boardText + ", new " +
+                               FirmwareVersionNumber(*image);
+        if (c.current) {
+            expected += "\nThe board already runs this firmware. Update again?";
+        }
+        EXPECT_EQ(rig.prompts.History()[0].text, expected);
+    }
 }
 
 TEST_F(UpdateCommand, FamilyUResourceByTypeAndAbsentImagesFail) {

@@ -17,7 +17,6 @@
 namespace zelvo {
 namespace {
 
-
 TEST(SerialCode, EveryCharacterLiesBetweenAAndUnderscore) {
     for (uint32_t n = 0; n <= 0xFFFF; ++n) {
         for (const char c : SerialCode(static_cast<uint16_t>(n))) {

@@ -310,7 +310,8 @@ TEST_F(ConfiguratorWindowTest, EnterInEveryQuestionBeforeBoardWorkAnswersNo) {
     auto offer = std::make_unique<PressEnter>();
     Open("U", false);
     ASSERT_TRUE(RunUntil([&] { return offer->pressed && !gate.Busy(); }, 10000));
-    EXPECT_EQ(offer->text, kOldFirmware);
+    EXPECT_EQ(offer->text.rfind(std::string(kOldFirmware) + "\n\nBoard 1.0.9, new ", 0), 0u)
+        << offer->text;
     offer.reset();
 
     const struct {

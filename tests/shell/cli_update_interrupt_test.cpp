@@ -138,7 +138,9 @@ TEST_F(CliUpdateInterrupt, ASecondInterruptStopsTheUploadAndAFullUpdateBringsThe
 
     const CliRun again = RunCli(dir, "--simulate R --sim-state r.sim update-firmware --yes");
     EXPECT_EQ(again.status, 0) << again.err;
-    EXPECT_TRUE(Contains(again.err, "Are you sure? [Yes]")) << again.err;
+    // The board's version cannot be read: the question says so.
+    EXPECT_TRUE(Contains(again.err, "Are you sure?\n\nBoard ?, new ")) << again.err;
+    EXPECT_TRUE(Contains(again.err, " [Yes]")) << again.err;
     EXPECT_TRUE(Contains(Version(), "\ncompare: 0\n"));
 }
 

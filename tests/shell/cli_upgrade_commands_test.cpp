@@ -44,8 +44,9 @@ TEST_F(CliUpgrade, UpdateFirmwareWritesTheBoardAndShowsProgress) {
         EXPECT_NE(declined.status, 0);
         EXPECT_TRUE(Contains(declined.err,
                              "Firmware Upgrade: Old firmware detected!\n\nWould you like to "
-                             "perform an upgrade? [No]"))
+                             "perform an upgrade?\n\nBoard "))
             << declined.err;
+        EXPECT_TRUE(Contains(declined.err, " [No]")) << declined.err;
         EXPECT_FALSE(Contains(declined.err, "Updating"));
 
         const CliRun run = RunCli(dir, state + "update-firmware --yes");
@@ -64,7 +65,10 @@ TEST_F(CliUpgrade, UpdateFirmwareWritesTheBoardAndShowsProgress) {
         EXPECT_TRUE(Contains(after.out, "\ncompare: 0\n")) << after.out;
         EXPECT_NE(after.out.substr(0, after.out.find('\n')), boardBefore) << after.out;
         const CliRun again = RunCli(dir, state + "update-firmware");
-        EXPECT_TRUE(Contains(again.err, "Are you sure? [No]")) << again.err;
+        EXPECT_TRUE(Contains(again.err, "Are you sure?\n\nBoard ")) << again.err;
+        EXPECT_TRUE(
+            Contains(again.err, "\nThe board already runs this firmware. Update again? [No]"))
+            << again.err;
     }
 }
 

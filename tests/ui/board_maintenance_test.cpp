@@ -30,7 +30,8 @@ TEST(BoardMaintenance, StartUpOffersTheUpdateAndThePollRestartsTheUBoardAfterIt)
     bench.prompts.QueueAnswer(true);
     bench.RunPosted();
     EXPECT_EQ(bench.prompts.Texts().back(),
-              "Old firmware detected!\n\nWould you like to perform an upgrade?");
+              "Old firmware detected!\n\nWould you like to perform an upgrade?\n\nBoard 1.0.9, "
+              "new 1.0.20");
     EXPECT_EQ(bench.Status(), "OK");
     // Family U boards report the new image's version word as the minor number.
     EXPECT_EQ(bench.Main().GetText(kFirmwareVersionTextId), "Firmware version: 1.256.20");
