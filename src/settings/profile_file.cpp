@@ -20,11 +20,27 @@ FileDialogSpec ProfileDialog(std::string title) {
     return {std::move(title), "Profile", std::string("*") + kProfileExtension, ""};
 }
 
-bool ConfirmSetOverwrite(Prompts& prompts, int set) {
+// The overwrite question, followed by what the user should know of the file's board.
+bool ConfirmOverwrite(Prompts& prompts, const std::string& question, const std::string& note) {
+    return prompts.AskYesNo(note.empty() ? question : question + "\n\n" + note, kFileToPcCaption,
+                            QuestionDefault::Yes);
+}
+
+bool ConfirmSetOverwrite(Prompts& prompts, int set, const std::string& note) {
     char text[80];
     std::snprintf(text, sizeof text, "Set#%d on screen will be overwritten\n\nAre you sure?",
                   set + 1);
-    return prompts.AskYesNo(text, kFileToPcCaption, QuestionDefault::Yes);
+    return ConfirmOverwrite(prompts, text, note);
+}
+
+// A board type as the line names it: "'U'", or its code when it is no printable letter.
+std::string TypeName(uint8_t type) {
+    if (type > 0x20 && type < 0x7F) {
+        return std::string("'") + static_cast<char>(type) + "'";
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%02X", type);
+    return code;
 }
 
 ProfileFileOutcome LoadAllSets(const ParsedProfileFile& file, ProfileBank& bank,
@@ -62,17 +78,29 @@ std::filesystem::path ChosenProfilePath(const std::filesystem::path& chosen, Pro
     return named;
 }
 
-ProfileFileOutcome OpenProfileFile(ProfileBank& bank, SettingControls& controls, Prompts& prompts) {
+std::string OtherBoardLine(const ProfileFileHeader& file, const BoardIdentity& attached) {
+    const uint8_t fileType = file.serial[0];
+    const uint8_t boardType = attached.BoardType();
+    if (fileType == 0 || boardType == 0 || fileType == boardType) {
+        return {};
+    }
+    return "This file was saved from a board of type " + TypeName(fileType) +
+           "; the board attached is of type " + TypeName(boardType) + ".";
+}
+
+ProfileFileOutcome OpenProfileFile(ProfileBank& bank, SettingControls& controls, Prompts& prompts,
+                                   const BoardIdentity* attached) {
     const std::optional<std::string> chosen = prompts.ChooseOpenFile(OpenProfileDialog());
     if (!chosen) {
         return ProfileFileOutcome::Cancelled;
     }
     return OpenProfileFileAt(ChosenProfilePath(PathFromUtf8(*chosen), ProfileFileUse::Open), bank,
-                             controls, prompts);
+                             controls, prompts, attached);
 }
 
 ProfileFileOutcome OpenProfileFileAt(const std::filesystem::path& path, ProfileBank& bank,
-                                     SettingControls& controls, Prompts& prompts) {
+                                     SettingControls& controls, Prompts& prompts,
+                                     const BoardIdentity* attached) {
     // An empty file is one whose header is too short: not a profile file.
     const FileReadResult read = ReadProfileFileBytes(path);
     if (!read && read.problem != FileProblem::Empty) {
@@ -87,9 +115,11 @@ ProfileFileOutcome OpenProfileFileAt(const std::filesystem::path& path, ProfileB
         return ProfileFileOutcome::NotProfileFile;
     }
     const int shown = bank.shownSet;
+    const std::string note = attached ? OtherBoardLine(file->header, *attached) : std::string();
     if (file->kind == ProfileFileKind::AllSets && shown == 0) {
-        if (!prompts.AskYesNo("All profile settings on screen will be overwritten\n\nAre you sure?",
-                              kFileToPcCaption, QuestionDefault::Yes)) {
+        if (!ConfirmOverwrite(prompts,
+                              "All profile settings on screen will be overwritten\n\nAre you sure?",
+                              note)) {
             return ProfileFileOutcome::Declined;
         }
         return LoadAllSets(*file, bank, controls);
@@ -99,7 +129,7 @@ ProfileFileOutcome OpenProfileFileAt(const std::filesystem::path& path, ProfileB
     }
     // A one-set file, or an all-sets file while another set is shown: the file's first record
     // goes into the set shown.
-    if (!ConfirmSetOverwrite(prompts, shown)) {
+    if (!ConfirmSetOverwrite(prompts, shown, note)) {
         return ProfileFileOutcome::Declined;
     }
     LoadProfileSet(bank, file->records.front().bytes, shown, controls);

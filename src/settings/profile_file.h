@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
+#include "devicelink/board_identity.h"
 #include "firmware/firmware_version.h"
 #include "platform/prompts.h"
 #include "settings/profile_bank.h"
+#include "settings/profile_file_format.h"
 #include "settings/setting_controls.h"
 
 namespace zelvo {
@@ -50,12 +53,20 @@ std::filesystem::path ChosenProfilePath(const std::filesystem::path& chosen, Pro
 // all-sets file while Set #1 is shown replaces every set, anything else replaces the set shown
 // with the file's first record. Questions and notices go through `prompts`; a file that cannot
 // be read is named in a "File Error" notice with the system's reason, and one that is no profile
-// file or holds not even one complete record is refused before the overwrite question.
-ProfileFileOutcome OpenProfileFile(ProfileBank& bank, SettingControls& controls, Prompts& prompts);
+// file or holds not even one complete record is refused before the overwrite question. With the
+// `attached` board known, a file whose header names a board of another type adds a line naming
+// both to the overwrite question.
+ProfileFileOutcome OpenProfileFile(ProfileBank& bank, SettingControls& controls, Prompts& prompts,
+                                   const BoardIdentity* attached = nullptr);
 
 // The open after the dialog, for a path already chosen (scripts).
 ProfileFileOutcome OpenProfileFileAt(const std::filesystem::path& path, ProfileBank& bank,
-                                     SettingControls& controls, Prompts& prompts);
+                                     SettingControls& controls, Prompts& prompts,
+                                     const BoardIdentity* attached = nullptr);
+
+// The line the overwrite question gains for a file saved from a board of another type than the
+// one attached; empty when the types are the same or either is not known.
+std::string OtherBoardLine(const ProfileFileHeader& file, const BoardIdentity& attached);
 
 // "&Save Set to file": asks for a name and writes the set shown as a one-set file, with the
 // board's serial number and firmware version in the header. An existing file is replaced only

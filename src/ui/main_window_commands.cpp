@@ -144,7 +144,7 @@ void MainWindowLogic::RestartPoll(uint16_t, int, SettingSlots&) {
 }
 
 void MainWindowLogic::OpenFile(uint16_t, int, SettingSlots&) {
-    OpenProfileFile(Bank(), Controls(), prompts_);
+    OpenProfileFile(Bank(), Controls(), prompts_, &link_.Identity());
 }
 
 void MainWindowLogic::UpdateFirmware(uint16_t, int, SettingSlots&) {

@@ -10,6 +10,8 @@
 #include "form/parachute_controls.h"
 #include "form/templates.h"
 #include "main_window_bench.h"
+#include "settings/profile_file_format.h"
+#include "simboard/sim_presets.h"
 #include "ui/board_maintenance.h"
 
 namespace zelvo {
@@ -62,6 +64,34 @@ TEST(WindowWithoutBoard, ABoardPluggedInLaterIsFoundByTheCommand) {
     EXPECT_EQ(bench.prompts.History()[0].kind, ScriptedPrompts::Kind::Question);
     EXPECT_EQ(bench.prompts.History()[0].caption, "Total Clear to Device");
     EXPECT_TRUE(board.MemoryReports(MEM_ERASE | 1).empty());
+}
+
+TEST(OpenFromAnotherBoard, TheOverwriteQuestionNamesBothBoards) {
+    struct Case {
+        const char* filePreset;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"U",
+         "\n\nThis file was saved from a board of type 'U'; the board attached is of type "
+         "'R'."},
+        {"R", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filePreset);
+        Bench bench("R");
+        ProfileBank bank = bench.window.Bank();
+        const std::vector<uint8_t> file = BuildOneSetProfileFile(
+            bank, sim::PresetIdentity(*sim::FindBoardPreset(c.filePreset)), 0, std::nullopt);
+        test::WriteFileBytes(bench.dir / "set.dat", file);
+        bench.prompts.QueueFile((bench.dir / "set.dat").string());
+        bench.prompts.QueueAnswer(false);
+        bench.window.OnCommand(kMenuOpenId);
+        ASSERT_EQ(bench.prompts.History().size(), 2u);
+        EXPECT_EQ(bench.prompts.History()[1].text,
+                  std::string("Set#1 on screen will be overwritten\n\nAre you sure?") + c.note);
+        EXPECT_EQ(bench.prompts.History()[1].caption, "File->PC");
+    }
 }
 
 TEST(UnsavedEdits, QuitAsksAndNoKeepsTheWindow) {
