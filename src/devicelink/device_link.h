@@ -138,6 +138,11 @@ class DeviceLink {
     // The backup saved right before the operation under way first changed the board, by the name
     // the restore takes; empty when none was saved. Each operation starts without one.
     void SetLastBackup(std::string name) { lastBackup_ = std::move(name); }
+
+    // When the board last took a restart command from the program, on the link's clock; none
+    // since the board answered again (ForgetRestart).
+    const std::optional<uint32_t>& RestartSentAtMs() const { return restartSentAtMs_; }
+    void ForgetRestart() { restartSentAtMs_.reset(); }
     const std::string& LastBackup() const { return lastBackup_; }
 
   private:
@@ -169,6 +174,7 @@ class DeviceLink {
     std::optional<BoardPin> pin_;
     bool pinNextBoard_ = false;
     std::string lastBackup_;
+    std::optional<uint32_t> restartSentAtMs_;
     // Nesting of the BoardOperations under way.
     int operations_ = 0;
     friend class BoardOperation;

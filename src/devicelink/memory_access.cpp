@@ -61,6 +61,9 @@ bool DeviceLink::USBFlashCommand(uint8_t code, std::span<const uint8_t> data, ui
     }
     const int result = SetMemoryReport(report);
     CloseUSBDevice();
+    if (code == MEM_RESTART && result == HidBackend::kWaitCompleted) {
+        restartSentAtMs_ = clock_.NowMs();
+    }
     return result == HidBackend::kWaitCompleted;
 }
 

@@ -10,6 +10,9 @@ namespace zelvo {
 namespace {
 
 constexpr size_t kMessageBufferBytes = 255;
+// How long a board the program restarted may stay off the bus before the poll calls it an
+// error: the boards are back within about a second.
+constexpr uint32_t kRestartComebackMs = 5000;
 
 }  // namespace
 
@@ -43,6 +46,15 @@ void BoardPoll::PollCommand() {
     } else if (state_.failedPolls != 0) {
         events_.StartTimer(kPollTimerId, kFastPollPeriodMs);
         state_.failedPolls = 0;
+    }
+    const std::optional<uint32_t>& restartSent = link_.RestartSentAtMs();
+    if (!failed) {
+        link_.ForgetRestart();
+    } else if (restartSent && link_.GetClock().NowMs() - *restartSent < kRestartComebackMs) {
+        // The board is off the bus because the program restarted it: that is no error yet.
+        ShowStatus(mainWindow_, kStatusLineId, StatusCode::Ok);
+        mainWindow_.SetText(kStatusLineId, kRestartingText);
+        return;
     }
     ShowStatus(mainWindow_, kStatusLineId, status);
 }

@@ -12,6 +12,7 @@
 #include "main_window_bench.h"
 #include "settings/profile_file_format.h"
 #include "simboard/sim_presets.h"
+#include "support/two_boards.h"
 #include "ui/board_maintenance.h"
 
 namespace zelvo {
@@ -92,6 +93,42 @@ TEST(OpenFromAnotherBoard, TheOverwriteQuestionNamesBothBoards) {
                   std::string("Set#1 on screen will be overwritten\n\nAre you sure?") + c.note);
         EXPECT_EQ(bench.prompts.History()[1].caption, "File->PC");
     }
+}
+
+// The statuses the poll shows from a restart the program asked for until the board is back (or
+// the comeback time is over).
+std::vector<std::string> StatusesAfterRestart(Bench& bench, uint32_t forMs) {
+    bench.prompts.SetDefaultAnswer(true);
+    bench.window.OnCommand(kMenuRestartDeviceId);
+    std::vector<std::string> shown;
+    for (uint32_t elapsed = 0; elapsed <= forMs; elapsed += 100) {
+        bench.window.OnTimer(kPollTimerId);
+        const std::string status =
+            bench.Status() + (bench.Main().HasError(kStatusLineId) ? "!" : "");
+        if (shown.empty() || shown.back() != status) {
+            shown.push_back(status);
+        }
+        bench.clock.Advance(100);
+    }
+    return shown;
+}
+
+TEST(RequestedRestart, TheStatusLineSaysRestartingUntilTheBoardIsBack) {
+    Bench bench("R");
+    EXPECT_EQ(StatusesAfterRestart(bench, 2000), (std::vector<std::string>{"Restarting...", "OK"}));
+    // A board that does not come back is an error once it has had its time.
+    Bench never;
+    never.hid.AddBoard(test::NeverBackAfterRestart("R"));
+    never.prompts.QueueAnswer(true);
+    never.window.OnCommand(kGetSettingsButtonId);
+    ASSERT_EQ(never.Status(), "OK");
+    EXPECT_EQ(StatusesAfterRestart(never, 7000),
+              (std::vector<std::string>{"Restarting...", "USB I/O Error!"}));
+    // Without a restart asked for, a board that leaves the bus is an error at once.
+    Bench pulled("R");
+    pulled.board->Unplug();
+    pulled.window.OnTimer(kPollTimerId);
+    EXPECT_EQ(pulled.Status(), "USB I/O Error");
 }
 
 TEST(UnsavedEdits, QuitAsksAndNoKeepsTheWindow) {
