@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Times zelvo-cli's long operations against simulated boards on the real clock, each transfer
 # taking 1 ms as on a full-speed bus, and compares them with their floor: the waits the
-# operation mandates plus one latency per transfer. Then the window's start: the time until its
-# main window is mapped, its private memory and its idle CPU share with a board and without.
+# operation mandates plus one latency per transfer. Then the window's start: the time from the
+# process's start until its main window is mapped and painted (cold-ms, map-ms), its private
+# memory and its idle CPU share with a board and without.
 # Not a test; needs a build (made with scripts/build.sh when missing) and, for the window,
 # xvfb-run and xdotool. Nothing is written outside a temporary folder.
 #   bash scripts/bench.sh [IDLE_SECONDS]      (default 5 per idle measurement)
 # ZELVO_BENCH_BOARDS (default "R U B") names the boards, ZELVO_BENCH_RUNS (default 3) how often
-# each operation runs (the table shows the run of median wall time); ZELVO_BENCH_CLI times
-# another build of zelvo-cli.
+# each operation runs (the table shows the run of median wall time); ZELVO_BENCH_CLI and
+# ZELVO_BENCH_CONFIG time another build of zelvo-cli and zelvo-config.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-5}
 cli=${ZELVO_BENCH_CLI:-$root/build/bin/zelvo-cli}
-config=$root/build/bin/zelvo-config
+config=${ZELVO_BENCH_CONFIG:-$root/build/bin/zelvo-config}
 boards=${ZELVO_BENCH_BOARDS:-R U B}
 runs=${ZELVO_BENCH_RUNS:-3}
 latency_ms=1
@@ -103,16 +104,69 @@ bench_cli() {
 
 # --- the window -----------------------------------------------------------------------------
 
-# Prints the time from starting the window with "$@" until its first window is mapped, then
-# ends it. Its pid is left in $window_pid when asked to keep it running.
+# The main window's title starts so; a message box the program shows is not the window.
+main_title="Zelvo Parachute"
+
+# Microseconds since the epoch, without starting a process.
+now_us() { echo "${EPOCHREALTIME/[.,]/}"; }
+
+# Prints "TIME WINDOW" (microseconds since the epoch, X window id) for every top-level window of
+# the display as it maps, from the X server's own events, and "ready" for every change of a root
+# window property: a change made after starting this shows when it is listening.
+watch_maps() {
+    local line
+    stdbuf -oL xev -root -event substructure -event property 2>/dev/null | while read -r line; do
+        case $line in
+        MapNotify*)
+            local at
+            at=$(now_us)
+            read -r line
+            [[ $line =~ window\ (0x[0-9a-f]+) ]] && echo "$at ${BASH_REMATCH[1]}"
+            ;;
+        PropertyNotify*) echo ready ;;
+        esac
+    done
+}
+
+# Starts watch_maps on file descriptor $maps and waits until it listens.
+start_watching_maps() {
+    local line
+    exec {maps}< <(watch_maps)
+    for _ in $(seq 1 100); do
+        xprop -root -f _ZELVO_BENCH 8s -set _ZELVO_BENCH ready
+        if read -r -t 0.1 line <&"$maps" && [ "$line" = ready ]; then
+            return 0
+        fi
+    done
+    echo "bench.sh: xev does not report the display's windows" >&2
+    exit 1
+}
+
+# Prints the time from starting the window with "$@" until its main window is on the screen,
+# then ends it. Its pid is left in $window_pid when asked to keep it running. The time comes
+# from the X server's map events, to the millisecond: no polling that takes the processor from
+# the program being measured, and finer than xdotool's --sync, which looks only twice a second.
+# The window paints itself as soon as it is mapped (the board is read only after that paint), so
+# the time it shows up is the time of its first paint.
 start_window() {
-    local keep=$1 start pid
+    local keep=$1 start pid at window line
     shift
-    start=$(now_ns)
+    start=$(now_us)
     "$config" "$@" >/dev/null 2>&1 &
     pid=$!
-    window_id=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
-    map_ms=$((($(now_ns) - start) / 1000000))
+    window_id=
+    while [ -z "$window_id" ]; do
+        if ! read -r -t 60 at window <&"$maps"; then
+            echo "bench.sh: no window \"$main_title\" from $config $*" >&2
+            exit 1
+        fi
+        # Message boxes, other programs' windows and what the listener says besides are not it.
+        if [ "$at" != ready ] && [ "$(xdotool getwindowpid "$window" 2>/dev/null)" = "$pid" ] &&
+            [[ $(xdotool getwindowname "$window" 2>/dev/null) == "$main_title"* ]]; then
+            map_ms=$(((at - start) / 1000))
+            window_id=$((window))
+        fi
+    done
     window_pid=$pid
     if [ "$keep" != keep ]; then
         kill "$pid"
@@ -121,7 +175,7 @@ start_window() {
 }
 
 # Starts the window with "$@" once to fill the caches of a fresh home (that time is "cold"), then
-# again: prints the time until its first window is mapped and, as scripts/idle-cpu.sh does,
+# again: prints the time until its main window is mapped and painted and, as scripts/idle-cpu.sh does,
 # declines the question a board with old firmware is asked, lets it settle and prints its CPU
 # share over $seconds and its private memory.
 bench_window() {
@@ -156,6 +210,7 @@ if [ "${ZELVO_BENCH_INNER:-}" = 1 ]; then
     echo
     echo "== zelvo-config under Xvfb (idle over $seconds s)"
     printf "%-24s %8s %8s %12s %10s   %s\n" run cold-ms map-ms RssAnon idle-cpu "first window"
+    start_watching_maps
     bench_window "simulated board U" --simulate U
     bench_window "simulated bus, no board" --simulate none
     exit 0
