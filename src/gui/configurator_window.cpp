@@ -1,5 +1,7 @@
 #include "gui/configurator_window.h"
 
+#include <cstdlib>
+
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/timer.h>
@@ -143,6 +145,10 @@ void ConfiguratorWindow::Quit(int exitCode) {
 
 namespace {
 
+#ifdef __WXGTK__
+constexpr const char* kGdkGlVariable = "GDK_GL";
+#endif
+
 class ConfiguratorApp : public wxApp {
   public:
     bool OnInit() override {
@@ -162,7 +168,23 @@ class ConfiguratorApp : public wxApp {
 
 ConfiguratorToolkit::ConfiguratorToolkit(int& argc, char** argv) {
     wxApp::SetInstance(new ConfiguratorApp());
+#ifdef __WXGTK__
+    // As it opens the display GTK looks for the visuals that suit OpenGL best, which loads the
+    // OpenGL driver (with a software renderer, a whole compiler): a tenth of a second before the
+    // window can show, for nothing, as no window here draws with OpenGL. A GDK_GL of the user's
+    // own is left as it is; ours is gone once the display is open, so that programs started
+    // from here do not inherit it.
+    const bool ownGlSetting = std::getenv(kGdkGlVariable) == nullptr;
+    if (ownGlSetting) {
+        setenv(kGdkGlVariable, "disable", 1);
+    }
+#endif
     started_ = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+#ifdef __WXGTK__
+    if (ownGlSetting) {
+        unsetenv(kGdkGlVariable);
+    }
+#endif
     if (started_) {
         wxInitAllImageHandlers();
     }
