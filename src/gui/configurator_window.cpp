@@ -171,9 +171,12 @@ ConfiguratorToolkit::ConfiguratorToolkit(int& argc, char** argv) {
 #ifdef __WXGTK__
     // As it opens the display GTK looks for the visuals that suit OpenGL best, which loads the
     // OpenGL driver (with a software renderer, a whole compiler): a tenth of a second before the
-    // window can show, for nothing, as no window here draws with OpenGL. A GDK_GL of the user's
-    // own is left as it is; ours is gone once the display is open, so that programs started
-    // from here do not inherit it.
+    // window can show and as much private memory again as the program needs, for nothing, as no
+    // window here draws with OpenGL. GTK keeps what it found on the display, so this is paid by
+    // the first GTK program on a display (or on every start where the display forgets it, as a
+    // virtual X server does when its last client leaves). A GDK_GL of the user's own is left as
+    // it is; ours is gone once the display is open, so that programs started from here do not
+    // inherit it.
     const bool ownGlSetting = std::getenv(kGdkGlVariable) == nullptr;
     if (ownGlSetting) {
         setenv(kGdkGlVariable, "disable", 1);
