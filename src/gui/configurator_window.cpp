@@ -1,8 +1,12 @@
 #include "gui/configurator_window.h"
 
+#include <cstdlib>
+
 #include <wx/app.h>
 #include <wx/image.h>
+#include <wx/timer.h>
 
+#include "form/templates.h"
 #include "gui/input_gate.h"
 #include "ui/about_box.h"
 #include "ui/board_maintenance.h"
@@ -17,6 +21,15 @@ void ProgressWindowHost::Opened(ProgressDialog& dialog) {
 void ProgressWindowHost::Closed(ProgressDialog&) {
     CloseWindow();
 }
+
+class ConfiguratorWindow::FirstPaintWait : public wxTimer {
+  public:
+    explicit FirstPaintWait(ConfiguratorWindow& window) : window_(window) {}
+    void Notify() override { window_.ScheduleStartUp(); }
+
+  private:
+    ConfiguratorWindow& window_;
+};
 
 ConfiguratorWindow::ConfiguratorWindow(InputGate& gate, const ConfiguratorSetup& setup,
                                        std::function<void(int exitCode)> quit)
@@ -51,12 +64,9 @@ ConfiguratorWindow::ConfiguratorWindow(InputGate& gate, const ConfiguratorSetup&
     logic_->SetMaintenance(
         FirmwareMaintenance(*logic_, *services_, FirmwareUpdateSetup{setup.arguments, &progress_}));
 
-    // The start-up talks to the board before anything is on the screen, as one command.
-    gate_.Run([this] { logic_->InitDialog(); });
-    if (logic_->Closed()) {
-        return;
-    }
-
+    // The window shows before the board is read: the read and its questions take a second or
+    // two, and the user sees meanwhile what the program is doing.
+    logic_->InitWindow();
     FormView::Callbacks callbacks;
     callbacks.command = [this](uint16_t id, int notification) {
         logic_->OnCommand(id, static_cast<uint16_t>(notification));
@@ -68,9 +78,24 @@ ConfiguratorWindow::ConfiguratorWindow(InputGate& gate, const ConfiguratorSetup&
     view_ = new FormView(logic_->MainWindow(), gate_, resources_, callbacks);
     prompts_.SetFileOwner(view_);
     progress_.SetOwner(view_);
+
+    // The start-up's device work follows the window's first paint, from the main loop. A window
+    // that is not painted soon (one the desktop keeps hidden) does not hold it up for long.
+    std::weak_ptr<bool> alive = alive_;
+    if (wxWindow* status = view_->Widget(kStatusLineId)) {
+        status->Bind(wxEVT_PAINT, [this, alive](wxPaintEvent& event) {
+            event.Skip();
+            if (alive.lock()) {
+                ScheduleStartUp();
+            }
+        });
+    }
+    firstPaintWait_ = std::make_unique<FirstPaintWait>(*this);
+    firstPaintWait_->StartOnce(kFirstPaintWaitMs);
 }
 
 ConfiguratorWindow::~ConfiguratorWindow() {
+    firstPaintWait_.reset();
     // The progress window belongs to the main window and goes first.
     progress_.CloseWindow();
     progress_.SetOwner(nullptr);
@@ -78,6 +103,32 @@ ConfiguratorWindow::~ConfiguratorWindow() {
         view_->Destroy();
         view_ = nullptr;
     }
+}
+
+void ConfiguratorWindow::ScheduleStartUp() {
+    if (startUpScheduled_) {
+        return;
+    }
+    startUpScheduled_ = true;
+    firstPaintWait_->Stop();
+    // After the paint under way, once the toolkit is back in its loop.
+    std::weak_ptr<bool> alive = alive_;
+    wxTheApp->CallAfter([this, alive] {
+        if (alive.lock()) {
+            StartUp();
+        }
+    });
+}
+
+void ConfiguratorWindow::StartUp() {
+    // One command, as every device operation of the window: input meanwhile is dropped and
+    // commands posted meanwhile (the firmware update that old firmware brings up) wait for its end.
+    gate_.Run([this] {
+        // On Windows each control paints on its own; all of them are on the screen before the
+        // board holds the program.
+        gate_.PumpPaintOnly();
+        logic_->InitBoard();
+    });
 }
 
 void ConfiguratorWindow::Quit(int exitCode) {
@@ -93,6 +144,10 @@ void ConfiguratorWindow::Quit(int exitCode) {
 }
 
 namespace {
+
+#ifdef __WXGTK__
+constexpr const char* kGdkGlVariable = "GDK_GL";
+#endif
 
 class ConfiguratorApp : public wxApp {
   public:
@@ -113,7 +168,26 @@ class ConfiguratorApp : public wxApp {
 
 ConfiguratorToolkit::ConfiguratorToolkit(int& argc, char** argv) {
     wxApp::SetInstance(new ConfiguratorApp());
+#ifdef __WXGTK__
+    // As it opens the display GTK looks for the visuals that suit OpenGL best, which loads the
+    // OpenGL driver (with a software renderer, a whole compiler): a tenth of a second before the
+    // window can show and as much private memory again as the program needs, for nothing, as no
+    // window here draws with OpenGL. GTK keeps what it found on the display, so this is paid by
+    // the first GTK program on a display (or on every start where the display forgets it, as a
+    // virtual X server does when its last client leaves). A GDK_GL of the user's own is left as
+    // it is; ours is gone once the display is open, so that programs started from here do not
+    // inherit it.
+    const bool ownGlSetting = std::getenv(kGdkGlVariable) == nullptr;
+    if (ownGlSetting) {
+        setenv(kGdkGlVariable, "disable", 1);
+    }
+#endif
     started_ = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+#ifdef __WXGTK__
+    if (ownGlSetting) {
+        unsetenv(kGdkGlVariable);
+    }
+#endif
     if (started_) {
         wxInitAllImageHandlers();
     }

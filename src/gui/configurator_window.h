@@ -51,6 +51,10 @@ class ProgressWindowHost : public ProgressHost {
 // The main window put together: the logic with its services and ports, the firmware
 // maintenance, the event loop port and the view over the main Form. The gate must outlive it.
 // `quit` receives the exit code once the window is gone.
+//
+// The window shows from the constructor on, before the board is read; the start-up's device work
+// (MainWindowLogic::InitBoard) runs as one command from the main loop once the window has been
+// painted, or after kFirstPaintWaitMs when it is not.
 class ConfiguratorWindow {
   public:
     ConfiguratorWindow(InputGate& gate, const ConfiguratorSetup& setup,
@@ -67,7 +71,13 @@ class ConfiguratorWindow {
     WxEventLoop& Loop() { return *loop_; }
     ProgressWindowHost& Progress() { return progress_; }
 
+    static constexpr int kFirstPaintWaitMs = 500;
+
   private:
+    class FirstPaintWait;
+
+    void ScheduleStartUp();
+    void StartUp();
     void Quit(int exitCode);
 
     InputGate& gate_;
@@ -80,6 +90,10 @@ class ConfiguratorWindow {
     std::unique_ptr<MainWindowLogic> logic_;
     FormView* view_ = nullptr;
     std::function<void(int)> quit_;
+    std::unique_ptr<FirstPaintWait> firstPaintWait_;
+    bool startUpScheduled_ = false;
+    // Gone with the window, so that what the toolkit calls back later does nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Starts the toolkit on the display, runs the window until it quits and answers the exit code.

@@ -24,8 +24,9 @@ struct InteractiveStart {
     // The current directory ("debug.cmd", "debug.log", "build.dat").
     std::filesystem::path workingDirectory;
     std::filesystem::path programFile;
-    // Creates the main window (MainWindowLogic::InitDialog talks to the board), gives it icon
-    // kMainWindowIconId and runs the main loop; answers the quit message's exit code.
+    // Creates the main window with icon kMainWindowIconId and runs the main loop, in which the
+    // shown window's start-up talks to the board (MainWindowLogic::InitBoard); answers the quit
+    // message's exit code.
     std::function<int()> runMainWindow;
 };
 

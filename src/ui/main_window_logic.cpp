@@ -55,11 +55,15 @@ void MainWindowLogic::SetPorts(MainWindowPorts ports) {
 }
 
 void MainWindowLogic::InitDialog() {
-    if (initialised_) {
+    InitWindow();
+    InitBoard();
+}
+
+void MainWindowLogic::InitWindow() {
+    if (windowInitialised_) {
         return;
     }
-    initialised_ = true;
-    BusyScope busy(busy_);
+    windowInitialised_ = true;
     Form& window = MainWindow();
     window.SetCaption(FormatWindowCaption(window.Caption()));
     // Tabs and pages, sliders, the "Default Profile" list, tool-tips and LEDs, each set's page.
@@ -67,17 +71,29 @@ void MainWindowLogic::InitDialog() {
     // follows here.
     settings_.BuildForms();
     TracePictureViewerLookup(diagnostics_, ports_.pictureViewer);
+    // What the window shows before the board has answered; the read says the same when it
+    // starts.
+    window.SetText(kControllerInstructionsId,
+                   InstructionText(resources_, kControllerInstructionsResource));
+    window.SetText(kReceiverInstructionsId,
+                   InstructionText(resources_, kReceiverInstructionsResource));
+    window.SetText(kStatusLineId, kReadingProfilesText);
+}
+
+void MainWindowLogic::InitBoard() {
+    if (initialised_) {
+        return;
+    }
+    InitWindow();
+    initialised_ = true;
+    BusyScope busy(busy_);
     // The window is bound to the board it shows: the first one found, now or, with none attached
     // yet, by a later poll. Only "Get settings from Device" turns it to another.
     link_.PinBoard();
     settings_.StartUpRead();
     OfferRecovery();
 
-    window.SetText(kControllerInstructionsId,
-                   InstructionText(resources_, kControllerInstructionsResource));
-    window.SetText(kReceiverInstructionsId,
-                   InstructionText(resources_, kReceiverInstructionsResource));
-    window.SetCheck(kGetMessagesCheckBoxId, true);
+    MainWindow().SetCheck(kGetMessagesCheckBoxId, true);
     Dispatch(kRestartPollCommandId, 0, Bank().slots[0]);
     NoticeBlockedBoards();
     // With no board read, what the window opened with stands for the board: Quit asks once the

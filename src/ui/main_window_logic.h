@@ -71,8 +71,16 @@ class MainWindowLogic {
     void SetMaintenance(MaintenanceActions maintenance) { maintenance_ = std::move(maintenance); }
 
     // The window's creation: caption, Forms, the first read of the board, degrees, the wiring
-    // texts and the start of the poll. Runs once.
+    // texts and the start of the poll. Runs once: InitWindow, then InitBoard.
     void InitDialog();
+    // The part of the creation that does not talk to the board: caption, Forms, the wiring texts
+    // and "Reading profiles..." in the status line. A view can show the window after it, before
+    // the board is read. Runs once; until InitBoard has run, the entry points drop what reaches
+    // them, as they do during the start-up's device operation.
+    void InitWindow();
+    // The rest of the creation, which talks to the board: the first read, the recovery offer,
+    // degrees and the start of the poll. Runs once, InitWindow first when it has not run.
+    void InitBoard();
     // A command of the main window: control or menu id; the notification is not looked at, so
     // every notification of a control runs the handling of its id.
     void OnCommand(uint16_t id, uint16_t notification = 0);
@@ -145,8 +153,11 @@ class MainWindowLogic {
     // The sets as a save would write them now: what UnsavedEdits compares.
     std::vector<uint8_t> SetsOnScreen();
 
-    // An entry point acts only while no device operation runs and the window is open.
-    bool TakesInput() const { return !busy_ && !closed_; }
+    // An entry point acts only while no device operation runs, the window is open and its
+    // start-up is not half done.
+    bool TakesInput() const { return !busy_ && !closed_ && !StartingUp(); }
+    // Between InitWindow and InitBoard: the window may show, the board is not read yet.
+    bool StartingUp() const { return windowInitialised_ && !initialised_; }
     void Close(int exitCode = 0);
     // At start-up, for a board whose last operation did not finish: asks to write back the
     // settings saved before it, or offers the firmware update again.
@@ -169,6 +180,8 @@ class MainWindowLogic {
     MessageLog log_;
     BoardPoll poll_;
 
+    // InitWindow, InitBoard have run.
+    bool windowInitialised_ = false;
     bool initialised_ = false;
     // Busy: a device operation runs, from the entry point that started it to its end (the
     // start-up, a poll tick, F12 and the commands marked deviceOperation); what reaches the logic

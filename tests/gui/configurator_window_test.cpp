@@ -159,7 +159,10 @@ bool Contains(const std::vector<std::string>& titles, const std::string& title) 
 // upgrade that a 'U' board is offered at start is declined unless the test answers it.
 class ConfiguratorWindowTest : public ::testing::Test {
   protected:
-    void Open(const char* preset, bool declineUpgradeOffer = true) {
+    // `watchFromStart` looks at the screen before each report from the board's first on, as
+    // WatchReports does.
+    void Open(const char* preset, bool declineUpgradeOffer = true,
+              std::function<bool()> watchFromStart = nullptr) {
         Close();
         hid = std::make_unique<sim::SimHidBackend>(clock);
         link = std::make_unique<DeviceLink>(*hid, clock, diagnostics);
@@ -167,6 +170,9 @@ class ConfiguratorWindowTest : public ::testing::Test {
             const sim::BoardPreset* found = sim::FindBoardPreset(preset);
             ASSERT_NE(found, nullptr);
             board = &hid->AddBoard(*found);
+        }
+        if (watchFromStart) {
+            WatchReports(std::move(watchFromStart));
         }
         ASSERT_TRUE(link->LoadDll());
         if (declineUpgradeOffer) {
@@ -267,6 +273,62 @@ TEST_F(ConfiguratorWindowTest, EachBoardOpensInItsLayout) {
         EXPECT_EQ(View().Widget(kLockTestButton)->GetLabel(), c.testButton);
         EXPECT_FALSE(SaveScreenshot(&View(), c.screenshot).empty());
     }
+}
+
+TEST_F(ConfiguratorWindowTest, TheWindowIsOnTheScreenReadingProfilesBeforeTheBoardIsAsked) {
+    bool held = false;
+    uint32_t reportsReceived = 0;
+    bool shownOnScreen = false;
+    bool busy = false;
+    std::string status;
+    bool receiverPicture = false;
+    bool controllerPicture = true;
+    wxString testButton;
+    std::string title;
+    std::vector<std::string> shownTitles;
+    wxImage statusShown;
+    std::string screenshot;
+    // Right before the first report of the start-up reaches the board.
+    Open("U", true, [&] {
+        held = true;
+        reportsReceived = board->ReportsReceived();
+        // No window yet when the start-up ran before it was made.
+        if (!window || window->View() == nullptr) {
+            return true;
+        }
+        shownOnScreen = View().IsShownOnScreen();
+        busy = gate.Busy();
+        status = Status();
+        receiverPicture = View().Widget(kReceiverPictureId)->IsShown();
+        controllerPicture = View().Widget(kControllerPictureId)->IsShown();
+        testButton = View().Widget(kLockTestButton)->GetLabel();
+        title = View().GetTitle().ToStdString();
+        shownTitles = ShownWindowTitles();
+        statusShown = ScreenPixels(StatusLine().GetScreenRect());
+        screenshot = SaveScreenshotImage(ScreenPixels(View().GetScreenRect()), "held-start-up");
+        return true;
+    });
+    ASSERT_TRUE(RunUntil([&] { return held; }, 10000));
+    EXPECT_EQ(reportsReceived, 1u);
+    ASSERT_TRUE(shownOnScreen);
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(status, kReadingProfilesText);
+    EXPECT_TRUE(receiverPicture);
+    EXPECT_FALSE(controllerPicture);
+    EXPECT_EQ(testButton, "Test on CH0");
+    EXPECT_TRUE(title.starts_with("Zelvo Parachute")) << title;
+    EXPECT_TRUE(Contains(shownTitles, title));
+    EXPECT_FALSE(screenshot.empty());
+
+    // Then the read goes on to its end.
+    ASSERT_TRUE(StatusReads("OK")) << Status();
+    // What the screen showed was the status line painted with "Reading profiles...", not an
+    // empty or unpainted field.
+    const wxImage reading = StatusDrawing(StatusLine(), kReadingProfilesText);
+    const wxImage blank = StatusDrawing(StatusLine(), "");
+    const int fromBlank = DifferentPixels(reading, blank);
+    ASSERT_GT(fromBlank, 20);
+    EXPECT_LT(DifferentPixels(statusShown, reading) * 4, fromBlank);
 }
 
 TEST_F(ConfiguratorWindowTest, WithoutBoardTheStatusLineReadsUsbErrorOnRed) {

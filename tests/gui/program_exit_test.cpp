@@ -72,8 +72,15 @@ TEST(ProgramExit, QuitExitAndClosingTheWindowEndTheProgramWithStatusZero) {
         ASSERT_TRUE(program.Started());
         const std::optional<XWindowId> window = WaitForWindowOf(program, kMainWindowTitle);
         ASSERT_TRUE(window) << program.ErrorOutput();
-        ASSERT_TRUE(way.take(*window));
-        const std::optional<int> status = program.WaitForExit(10000);
+        // The window shows before its start-up has read the board, and what the user does
+        // during that read is dropped, as during every operation on the board: the way out is
+        // taken again until the program ends.
+        std::optional<int> status;
+        for (int attempt = 0; attempt < 10 && !status; ++attempt) {
+            const bool taken = way.take(*window);
+            status = program.WaitForExit(1000);
+            ASSERT_TRUE(taken || status) << attempt;
+        }
         ASSERT_TRUE(status) << "still running";
         EXPECT_EQ(*status, 0) << program.ErrorOutput();
     }

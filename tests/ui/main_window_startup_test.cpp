@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "form/templates.h"
 #include "platform/file_names.h"
@@ -198,6 +201,114 @@ TEST(MainWindowStartUp, PictureViewerLookupIsTracedOnlyWithDiagnosticsAndAViewer
         if (c.traced) {
             EXPECT_LT(init, show);
         }
+    }
+}
+
+TEST(MainWindowStartUp, TheWindowPartTalksToNoBoardAndShowsTheReceiverLayoutReadingProfiles) {
+    // A controller board: the read turns the window to the other layout, the window part leaves
+    // the template's.
+    WindowBench bench("R");
+    bench.window.InitWindow();
+    Form& window = bench.Main();
+    EXPECT_EQ(window.Caption(), "Zelvo Parachute - Remote for Drones Software (ver.1.0.17)");
+    ExpectLayout(window, true);
+    EXPECT_EQ(bench.Status(), kReadingProfilesText);
+    EXPECT_EQ(window.GetText(kReceiverInstructionsId),
+              ResourceText(bench.resources, kReceiverInstructionsResource));
+    EXPECT_TRUE(bench.board->Reports().empty());
+    EXPECT_TRUE(bench.board->StringReads().empty());
+    EXPECT_FALSE(bench.events.IsTimerRunning(kPollTimerId));
+
+    // Until the board part has run, what reaches the window is dropped, as during the start-up's
+    // read.
+    bench.window.OnCommand(kSaveSettingsButtonId);
+    bench.window.OnCommand(kMenuTotalClearId);
+    bench.window.OnTimer(kPollTimerId);
+    bench.window.OnKeyUp(kVirtualKeyF12);
+    bench.window.OnClose();
+    EXPECT_TRUE(bench.board->Reports().empty());
+    EXPECT_TRUE(bench.prompts.History().empty());
+    EXPECT_FALSE(bench.window.Closed());
+    EXPECT_TRUE(bench.quitCodes.empty());
+
+    bench.window.InitBoard();
+    ExpectLayout(window, false);
+    EXPECT_EQ(bench.Status(), "OK");
+    EXPECT_TRUE(bench.events.IsTimerRunning(kPollTimerId));
+    // Now the window takes its commands.
+    bench.window.OnClose();
+    EXPECT_TRUE(bench.window.Closed());
+    EXPECT_EQ(bench.quitCodes, std::vector<int>{0});
+}
+
+// What the outside sees of a start-up: every report and string read the board received, with
+// its time on the virtual clock, the questions and notices, the posted commands and the trace.
+struct StartUpRecord {
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> reports;
+    std::vector<std::pair<uint32_t, uint32_t>> stringReads;
+    std::vector<std::string> asked;
+    std::vector<uint32_t> posted;
+    std::string trace;
+    bool operator==(const StartUpRecord&) const = default;
+};
+
+struct StartUpCase {
+    const char* preset;  // empty: no board
+    bool refuseOpen;
+};
+
+StartUpRecord RecordStartUp(const StartUpCase& c,
+                            const std::function<void(MainWindowLogic&)>& startUp) {
+    WindowBench bench(c.preset);
+    if (c.refuseOpen) {
+        bench.board->GetFaults().refuseOpen = [](uint32_t) { return true; };
+    }
+    // With a picture viewer, whose lookup the start-up traces.
+    test::RecordingPictureViewer viewer;
+    MainWindowPorts ports = bench.Ports();
+    ports.pictureViewer = &viewer;
+    bench.window.SetPorts(ports);
+    bench.diagnostics.SetDebugLevel(1);
+    bench.diagnostics.AdoptOutput(OpenFile(bench.dir / "trace.txt", "wb"));
+    startUp(bench.window);
+    bench.diagnostics.CloseOutput();
+
+    StartUpRecord record;
+    if (bench.board != nullptr) {
+        for (const sim::ReportRecord& report : bench.board->Reports()) {
+            record.reports.emplace_back(report.atMs, report.bytes);
+        }
+        for (const sim::StringReadRecord& read : bench.board->StringReads()) {
+            record.stringReads.emplace_back(read.atMs, read.index);
+        }
+    }
+    for (const ScriptedPrompts::Asked& asked : bench.prompts.History()) {
+        record.asked.push_back(asked.caption + ": " + asked.text);
+    }
+    record.posted = bench.events.PostedCommands();
+    record.trace = ReadFileText(bench.dir / "trace.txt");
+    return record;
+}
+
+TEST(MainWindowStartUp, WindowPartThenBoardPartIsTheStartUpOfInitDialog) {
+    const StartUpCase cases[] = {{"U", false}, {"R", false}, {"B", true}, {"", false}};
+    for (const StartUpCase& c : cases) {
+        SCOPED_TRACE(c.preset);
+        const StartUpRecord whole =
+            RecordStartUp(c, [](MainWindowLogic& window) { window.InitDialog(); });
+        const StartUpRecord split = RecordStartUp(c, [](MainWindowLogic& window) {
+            window.InitWindow();
+            window.InitBoard();
+        });
+        EXPECT_FALSE(whole.trace.empty());
+        if (*c.preset != 0 && !c.refuseOpen) {
+            EXPECT_FALSE(whole.reports.empty());
+        }
+        EXPECT_EQ(split.reports, whole.reports);
+        EXPECT_EQ(split.stringReads, whole.stringReads);
+        EXPECT_EQ(split.asked, whole.asked);
+        EXPECT_EQ(split.posted, whole.posted);
+        EXPECT_EQ(split.trace, whole.trace);
     }
 }
 
