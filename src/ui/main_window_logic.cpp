@@ -88,7 +88,8 @@ void MainWindowLogic::InitBoard() {
     initialised_ = true;
     BusyScope busy(busy_);
     // The window is bound to the board it shows: the first one found, now or, with none attached
-    // yet, by a later poll. Only "Get settings from Device" turns it to another.
+    // yet, by a later poll. Only "Get settings from Device" and "Choose Board..." turn it to
+    // another.
     link_.PinBoard();
     settings_.StartUpRead();
     OfferRecovery();

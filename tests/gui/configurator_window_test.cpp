@@ -366,14 +366,14 @@ TEST_F(ConfiguratorWindowTest, ALockPositionSavedToTheBoardComesBackFromIt) {
 }
 
 TEST_F(ConfiguratorWindowTest, EnterInEveryQuestionBeforeBoardWorkAnswersNo) {
-    constexpr const char* kOldFirmware =
-        "Old firmware detected!\n\nWould you like to perform an upgrade?";
+    const std::string kOldFirmware =
+        "Old firmware detected!\n\nWould you like to perform an upgrade?\n\nBoard 1.0.9, new "
+        "1.0.20";
     // The upgrade that the 'U' board's old firmware brings up at start is the first question.
     auto offer = std::make_unique<PressEnter>();
     Open("U", false);
     ASSERT_TRUE(RunUntil([&] { return offer->pressed && !gate.Busy(); }, 10000));
-    EXPECT_EQ(offer->text.rfind(std::string(kOldFirmware) + "\n\nBoard 1.0.9, new ", 0), 0u)
-        << offer->text;
+    EXPECT_EQ(offer->text, kOldFirmware);
     offer.reset();
 
     const struct {
