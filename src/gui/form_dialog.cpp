@@ -108,6 +108,14 @@ int RunAboutBox(wxWindow* owner, Form& about, InputGate& gate, const Resources& 
         }
     });
     dialog = &box;
+    // Escape closes the box as its one button does: there is nothing to cancel.
+    box.Bind(wxEVT_CHAR_HOOK, [&box](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE) {
+            box.EndForm(1);
+            return;
+        }
+        event.Skip();
+    });
     return box.RunModal();
 }
 

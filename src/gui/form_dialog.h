@@ -52,8 +52,8 @@ using ModelessFormDialog = std::unique_ptr<FormDialog, FormDialogCloser>;
 ModelessFormDialog OpenProgressWindow(wxWindow* owner, Form& progress, InputGate& gate,
                                       const Resources& resources);
 
-// The About box, modal over `owner`: the "Ok" button (command 1) or Enter closes it with 1; no
-// other command closes it, and Escape does nothing.
+// The About box, modal over `owner`: the "Ok" button (command 1), Enter or Escape closes it with
+// 1; no other command closes it.
 int RunAboutBox(wxWindow* owner, Form& about, InputGate& gate, const Resources& resources);
 
 }  // namespace zelvo

@@ -4,6 +4,7 @@
 
 #include <wx/menu.h>
 
+#include "form/menu_access_keys.h"
 #include "gui/dialog_font.h"
 #include "gui/form_templates.h"
 #include "gui/input_gate.h"
@@ -119,6 +120,7 @@ void FormView::BuildMenu() {
         return;
     }
     const std::vector<bool> checkable = CheckableItems(items);
+    const std::vector<std::string> texts = MenuTextsWithAccessKeys(items);
     auto* bar = new wxMenuBar();
     std::vector<wxMenu*> open;  // the menu of each depth being filled
     for (size_t i = 0; i < items.size(); ++i) {
@@ -127,9 +129,9 @@ void FormView::BuildMenu() {
         if (item.popup) {
             auto* menu = new wxMenu();
             if (item.depth == 0) {
-                bar->Append(menu, MenuText(item.text));
+                bar->Append(menu, MenuText(texts[i]));
             } else if (!open.empty() && open.back() != nullptr) {
-                open.back()->AppendSubMenu(menu, MenuText(item.text));
+                open.back()->AppendSubMenu(menu, MenuText(texts[i]));
             }
             open.push_back(menu);
             continue;
@@ -139,7 +141,7 @@ void FormView::BuildMenu() {
         }
         const int toolkitId = wxWindow::NewControlId();
         menuIds_[toolkitId] = item.id;
-        open.back()->Append(toolkitId, MenuText(item.text), wxString(),
+        open.back()->Append(toolkitId, MenuText(texts[i]), wxString(),
                             checkable[i] ? wxITEM_CHECK : wxITEM_NORMAL);
     }
     SetMenuBar(bar);

@@ -128,36 +128,38 @@ TEST(WxPrompts, FileDialogFilter) {
     EXPECT_EQ(FileDialogWildcard(spec), "Profile (*.dat)|*.dat");
 }
 
-TEST(FormDialog, AboutBoxClosesOnlyThroughItsOkButton) {
-    InputGate gate;
-    EmbeddedResources resources;
-    Form about = BuildForm(AboutBoxTemplate());
-    about.SetCaption("About Zelvo Parachute - Remote for Drones Software");
-    about.SetText(kAboutTextId, "Parachute - Remote for Drones Software\n\nVersion 1.0.17");
+TEST(FormDialog, AboutBoxClosesThroughItsOkButtonOrEscape) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Ok");
+        InputGate gate;
+        EmbeddedResources resources;
+        Form about = BuildForm(AboutBoxTemplate());
+        about.SetCaption("About Zelvo Parachute - Remote for Drones Software");
+        about.SetText(kAboutTextId, "Parachute - Remote for Drones Software\n\nVersion 1.0.17");
 
-    wxString titleShown;
-    wxString textShown;
-    bool escapeIgnored = false;
-    DialogAnswerer answerer([&](wxTopLevelWindow* window) {
-        auto* box = dynamic_cast<FormDialog*>(window);
-        if (box == nullptr || !box->IsModal() || !titleShown.empty()) {
-            return false;
-        }
-        titleShown = box->GetTitle();
-        textShown = box->Widget(kAboutTextId)->GetLabel();
-        // Escape is no command of the box; the dialog stays.
-        wxKeyEvent escape(wxEVT_CHAR_HOOK);
-        escape.m_keyCode = WXK_ESCAPE;
-        escape.SetEventObject(box);
-        box->ProcessWindowEvent(escape);
-        escapeIgnored = box->IsModal();
-        ClickOn(box->Widget(kAboutOkButtonId));
-        return true;
-    });
-    EXPECT_EQ(RunAboutBox(nullptr, about, gate, resources), 1);
-    EXPECT_EQ(titleShown, "About Zelvo Parachute - Remote for Drones Software");
-    EXPECT_EQ(textShown, "Parachute - Remote for Drones Software\n\nVersion 1.0.17");
-    EXPECT_TRUE(escapeIgnored);
+        wxString titleShown;
+        wxString textShown;
+        DialogAnswerer answerer([&](wxTopLevelWindow* window) {
+            auto* box = dynamic_cast<FormDialog*>(window);
+            if (box == nullptr || !box->IsModal() || !titleShown.empty()) {
+                return false;
+            }
+            titleShown = box->GetTitle();
+            textShown = box->Widget(kAboutTextId)->GetLabel();
+            if (escape) {
+                wxKeyEvent key(wxEVT_CHAR_HOOK);
+                key.m_keyCode = WXK_ESCAPE;
+                key.SetEventObject(box);
+                box->ProcessWindowEvent(key);
+            } else {
+                ClickOn(box->Widget(kAboutOkButtonId));
+            }
+            return true;
+        });
+        EXPECT_EQ(RunAboutBox(nullptr, about, gate, resources), 1);
+        EXPECT_EQ(titleShown, "About Zelvo Parachute - Remote for Drones Software");
+        EXPECT_EQ(textShown, "Parachute - Remote for Drones Software\n\nVersion 1.0.17");
+    }
 }
 
 TEST(FormDialog, ProgressWindowFollowsItsForm) {
