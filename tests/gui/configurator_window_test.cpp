@@ -365,6 +365,32 @@ TEST_F(ConfiguratorWindowTest, ALockPositionSavedToTheBoardComesBackFromIt) {
     EXPECT_TRUE(StatusReads("OK")) << Status();
 }
 
+TEST_F(ConfiguratorWindowTest, ARequestedRestartReadsRestartingNeverUsbError) {
+    Open("R");
+    ASSERT_TRUE(StatusReads("OK")) << Status();
+    // Every text the status line takes from here on, as the window is told of it.
+    std::vector<std::string> shown;
+    Form& main = window->Logic().MainWindow();
+    const int subscription = main.Subscribe([&](const FormEvent& event) {
+        if (event.id == kStatusLineId &&
+            (shown.empty() || shown.back() != main.GetText(kStatusLineId))) {
+            shown.push_back(main.GetText(kStatusLineId));
+        }
+    });
+    const uint32_t restarts = board->RestartCount();
+    ChooseMenuItem(kMenuRestartDeviceId);
+    ASSERT_TRUE(RunUntil([&] { return board->RestartCount() > restarts; }, 5000));
+    // Off the bus for its restart, then back.
+    ASSERT_TRUE(RunUntil([&] { return !board->OnBus(); }, 5000));
+    ASSERT_TRUE(RunUntil([&] { return board->OnBus() && Status() == "OK"; }, 10000)) << Status();
+    main.Unsubscribe(subscription);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Restarting..."), shown.end())
+        << ::testing::PrintToString(shown);
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "USB I/O Error"), shown.end())
+        << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown.back(), "OK");
+}
+
 TEST_F(ConfiguratorWindowTest, EnterInEveryQuestionBeforeBoardWorkAnswersNo) {
     const std::string kOldFirmware =
         "Old firmware detected!\n\nWould you like to perform an upgrade?\n\nBoard 1.0.9, new "
