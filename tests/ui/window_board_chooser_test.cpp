@@ -118,7 +118,7 @@ TEST(BoardPlace, OnlyAmongSeveralBoards) {
     BoardListing listing;
     listing.boards.resize(3);
     for (size_t i = 0; i < listing.boards.size(); ++i) {
-        listing.boards[i].DevicePath = "p" + std::to_string(i);
+        listing.boards[i].DevicePath = std::to_string(i);
         listing.boards[i].SerialNumber[0] = static_cast<uint8_t>('A' + i);
     }
     EXPECT_EQ(BoardPlaceText(listing, listing.boards[2]), " (3 of 3)");
