@@ -1,10 +1,7 @@
 #include "firmware/firmware_update_command.h"
 
-#include <algorithm>
-#include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "firmware/board_family.h"
@@ -43,38 +40,12 @@ std::optional<FirmwareVersion> ImageVersionFor(UpgradeContext& context) {
     return std::nullopt;
 }
 
-// The board is read first; the image's version is read only when the board's was. The board's
-// version for the question comes from the bytes that read returned, so the board is asked once.
+// The board is read first, then the image the program carries for it.
 ComparedVersions CompareVersions(UpgradeContext& context) {
-    const BoardIdentity& board = context.link.Identity();
-    const BoardMemoryRead linkRead = LinkMemoryRead(context.link);
-    std::map<std::pair<uint32_t, size_t>, std::vector<uint8_t>> answered;
-    const BoardMemoryRead remembered = [&](uint32_t address, size_t count, uint8_t* dest) {
-        if (!linkRead(address, count, dest)) {
-            return false;
-        }
-        answered[{address, count}].assign(dest, dest + count);
-        return true;
-    };
     ComparedVersions compared;
-    bool imageRead = false;
-    compared.code = CompareFirmwareVersions(board, remembered, [&] {
-        imageRead = true;
-        compared.image = ImageVersionFor(context);
-        return compared.image;
-    });
-    const BoardMemoryRead replay = [&](uint32_t address, size_t count, uint8_t* dest) {
-        const auto it = answered.find({address, count});
-        if (it == answered.end()) {
-            return false;
-        }
-        std::copy(it->second.begin(), it->second.end(), dest);
-        return true;
-    };
-    compared.board = ReadBoardVersion(board, replay);
-    if (!imageRead) {
-        compared.image = ImageVersionFor(context);
-    }
+    compared.board = ReadBoardVersion(context.link);
+    compared.image = ImageVersionFor(context);
+    compared.code = CompareFirmwareVersions(compared.board, compared.image);
     return compared;
 }
 
@@ -82,7 +53,7 @@ std::string VersionText(const std::optional<FirmwareVersion>& version) {
     return version ? FirmwareVersionNumber(*version) : std::string("?");
 }
 
-// The Parts' question, then the versions it is about: "Board 1.0.9, new 1.0.20".
+// The question, then the versions it is about: "Board 1.0.9, new 1.0.20".
 std::string UpdateQuestion(const ComparedVersions& versions) {
     std::string question =
         versions.code == kFirmwareImageNewer ? kOldFirmwareQuestion : kUpdateAgainQuestion;
