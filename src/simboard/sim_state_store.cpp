@@ -63,4 +63,24 @@ bool BoardStateStore::Save(std::string* error) {
     return true;
 }
 
+std::optional<std::vector<std::unique_ptr<BoardStateStore>>> OpenBoardStateStores(
+    const std::vector<Board*>& boards, const std::vector<std::string>& files, Clock& clock,
+    std::string* error) {
+    if (!files.empty() && files.size() != boards.size()) {
+        *error =
+            "--sim-state is given once for each simulated board: " + std::to_string(boards.size()) +
+            " boards, " + std::to_string(files.size()) + " files";
+        return std::nullopt;
+    }
+    std::vector<std::unique_ptr<BoardStateStore>> stores;
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto store = BoardStateStore::Open(*boards[i], PathFromUtf8(files[i]), clock, error);
+        if (!store) {
+            return std::nullopt;
+        }
+        stores.push_back(std::move(store));
+    }
+    return stores;
+}
+
 }  // namespace zelvo::sim

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,5 +58,12 @@ class BoardStateStore {
     // The state the file holds, as BoardStateBytes gives it; empty while there is no file.
     std::vector<uint8_t> fileState_;
 };
+
+// The stores of the simulated boards of one program's run, board i kept in files[i] (UTF-8
+// names); no files, no stores. Nothing, with `error` set, when the files are not one for each
+// board (as "--sim-state" is given) or a store does not open (BoardStateStore::Open).
+std::optional<std::vector<std::unique_ptr<BoardStateStore>>> OpenBoardStateStores(
+    const std::vector<Board*>& boards, const std::vector<std::string>& files, Clock& clock,
+    std::string* error);
 
 }  // namespace zelvo::sim

@@ -104,13 +104,6 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals, BoardUse
             std::fprintf(stderr, "%s\n", error.c_str());
             return nullptr;
         }
-        if (!globals.simStateFiles.empty() && globals.simStateFiles.size() != presets->size()) {
-            std::fprintf(stderr,
-                         "--sim-state is given once for each simulated board: %zu boards, %zu "
-                         "files\n",
-                         presets->size(), globals.simStateFiles.size());
-            return nullptr;
-        }
         if (globals.simRealTime) {
             session->clock_ = std::make_unique<TimelineClock>();
         } else {
@@ -136,17 +129,15 @@ std::unique_ptr<CliSession> CliSession::Open(const CliGlobals& globals, BoardUse
             session->simBoards_.push_back(&board);
         }
         session->baseBackend_ = std::move(sim);
-        for (size_t i = 0; i < globals.simStateFiles.size(); ++i) {
-            // The wait for another program is a real one, whatever clock the board runs on.
-            RealClock lockClock;
-            auto store = sim::BoardStateStore::Open(
-                *session->simBoards_[i], PathFromUtf8(globals.simStateFiles[i]), lockClock, &error);
-            if (!store) {
-                std::fprintf(stderr, "%s\n", error.c_str());
-                return nullptr;
-            }
-            session->stateStores_.push_back(std::move(store));
+        // The wait for another program is a real one, whatever clock the boards run on.
+        RealClock lockClock;
+        auto stores = sim::OpenBoardStateStores(session->simBoards_, globals.simStateFiles,
+                                                lockClock, &error);
+        if (!stores) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return nullptr;
         }
+        session->stateStores_ = std::move(*stores);
     }
     if (!globals.noBackup) {
         session->backups_ = ProgramBackupSettings();

@@ -72,25 +72,16 @@ std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& 
     if (!presets) {
         return std::nullopt;
     }
-    if (!options.stateFiles.empty() && options.stateFiles.size() != presets->size()) {
-        *error = "--sim-state is given once for each simulated board: " +
-                 std::to_string(presets->size()) + " boards, " +
-                 std::to_string(options.stateFiles.size()) + " files";
-        return std::nullopt;
-    }
     for (const sim::BoardPreset& preset : *presets) {
         sim::Board& board = backend->AddBoard(preset);
         board.GetFaults().unplugBeforeReport = options.unplugBeforeReport;
         hid.simBoards.push_back(&board);
     }
-    for (size_t i = 0; i < options.stateFiles.size(); ++i) {
-        auto store = sim::BoardStateStore::Open(*hid.simBoards[i],
-                                                PathFromUtf8(options.stateFiles[i]), clock, error);
-        if (!store) {
-            return std::nullopt;
-        }
-        hid.stateStores.push_back(std::move(store));
+    auto stores = sim::OpenBoardStateStores(hid.simBoards, options.stateFiles, clock, error);
+    if (!stores) {
+        return std::nullopt;
     }
+    hid.stateStores = std::move(*stores);
     for (sim::Board* board : hid.simBoards) {
         if (!options.messagesFile.empty() &&
             !FeedMessagesFile(*board, options.messagesFile, error)) {
