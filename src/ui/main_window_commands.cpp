@@ -105,6 +105,7 @@ void MainWindowLogic::OnCommand(uint16_t id, uint16_t /*notification*/) {
             // to.
             MainWindow().SetText(kSerialNumberTextId, IdentityText(link_.Identity()));
         }
+        TakeBoardSets();
         RefreshSerialField();
         if (settings_.InterruptRequested()) {
             // Held off while the board was being changed; the user asked the program to end.
@@ -216,11 +217,14 @@ void MainWindowLogic::RefreshBoardPlace() {
     boardPlace_ = BoardPlaceText(link_.ListAttachedBoards(), link_.Identity());
 }
 
-void MainWindowLogic::RefreshSerialField() {
+void MainWindowLogic::TakeBoardSets() {
     if (bankMatchesBoard_) {
         boardSets_ = SetsOnScreen();
         bankMatchesBoard_ = false;
     }
+}
+
+void MainWindowLogic::RefreshSerialField() {
     std::string text = MainWindow().GetText(kSerialNumberTextId);
     if (!serialSuffix_.empty() && text.size() >= serialSuffix_.size() &&
         text.compare(text.size() - serialSuffix_.size(), serialSuffix_.size(), serialSuffix_) ==

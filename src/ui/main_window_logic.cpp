@@ -97,11 +97,11 @@ void MainWindowLogic::InitBoard() {
     MainWindow().SetCheck(kGetMessagesCheckBoxId, true);
     Dispatch(kRestartPollCommandId, 0, Bank().slots[0]);
     NoticeBlockedBoards();
+    TakeBoardSets();
     // With no board read, what the window opened with stands for the board: Quit asks once the
     // user has changed it.
-    if (!boardSets_ || bankMatchesBoard_) {
+    if (!boardSets_) {
         boardSets_ = SetsOnScreen();
-        bankMatchesBoard_ = false;
     }
     // With other boards attached, the serial field says which one the window talks to.
     RefreshBoardPlace();

@@ -141,13 +141,16 @@ class MainWindowLogic {
 
     // Looks again at the boards attached, for the serial field's " (1 of 2)".
     void RefreshBoardPlace();
-    // The serial field as the last read (or the Parts of the window that write it) left it,
+    // The serial field as the last read (or whatever else of the window writes it) left it,
     // followed by the board's place among several and " *" while the screen holds settings the
     // board does not.
     void RefreshSerialField();
     // Whether the board the window talks to, or with none yet any board, is attached; a board
     // that is there but may not be opened counts, so that the command says why.
     bool BoardAttached();
+    // Once a command is over: the sets a read or save of it left as the board's become what
+    // UnsavedEdits compares with.
+    void TakeBoardSets();
     // What a save would write differs from what the board was last read with or written.
     bool UnsavedEdits();
     // The sets as a save would write them now: what UnsavedEdits compares.
