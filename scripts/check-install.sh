@@ -5,7 +5,7 @@
 # the package (lintian: no errors), then runs the programs unpacked from the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=${DEB_BUILD_DIR:-build-deb}
+BUILD_DIR=${DEB_BUILD_DIR:-build}
 export DEB_BUILD_DIR=$BUILD_DIR
 package=$(bash scripts/package-deb.sh)
 app_id=$(sed -n 's/^ZELVO_APP_ID:STRING=//p' "$BUILD_DIR/CMakeCache.txt")
@@ -49,7 +49,7 @@ cmake --install "$BUILD_DIR" --prefix "$work/prefix" >/dev/null
 CheckTree "$work/prefix" "--prefix"
 
 echo "== DESTDIR (prefix /usr)"
-DESTDIR="$work/destdir" cmake --install "$BUILD_DIR" >/dev/null
+DESTDIR="$work/destdir" cmake --install "$BUILD_DIR" --prefix /usr >/dev/null
 CheckTree "$work/destdir/usr" "DESTDIR"
 [ "$(cd "$work/destdir" && ls)" = usr ] || Fail "DESTDIR: something was installed outside /usr"
 # The rule's ids are checked against the discovery table by the tests (linux_install_files_test).

@@ -6,3 +6,6 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 # checkout that filled the cache.
 export CCACHE_NOHASHDIR=1
 ZELVO_CACHE_ARGS="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+# New build folders are Ninja builds: quicker to start than make, and their .ninja_log tells how
+# long each file took (scripts/slowest-units.sh). A folder configured before keeps its generator.
+export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"

@@ -17,7 +17,7 @@ for arg in "$@"; do
 done
 
 PACKAGES=(
-  g++ make cmake pkg-config git
+  g++ make cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev
   libwxgtk3.2-dev libgtk-3-dev
   libusb-1.0-0-dev libudev-dev

@@ -19,6 +19,8 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
       $ZELVO_CACHE_ARGS >/dev/null
 cmake --build "$BUILD_DIR" -j "$jobs"
 echo "windows build: $((SECONDS - started)) s" >&2
+bash scripts/slowest-units.sh "$BUILD_DIR"
+bash scripts/unity-collisions.sh "$BUILD_DIR"
 
 started=$SECONDS
 # Verbose, so the suite's own closing lines are in the log.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: first the normal build with
 # warnings as errors, then the core and its tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the Linux installation and the Debian package
-# (scripts/check-install.sh), then every fuzz target for 20 seconds, then the Windows build with
-# its tests under Wine (scripts/test-windows.sh). Each stage's time is printed at the end.
+# UndefinedBehaviorSanitizer, then the Linux installation and the Debian package, packed from the
+# normal build (scripts/check-install.sh), then every fuzz target for 20 seconds, then the Windows
+# build with its tests under Wine (scripts/test-windows.sh). Each build prints its slowest files
+# (scripts/slowest-units.sh) and each stage's time is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/compiler-cache.sh
@@ -20,13 +21,17 @@ Stage() {
 
 LinuxBuildAndTests() {
     ZELVO_CMAKE_ARGS="-DZELVO_WERROR=ON" BUILD_DIR=build bash scripts/build.sh
+    bash scripts/slowest-units.sh build
+    bash scripts/unity-collisions.sh build
     (cd build && ctest --output-on-failure -j "$jobs")
 }
 
 SanitizerBuildAndTests() {
-    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZELVO_WERROR=ON -DZELVO_SANITIZE=ON \
-          -DZELVO_BUILD_GUI=OFF $ZELVO_CACHE_ARGS >/dev/null
+    # Line tables (-g1) are all the sanitizers' reports need to name the file and line.
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" \
+          -DZELVO_WERROR=ON -DZELVO_SANITIZE=ON -DZELVO_BUILD_GUI=OFF $ZELVO_CACHE_ARGS >/dev/null
     cmake --build build-asan -j "$jobs"
+    bash scripts/slowest-units.sh build-asan
     (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
        ctest --output-on-failure -j "$jobs")
 }

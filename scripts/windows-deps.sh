@@ -91,7 +91,7 @@ BuildWx() {
       CC="$triplet-gcc-posix" CXX="$triplet-g++-posix" \
       CFLAGS=-O2 CXXFLAGS=-O2 \
       CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" \
-      --with-msw --disable-shared --enable-unicode --disable-debug --enable-optimise \
+      --with-msw --disable-shared --enable-unicode --disable-debug --enable-optimise --enable-pch \
       --without-subdirs --disable-tests \
       --with-zlib=sys --with-libjpeg=sys --with-regex=builtin --with-nanosvg \
       --without-libpng --without-libtiff --without-expat --without-liblzma \
@@ -99,8 +99,14 @@ BuildWx() {
       --disable-svg --disable-xrc --disable-html --disable-htmlhelp \
       --disable-aui --disable-propgrid --disable-ribbon --disable-richtext --disable-stc \
       --disable-webview --disable-mediactrl --disable-sockets --disable-webrequest >&2)
-  make -C "$work/wxwidgets-build" -j "$jobs" >&2
-  make -C "$work/wxwidgets-build" install >&2
+  # Only the libraries the programs link (core and base, with the built-in regex): a static
+  # multilib build would make the network, "advanced" and QA libraries too, which nothing here
+  # uses. With --enable-pch each library's sources share one precompiled wx/wxprec.h (windows.h
+  # and the wx headers), which they are written for.
+  local onlyLinked=(__netlib___depname= __advlib___depname= __qalib___depname=
+    __install_netlib___depname= __install_advlib___depname= __install_qalib___depname=)
+  make -C "$work/wxwidgets-build" -j "$jobs" "${onlyLinked[@]}" >&2
+  make -C "$work/wxwidgets-build" install "${onlyLinked[@]}" >&2
   rm -rf "$prefix/share/locale"
 }
 
