@@ -9,11 +9,47 @@
 # A source stays out of the batches when it could change the meaning of the files after it:
 # a namespace-wide `using namespace`, a `#define` at file level, or a system header that defines
 # macros with everyday names (windows.h: DeleteFile, CreateWindow, ERROR; Xlib: None, Status,
-# Bool; sysmacros: major, minor); zelvo_unity_build finds these itself. A name in an anonymous
-# namespace that another file of the same batch defines too is the other way meaning could
-# change; such files are named where the target is made.
+# Bool; sysmacros: major, minor), directly or through a project header; zelvo_unity_build finds
+# these itself. A name in an anonymous namespace that another file of the same batch defines too
+# is the other way meaning could change; such files are named where the target is made, and
+# scripts/unity-collisions.sh finds them.
 option(ZELVO_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
 set(ZELVO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+
+# The regex of the lines that keep a file out of the batches: a namespace-wide `using namespace`,
+# a file-level `#define`, a macro-heavy system header, or a project header that brings one in,
+# directly or through another (kept in a global property: the headers are read once).
+function(_zelvo_leaking_lines out)
+  get_property(known GLOBAL PROPERTY ZELVO_LEAKING_LINES SET)
+  if(NOT known)
+    set(system "windows\\.h|X11/|sys/sysmacros\\.h")
+    file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/tests/*.h)
+    set(bringing)
+    set(pattern "^#include <(${system})")
+    set(grown TRUE)
+    while(grown)
+      set(grown FALSE)
+      foreach(header ${headers})
+        string(REGEX REPLACE "^(src|tests)/" "" included "${header}")
+        if(included IN_LIST bringing)
+          continue()
+        endif()
+        file(STRINGS ${CMAKE_SOURCE_DIR}/${header} hits REGEX "${pattern}")
+        if(hits)
+          list(APPEND bringing "${included}")
+          set(grown TRUE)
+        endif()
+      endforeach()
+      string(REPLACE "." "\\." escaped "${bringing}")
+      string(REPLACE ";" "|" escaped "${escaped}")
+      set(pattern "^#include (<(${system})|\"(${escaped})\")")
+    endwhile()
+    set_property(GLOBAL PROPERTY ZELVO_LEAKING_LINES "^(using namespace |#define )|${pattern}")
+  endif()
+  get_property(lines GLOBAL PROPERTY ZELVO_LEAKING_LINES)
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
 
 # zelvo_unity_build(TARGET [SKIP source...]): TARGET's sources compile in batches, but for those
 # named and those whose file-level `using namespace`, `#define` or macro-heavy system header would
@@ -27,7 +63,7 @@ function(zelvo_unity_build target)
                                              UNITY_BUILD_BATCH_SIZE ${ZELVO_UNITY_BATCH_SIZE})
   get_target_property(sources ${target} SOURCES)
   get_target_property(target_dir ${target} SOURCE_DIR)
-  set(leaking_lines "^(using namespace |#define |#include <(windows\\.h|X11/|sys/sysmacros\\.h))")
+  _zelvo_leaking_lines(leaking_lines)
   set(skipped)
   foreach(source ${sources})
     if(NOT IS_ABSOLUTE "${source}")

@@ -27,8 +27,12 @@ LinuxBuildAndTests() {
 }
 
 SanitizerBuildAndTests() {
-    # Line tables (-g1) are all the sanitizers' reports need to name the file and line.
+    # Line tables (-g1) are all the sanitizers' reports need to name the file and line. The
+    # programs are not position-independent: the sanitizers describe every global and string
+    # literal with pointers, over a million of them, which a position-independent program
+    # relocates at each start, and the tests start the programs thousands of times.
     cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1" \
+          -DCMAKE_CXX_FLAGS=-fno-pie -DCMAKE_EXE_LINKER_FLAGS=-no-pie \
           -DZELVO_WERROR=ON -DZELVO_SANITIZE=ON -DZELVO_BUILD_GUI=OFF $ZELVO_CACHE_ARGS >/dev/null
     cmake --build build-asan -j "$jobs"
     bash scripts/slowest-units.sh build-asan

@@ -43,9 +43,9 @@ Declarations() {
                 # not compile, and this names them all at once.
                 if (name == "" && anon && match($0, /^(struct|class|enum class|enum) [A-Za-z_][A-Za-z0-9_]*/))
                     name = substr($0, RSTART, RLENGTH)
-                if (name == "" && anon && match($0, /^(static )?(constexpr|const|constinit)[^=(]* k[A-Z][A-Za-z0-9_]*(\[[^]]*\])? =/)) {
+                if (name == "" && anon && match($0, /^(static )?(constexpr|const|constinit)[^=({]* k[A-Z][A-Za-z0-9_]*(\[[^]]*\])? ?[={]/)) {
                     name = substr($0, RSTART, RLENGTH)
-                    sub(/(\[[^]]*\])? =$/, "", name)
+                    sub(/(\[[^]]*\])? ?[={]$/, "", name)
                     sub(/.* /, "", name)
                 }
                 if (name == "") next
