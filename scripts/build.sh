@@ -6,9 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/compiler-cache.sh
-BUILD_DIR=${BUILD_DIR:-build}
-
 source scripts/source-date.sh
+BUILD_DIR=${BUILD_DIR:-build}
 
 # The checkout's own path is left out of the flags, so that another clone reuses the compiler
 # cache; the stripped programs in the package carry no source paths anyway.

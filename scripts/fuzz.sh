@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (tests/fuzz) with clang, libFuzzer and the address and undefined-behaviour
 # sanitizers into build-fuzz/, then runs each one for SECONDS (default 60) on a copy of its seed
-# corpus, so the corpus in the tree does not grow; as many run at once as there are processors. Prints the executions and executions per second
-# of every target and exits non-zero when any target crashed; the input that did it is kept under
-# build-fuzz/crashes/<target>/.
+# corpus, so the corpus in the tree does not grow; as many run at once as there are processors.
+# Prints the executions and executions per second of every target and exits non-zero when any
+# target crashed; the input that did it is kept under build-fuzz/crashes/<target>/.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]     e.g. scripts/fuzz.sh 20 profile_file intel_hex
 #   FUZZ_RUNS=1000000 scripts/fuzz.sh 600     stop each target after that many executions too
@@ -53,10 +53,16 @@ if [ -n "${FUZZ_RUNS:-}" ]; then
     extra+=("-runs=$FUZZ_RUNS")
 fi
 
+# Where a target's crashing input and log are kept.
+Artifacts() {
+    echo "$BUILD_DIR/crashes/$1/"
+}
+
 # Runs one target on a copy of its corpus; leaves its log, its exit status and its processor time
 # in the work folder.
 FuzzOne() {
-    local target=$1 corpus="$work/corpus/$1" artifacts="$BUILD_DIR/crashes/$1/" status=0
+    local target=$1 corpus="$work/corpus/$1" artifacts status=0
+    artifacts=$(Artifacts "$target")
     mkdir -p "$corpus" "$artifacts"
     cp -r "tests/fuzz/corpus/$target/." "$corpus/"
     { time "$BUILD_DIR/bin/fuzz_$target" "$corpus" -max_total_time="$seconds" \
@@ -84,7 +90,7 @@ failed=()
 printf '%-18s %12s %10s %14s  %s\n' target executions exec/s "cpu exec/s" result
 for target in "${targets[@]}"; do
     log="$work/$target.log"
-    artifacts="$BUILD_DIR/crashes/$target/"
+    artifacts=$(Artifacts "$target")
     result=ok
     if [ "$(cat "$work/$target.status" 2>/dev/null || echo missing)" != 0 ]; then
         result="CRASH (input and log in $artifacts)"

@@ -2,9 +2,10 @@
 # Looks through a unity build's batches (cmake/FastBuild.cmake) for a name that could change
 # meaning when the batch's files share one translation unit: a function with internal linkage
 # (in an anonymous namespace, or static) that another file of the same batch defines too, or that
-# a project header declares which another file of the batch includes and this one does not. Compiled alone, the file sees only its own
-# function; in the batch, a call may pick the other one without a word from the compiler (two
-# definitions with the same parameters fail to compile, which is loud and needs no check).
+# a project header declares which another file of the batch includes and this one does not.
+# Compiled alone, the file sees only its own function; in the batch, a call may pick the other one
+# without a word from the compiler. Types and constants of the same name are listed as well: they
+# fail to compile, and the list names them all at once.
 # Prints each such name with its files and exits 1; exits 0 when there is none.
 #
 #   scripts/unity-collisions.sh BUILD_DIR
@@ -39,8 +40,7 @@ Declarations() {
             anon && /^\}  \/\/ namespace/ { anon = 0; next }
             {
                 name = Name($0)
-                # Types and constants of an anonymous namespace too: two of a name in one batch do
-                # not compile, and this names them all at once.
+                # Types and constants of an anonymous namespace too.
                 if (name == "" && anon && match($0, /^(struct|class|enum class|enum) [A-Za-z_][A-Za-z0-9_]*/))
                     name = substr($0, RSTART, RLENGTH)
                 if (name == "" && anon && match($0, /^(static )?(constexpr|const|constinit)[^=({]* k[A-Z][A-Za-z0-9_]*(\[[^]]*\])? ?[={]/)) {
