@@ -2,6 +2,7 @@
 // per target, made with the program's own routines or taken from the sample firmware images.
 // Usage: zelvo-fuzz-seeds SOURCE_DIR CORPUS_DIR (CORPUS_DIR/<target>/<name> is written).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,15 +10,23 @@
 #include <string_view>
 #include <vector>
 
+#include "backup/backup_files.h"
+#include "backup/operation_record.h"
 #include "devicelink/board_identity.h"
 #include "firmware/board_family.h"
 #include "firmware/image_coding.h"
 #include "firmware/markers.h"
 #include "firmware/settings_block.h"
+#include "form/set_pages.h"
 #include "platform/byte_order.h"
 #include "platform/clock.h"
+#include "settings/form_setting_controls.h"
 #include "settings/profile_bank.h"
 #include "settings/profile_file_format.h"
+#include "settings/profile_sets.h"
+#include "settings/servo_units.h"
+#include "settings/settings_forms.h"
+#include "shell/cli/settings_text.h"
 #include "simboard/sim_board.h"
 #include "simboard/sim_presets.h"
 #include "simboard/sim_state_file.h"
@@ -393,6 +402,90 @@ void SimStates() {
     Write("sim_state", "bad_magic", Text("ZSIN"));
 }
 
+// --- settings texts ---
+
+// What `dump` prints for the sets `numbers` of a board that holds the default sets: loaded
+// through the window's controls, shown in degrees as the window's read shows them, and packed.
+std::string DefaultSetsText(std::initializer_list<int> numbers) {
+    SetPages pages;
+    ProfileBank bank;
+    const BoardIdentity board = Board("RZV000001001A01");
+    FormSettingControls controls(pages, bank, board);
+    InitSettingsForms(controls);
+    LoadProfileSets(bank, DefaultProfileRecords(), controls);
+    // The window's read shows the positions in degrees.
+    controls.SelectServoUnit(kDegreesCommand);
+    const Bytes records = PackProfileSets(bank, board);
+    std::vector<cli::NumberedSet> sets;
+    for (const int number : numbers) {
+        const auto record = std::span(records).subspan((number - 1) * ProfileSet::kSize);
+        sets.push_back({number, *ProfileSet::FromBytes(record)});
+    }
+    std::FILE* file = std::tmpfile();
+    cli::PrintSetsText(sets, file);
+    std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
+    return text;
+}
+
+// The text target takes the text from the front, then from the back the board (0 R, 1 U, 2 U4,
+// 3 B), the count of changed record bytes and each change (two bytes of offset, one of value).
+void SettingsTexts() {
+    const auto put = [](const std::string& name, const std::string& text, uint8_t board,
+                        const Bytes& changes = {}) {
+        Bytes input = Text(text);
+        input.insert(input.end(), changes.begin(), changes.end());
+        input.push_back(static_cast<uint8_t>(changes.size() / 3));
+        input.push_back(board);
+        Write("settings_text", name, input);
+    };
+    const std::string first = DefaultSetsText({1});
+    put("dump_set1_r", first, 0);
+    put("dump_set1_u", first, 1);
+    put("dump_set1_u4", first, 2);
+    put("dump_set2_b", DefaultSetsText({2}), 3);
+    put("few_values_r", "# from a dump\n[set 1]\nlock-position=-20\nhold-time=5\n", 0);
+    put("two_sets_r", "[set 3]\nhold-time=2\n[set 2]\nlock-position=None\n[set 3]\n", 0);
+    put("units_u", "\xEF\xBB\xBF[set 1]\nservo-unit=Milliseconds\nlock-position=1.50ms\n", 1);
+    put("changed_records_b", "[set 1]\nhold-time=1 sec\n", 3, {0x0A, 0x00, 0x07, 0x05, 0x00, 0x30});
+    put("comments_only", "# nothing\n\n", 1);
+    put("unknown_name", "[set 1]\nno-such-setting=1\n", 0);
+}
+
+// --- backup info files and operation records ---
+
+void BackupFiles() {
+    BackupInfo info;
+    info.operation = kBackupBeforeWrite;
+    info.time = BackupTimeText(std::chrono::system_clock::time_point{});
+    info.boardType = 'R';
+    info.serial = "RZV000001001A01";
+    info.address = 0x38000;
+    info.size = 2048;
+    info.firmware = "2.5.7";
+    info.program = "zelvo-cli 1.0.17";
+    const std::string older = FormatBackupInfo(info);
+    Write("backup_files", "info_older_version", Text(older));
+    info.sequence = 12;
+    info.areaCrc32 = 0x0A0B0C0D;
+    info.sets = 7;
+    info.verified = true;
+    const std::string full = FormatBackupInfo(info);
+    Write("backup_files", "info", Text(full));
+    Write("backup_files", "info_no_size", Text(full.substr(0, full.find("size="))));
+
+    OperationRecord record{kBackupBeforeUpdate, info.time, info.time + "-" + kBackupBeforeUpdate,
+                           OperationState::Started, ""};
+    Write("backup_files", "record_started", Text(FormatOperationRecord(record)));
+    record.state = OperationState::Failed;
+    record.finished = info.time;
+    Write("backup_files", "record_failed", Text(FormatOperationRecord(record)));
+    Write("backup_files", "record_unknown_state",
+          Text(std::string(kOperationRecordHead) + "\noperation=write\nbackup=x\nstate=done\n"));
+}
+
 }  // namespace
 }  // namespace zelvo
 
@@ -411,5 +504,7 @@ int main(int argc, char** argv) {
     zelvo::UsbStrings();
     zelvo::MemoryReads();
     zelvo::SimStates();
+    zelvo::SettingsTexts();
+    zelvo::BackupFiles();
     return 0;
 }
