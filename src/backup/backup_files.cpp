@@ -38,6 +38,8 @@ constexpr std::string_view kInfoOutcome = "outcome";
 constexpr std::string_view kOutcomeVerified = "verified";
 
 constexpr size_t kTimeTextChars = 16;  // "20261216T101500Z"
+// In front of the address's hex digits.
+constexpr std::string_view kHexPrefix = "0x";
 // An info file is a few hundred bytes; anything much longer is not one.
 constexpr size_t kInfoMaxBytes = 4096;
 // The sequence file holds one number.
@@ -256,13 +258,19 @@ std::optional<BackupInfo> ParseBackupInfo(std::string_view text) {
             } else if (key == kInfoSerial) {
                 info.serial = value;
             } else if (key == kInfoAddress) {
-                unsigned address = 0;
-                haveAddress = std::sscanf(value.c_str(), "%x", &address) == 1;
-                info.address = address;
+                const bool prefixed =
+                    field.size() >= kHexPrefix.size() && field[0] == kHexPrefix[0] &&
+                    std::tolower(static_cast<unsigned char>(field[1])) == kHexPrefix[1];
+                const std::string_view digits = prefixed ? field.substr(kHexPrefix.size()) : field;
+                const std::optional<uint32_t> address = ReadNumber<uint32_t>(digits, 16);
+                info.address = address.value_or(0);
+                haveAddress = address.has_value();
+                return haveAddress;
             } else if (key == kInfoSize) {
-                unsigned long size = 0;
-                haveSize = std::sscanf(value.c_str(), "%lu", &size) == 1;
-                info.size = size;
+                const std::optional<size_t> size = ReadNumber<size_t>(field);
+                info.size = size.value_or(0);
+                haveSize = size.has_value();
+                return haveSize;
             } else if (key == kInfoFirmware) {
                 info.firmware = value;
             } else if (key == kInfoProgram) {

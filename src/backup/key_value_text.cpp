@@ -1,11 +1,21 @@
 #include "backup/key_value_text.h"
 
+#include <algorithm>
+
 namespace zelvo {
+namespace {
+
+// The characters KeyValueLine writes as '?'.
+bool IsControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20;
+}
+
+}  // namespace
 
 std::string KeyValueLine(std::string_view key, std::string_view value) {
     std::string line = std::string(key) + "=";
     for (const char c : value) {
-        line += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+        line += IsControl(c) ? '?' : c;
     }
     return line + "\n";
 }
@@ -25,6 +35,10 @@ bool ForEachKeyValue(
         }
         const std::string_view line = text.substr(at, end - at);
         at = end + 1;
+        // KeyValueLine never writes one: the text is not one of ours.
+        if (std::ranges::any_of(line, IsControl)) {
+            return false;
+        }
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
             continue;

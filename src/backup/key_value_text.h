@@ -13,8 +13,8 @@ namespace zelvo {
 std::string KeyValueLine(std::string_view key, std::string_view value);
 
 // Hands `field` each "key=value" line behind the head line, in order; lines without '=' are
-// passed over. False when the text does not start with the line `head`, or `field` answered false
-// (a value it cannot take).
+// passed over. False when the text does not start with the line `head`, a line holds a character
+// KeyValueLine never writes (below 0x20), or `field` answered false (a value it cannot take).
 bool ForEachKeyValue(
     std::string_view text, std::string_view head,
     const std::function<bool(std::string_view key, std::string_view value)>& field);

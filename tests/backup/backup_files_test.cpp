@@ -1,4 +1,5 @@
 #include "backup/backup_files.h"
+#include "backup/operation_record.h"
 
 #include <gtest/gtest.h>
 
@@ -79,15 +80,51 @@ TEST(BackupInfo, RoundTripsAndRefusesWhatIsNoInfo) {
     EXPECT_EQ(again->areaCrc32, 0x0BF43926u);
     EXPECT_EQ(again->sets, 7u);
     EXPECT_TRUE(again->verified);
-    // A value that does not read as its kind makes the file no info file.
-    for (const char* line : {"sequence=", "sequence=-1", "sequence=3x", "area-crc32=XYZ",
-                             "area-crc32=1FFFFFFFF", "sets=many"}) {
+    // A value that does not read as its kind makes the file no info file; so does a character
+    // the program never writes.
+    for (const char* line :
+         {"sequence=", "sequence=-1", "sequence=3x", "area-crc32=XYZ", "area-crc32=1FFFFFFFF",
+          "sets=many", "address=", "address=0x", "address=0x7A00zz", "address=-0x10",
+          "address=0x100000000", "size=", "size=-1", "size=512 bytes", "size= 512",
+          "serial=UZV\x01", "firmware=1.0.9\r"}) {
         EXPECT_FALSE(ParseBackupInfo(text + line + "\n")) << line;
+    }
+    // The address as older versions and people write it.
+    for (const char* line : {"address=7a00", "address=0X7A00", "address=0x7a00"}) {
+        const std::optional<BackupInfo> read = ParseBackupInfo(text + line + "\n");
+        ASSERT_TRUE(read) << line;
+        EXPECT_EQ(read->address, 0x7A00u) << line;
     }
 
     EXPECT_FALSE(ParseBackupInfo("operation=write\nboard-type=U\naddress=0\nsize=1\n"));
     EXPECT_FALSE(ParseBackupInfo("zelvo-config settings backup 1\nboard-type=U\naddress=0\n"));
     EXPECT_FALSE(ParseBackupInfo(""));
+}
+
+TEST(OperationRecord, RoundTripsAndRefusesWhatIsNoRecord) {
+    const OperationRecord record{kBackupBeforeWrite, "20261216T101500Z", "20261216T101500Z-write",
+                                 OperationState::Failed, "20261216T101502Z"};
+    const std::string text = FormatOperationRecord(record);
+    EXPECT_EQ(text,
+              "zelvo-config operation record 1\noperation=write\nstarted=20261216T101500Z\n"
+              "backup=20261216T101500Z-write\nstate=failed\nfinished=20261216T101502Z\n");
+    const std::optional<OperationRecord> read = ParseOperationRecord(text);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->operation, record.operation);
+    EXPECT_EQ(read->started, record.started);
+    EXPECT_EQ(read->backup, record.backup);
+    EXPECT_EQ(read->state, record.state);
+    EXPECT_EQ(read->finished, record.finished);
+
+    // No state it knows, no backup, or a character the program never writes (a record a program
+    // wrote back would not say the same).
+    for (const char* line : {"backup=", "backup=20261216T101500Z\x01-write", "operation=write\r"}) {
+        EXPECT_FALSE(ParseOperationRecord(text + line + "\n")) << line;
+    }
+    std::string unknownState = text;
+    unknownState.replace(unknownState.find("failed"), 6, "done");
+    EXPECT_FALSE(ParseOperationRecord(unknownState));
+    EXPECT_FALSE(ParseOperationRecord(text.substr(text.find('\n') + 1)));
 }
 
 }  // namespace
