@@ -50,7 +50,8 @@ struct TextSession {
         Check(records.data.has_value(), "the simulated board keeps sets");
         recordsAt = *records.data;
         Check(StartUpRead(), "the simulated board reads");
-        recordBytes = cli::BankSets(s.bank, s.link.Identity()).size() * ProfileSet::kSize;
+        startSets = cli::BankSets(s.bank, s.link.Identity());
+        recordBytes = startSets.size() * ProfileSet::kSize;
     }
 
     TransferContext Context() {
@@ -74,8 +75,10 @@ struct TextSession {
     SetPages pages;
     FormSettingControls controls{pages, s.bank, s.link.Identity()};
     std::vector<uint8_t> start;  // the settings area the simulator made
-    size_t recordsAt = 0;        // where its records block's data starts
-    size_t recordBytes = 0;      // the sets' records in it
+    // Its sets as the read gives them: a text they refuse needs no read of the board.
+    std::vector<NumberedSet> startSets;
+    size_t recordsAt = 0;    // where its records block's data starts
+    size_t recordBytes = 0;  // the sets' records in it
 };
 
 TextSession& Session(size_t index) {
@@ -159,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     TextSession& t = Session(input.ConsumeIntegralInRange<size_t>(0, kSessions - 1));
     std::vector<uint8_t> area = t.start;
-    for (int pokes = input.ConsumeIntegralInRange(0, 3); pokes > 0; --pokes) {
+    const int pokes = input.ConsumeIntegralInRange(0, 3);
+    for (int poke = 0; poke < pokes; ++poke) {
         const size_t at = t.recordsAt + input.ConsumeIntegralInRange<size_t>(0, t.recordBytes - 1);
         area[at] = input.ConsumeIntegral<uint8_t>();
     }
@@ -170,6 +174,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!text) {
         Check(error.starts_with("line "), "a refused text names its line");
         return 0;
+    }
+    // Most texts the fuzzer makes name a value no field offers: refused against the board's sets
+    // as every read of the unchanged board gives them, they cost no read. The others take the
+    // whole way below.
+    if (pokes == 0) {
+        std::vector<NumberedSet> sets = t.startSets;
+        if (!cli::ApplySettingsText(*text, sets, &error)) {
+            Check(error.starts_with("line "), "a refused value names its line");
+            return 0;
+        }
     }
     t.s.Reset(area);
     Check(t.StartUpRead(), "the board reads");
