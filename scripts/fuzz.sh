@@ -32,6 +32,8 @@ max_len() {
         elf_image | image_coding) echo 40000 ;;  # the sample ELF files are 31 KB
         sim_state) echo 40000 ;;          # a family U board's state is 35 KB
         report_descriptor | usb_strings) echo 1024 ;;
+        settings_text) echo 4096 ;;       # a dump of two sets is 1.5 KB, of all seven 5.7 KB
+        backup_files) echo 4200 ;;        # both files are read up to 4096 bytes
         *) echo 8192 ;;
     esac
 }
