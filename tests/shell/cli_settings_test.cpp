@@ -225,20 +225,19 @@ TEST(CliSetRefused, ExitsWithUsageAndLeavesTheBoardAndTheFileAsTheyWere) {
     EXPECT_EQ(test::ReadFileBytes(dir / "u.dat"), before);
 }
 
-// The window's unit switch turns a position the millisecond list lacks into "None"; a set in
-// milliseconds must not store that for a setting it was not asked to change.
-TEST(CliSetRefused, APositionWithoutAMillisecondValueIsNotLostToTheUnitSwitch) {
+// A position the millisecond list lacks keeps its value through the window's unit switch (shown
+// raw), so a set in milliseconds stores it unchanged for a setting it was not asked to change.
+TEST(CliSetInMilliseconds, APositionWithoutAMillisecondValueKeepsItsValue) {
     test::TempDir dir;
     const std::string board = "--simulate U --sim-state b.sim ";
     ASSERT_EQ(Cli(dir, board + "set --yes lock-position=-140").status, 0);
-    const std::vector<uint8_t> before = BoardProfiles(dir, board);
 
-    const CliRun refused = Cli(dir, board + "set --yes --units ms unlock-position=1.80");
-    EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err,
-              "lock-position=-140\u00B0 has no value in milliseconds and would be lost; give it "
-              "too, or use --units degrees\nNothing was written\n");
-    EXPECT_EQ(BoardProfiles(dir, board), before);
+    const CliRun set = Cli(dir, board + "set --yes --units ms unlock-position=1.80");
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(Cli(dir, board + "get --units ms lock-position unlock-position").out,
+              "lock-position=0x000A\nunlock-position=1.80ms\n");
+    EXPECT_EQ(Cli(dir, board + "get lock-position unlock-position").out,
+              "lock-position=-140\u00B0\nunlock-position=30\u00B0\n");
 
     const CliRun both =
         Cli(dir, board + "set --yes --units ms lock-position=1.30 unlock-position=1.80");
