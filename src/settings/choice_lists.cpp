@@ -1,5 +1,6 @@
 #include "settings/choice_lists.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,18 +66,25 @@ void FillChoiceList(Form& window, SettingCode code, const OptionList* list,
     window.SetSelection(code, 0);
 }
 
-int32_t SelectByValue(const Form& window, SettingCode code, uint16_t& slot) {
-    for (int32_t index = 0;; ++index) {
-        const int32_t data = window.ItemData(code, index);
-        if (data == kFormError) {
-            break;
-        }
-        if (static_cast<uint16_t>(data) == slot) {
-            return index;
-        }
+std::string KeptValueText(uint16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(value));
+    return text;
+}
+
+int32_t SelectValue(Form& window, SettingCode code, uint16_t value) {
+    const int32_t count = window.ItemCount(code);
+    int32_t index = 0;
+    while (index < count && static_cast<uint16_t>(window.ItemData(code, index)) != value) {
+        ++index;
     }
-    slot = static_cast<uint16_t>(window.ItemData(code, 0));
-    return 0;
+    if (count <= 0) {
+        index = kFormError;
+    } else if (index == count) {
+        index = window.AddItem(code, KeptValueText(value), value);
+    }
+    window.SetSelection(code, index);
+    return index;
 }
 
 void FillDeviceListChoice(Form& window, size_t deviceRow) {

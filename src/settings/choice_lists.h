@@ -21,9 +21,14 @@ std::string ChoiceItemText(std::string_view text, std::string_view suffix);
 void FillChoiceList(Form& window, SettingCode code, const OptionList* list,
                     std::string_view suffix);
 
-// The index of the first item whose data equals `slot`. When no item does, `slot` takes item 0's
-// data and 0 is the answer; an empty choice so turns the slot into 0xFFFF.
-int32_t SelectByValue(const Form& window, SettingCode code, uint16_t& slot);
+// What a choice shows for a stored value none of its rows carries: the raw value, "0x006B".
+std::string KeptValueText(uint16_t value);
+
+// Selects the first item whose data equals `value` and answers its index. A value no item carries
+// is kept, never replaced: a last item showing it raw (KeptValueText) carries it, so the choice
+// claims no value the set does not hold and a save writes the stored one back. An empty choice
+// stays empty with nothing selected (kFormError).
+int32_t SelectValue(Form& window, SettingCode code, uint16_t value);
 
 // Refills the device choice with every device and selects "- Not Selected -", then the
 // device-dependent choices for row `deviceRow`. The set index serves as the row here; a load

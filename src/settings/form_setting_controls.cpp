@@ -158,7 +158,7 @@ void FormSettingControls::RefreshLabelsAndChoices(Form& window, SettingSlots& sl
         if (!IsKind(window, code, ControlKind::Choice)) {
             continue;
         }
-        window.SetSelection(code, SelectByValue(window, code, slots[slot]));
+        SelectValue(window, code, slots[slot]);
         ApplyChoiceRules(window, slots, slot);
     }
 }

@@ -53,12 +53,12 @@ class FormSettingControls : public SettingControls {
 
     // "Milliseconds" (0x6074) or "Degrees, Gear ratio 1:1" (0x6174): Set #1's unit, the menu check
     // mark, and Set #1's servo values shown again in that unit on the main window. A position the
-    // new list lacks becomes 0 ("None"). False for any other code.
+    // new list lacks keeps its value, shown raw. False for any other code.
     bool SelectServoUnit(SettingCode code);
 
     // The position choices of page `set` refilled in degrees or milliseconds and selected again
     // from `slots`, as the unit switch does on the main window: a position the new list lacks
-    // becomes 0 ("None"). The slots' unit flag is not touched.
+    // keeps its value, shown raw. The slots' unit flag is not touched.
     void ShowPositionsIn(int set, SettingSlots& slots, bool degrees);
 
     // Set #1's unit, which every page's value labels use.

@@ -15,9 +15,10 @@ inline constexpr unsigned kRefreshCheckBoxes = 4;
 inline constexpr unsigned kRefreshSliderSlot = kRefreshSliders | kRefreshLabels;
 inline constexpr unsigned kRefreshChoiceSlot = kRefreshLabels;
 
-// The controls that show the sets. The bank routines change slots and then ask the controls of the
-// set's page (set 0 is the main window) to follow; the controls may in turn rewrite a slot, for
-// example a choice whose list lacks the value falls back to its first entry.
+// The controls that show the sets: a view over the slots. The bank routines change slots and then
+// ask the controls of the set's page (set 0 is the main window) to follow. A refresh never
+// rewrites a stored value: a choice whose list lacks it shows it raw, so what is saved back is
+// what was loaded unless the user picks another value.
 class SettingControls {
   public:
     virtual ~SettingControls() = default;

@@ -47,6 +47,7 @@ void MainWindowSettings::BuildForms() {
 bool MainWindowSettings::StartUpRead() {
     bank_.boardBlock.fill(0);
     const bool read = ReadSettingsFromBoard(transfer_, false);
+    storedServoUnit_ = bank_.slots[0][kSlotServoUnitFlag];
     controls_.SelectServoUnit(kDegreesCommand);
     return read;
 }

@@ -37,6 +37,9 @@ class MainWindowSettings {
     // read without a question, then the servo units are switched to degrees. True when the read
     // succeeded.
     bool StartUpRead();
+    // Set #1's servo unit as the board stores it: the start-up read shows degrees whatever the
+    // board holds, so a text of what the board holds takes the unit from here.
+    uint16_t StoredServoUnit() const { return storedServoUnit_; }
 
     SetPages& Pages() { return pages_; }
     Form& MainWindow() { return pages_.MainWindow(); }
@@ -64,6 +67,7 @@ class MainWindowSettings {
     SignalInterrupts signals_;
     UploadInterrupts interrupts_;
     UploadInterrupts uploadInterrupts_;
+    uint16_t storedServoUnit_ = kServoUnitDegrees;
 };
 
 }  // namespace zelvo

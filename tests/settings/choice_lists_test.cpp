@@ -57,23 +57,28 @@ TEST(FillChoiceList, SuffixOnlyForTextsStartingBelowCapitalA) {
     EXPECT_EQ(page.GetSelection(kLockChoice), kFormError);
 }
 
-TEST(SelectByValue, FirstMatchOrTheFirstItemsValue) {
+// A value no item carries is kept and shown raw, never replaced; an empty choice stays empty.
+TEST(SelectValue, SelectsTheFirstMatchOrKeepsTheValueShownRaw) {
     SettingsForms forms;
     Form& page = forms.Page(2);  // row 2, "Any (Uses servo control only)": methods 3 and 9
+    const int32_t offered = page.ItemCount(kMethodChoice);
     struct Case {
-        uint16_t slot;
+        uint16_t value;
         int32_t index;
-        uint16_t slotAfter;
+        const char* shown;
     };
-    for (const Case& c : {Case{9, 1, 9}, Case{3, 0, 3}, Case{1, 0, 3}, Case{0xFFFF, 0, 3}}) {
-        uint16_t slot = c.slot;
-        EXPECT_EQ(SelectByValue(page, kMethodChoice, slot), c.index) << c.slot;
-        EXPECT_EQ(slot, c.slotAfter) << c.slot;
+    for (const Case& c : {Case{9, 1, nullptr}, Case{3, 0, nullptr}, Case{1, offered, "0x0001"},
+                          Case{0xFFFF, offered + 1, "0xFFFF"}}) {
+        EXPECT_EQ(SelectValue(page, kMethodChoice, c.value), c.index) << c.value;
+        EXPECT_EQ(page.GetSelection(kMethodChoice), c.index) << c.value;
+        EXPECT_EQ(static_cast<uint16_t>(page.ItemData(kMethodChoice, c.index)), c.value);
+        if (c.shown != nullptr) {
+            EXPECT_EQ(page.ItemText(kMethodChoice, c.index), c.shown);
+        }
     }
-    // Row 0 offers no methods: the slot becomes 0xFFFF.
-    uint16_t slot = 3;
-    EXPECT_EQ(SelectByValue(forms.Page(0), kMethodChoice, slot), 0);
-    EXPECT_EQ(slot, 0xFFFF);
+    // Row 0 offers no methods: nothing is selected.
+    EXPECT_EQ(SelectValue(forms.Page(0), kMethodChoice, 3), kFormError);
+    EXPECT_EQ(forms.Page(0).GetSelection(kMethodChoice), kFormError);
 }
 
 TEST(FillPositionChoices, DegreesOrMillisecondsWithNoneBare) {

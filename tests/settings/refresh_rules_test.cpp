@@ -29,7 +29,8 @@ bool Load(SettingsForms& forms, int set, const RecordBuilder& record) {
     return LoadProfileSet(forms.bank, record.Bytes(), set, forms.controls);
 }
 
-TEST(RefreshSetting, ChoicesFallBackToTheirFirstEntryAfterALoad) {
+// A loaded value the choice's list lacks is kept and shown raw, never replaced by the first entry.
+TEST(RefreshSetting, ChoicesKeepALoadedValueTheirListLacks) {
     struct Case {
         int set;
         int16_t device;
@@ -41,12 +42,12 @@ TEST(RefreshSetting, ChoicesFallBackToTheirFirstEntryAfterALoad) {
     };
     const Case cases[] = {
         // "USB/PTP" is not among the servo-only device's methods.
-        {1, -3, 1, 0xFFFD, 3, "Any (Uses servo control only)", "Servo:CH2"},
+        {1, -3, 1, 0xFFFD, 1, "Any (Uses servo control only)", "0x0001"},
         {1, -3, 9, 0xFFFD, 9, "Any (Uses servo control only)", "Servo:CH3"},
         {3, 2356, 9, 2356, 9, "Nikon DSLR (SD Card)", "Servo:CH3"},
-        {3, 2356, 15, 2356, 1, "Nikon DSLR (SD Card)", "USB/PTP"},
-        // An unknown device becomes "- Not Selected -", which offers no methods.
-        {4, 1234, 3, 0xFFFF, 0xFFFF, "- Not Selected -", nullptr},
+        {3, 2356, 15, 2356, 15, "Nikon DSLR (SD Card)", "0x000F"},
+        // An unknown device is kept; it offers no methods, and the method is kept as well.
+        {4, 1234, 3, 1234, 3, "0x04D2", nullptr},
         // Set #1 is forced to the servo-only device and "Servo:CH2".
         {0, 2356, 1, 0xFFFD, 3, "Any (Uses servo control only)", "Servo:CH2"},
     };
@@ -188,14 +189,15 @@ TEST(RefreshSetting, LancModeRefillsLockAndUnlockForLancMethods) {
     }
 }
 
-TEST(RefreshSetting, LancListReplacesALoadedServoPosition) {
+TEST(RefreshSetting, LancListKeepsALoadedServoPositionItLacks) {
     SettingsForms forms;
     ASSERT_TRUE(Load(forms, 2,
                      RecordBuilder(8786, 15, 65)
                          .Word(test::kLockOffset, 150)
                          .Word(test::kUnlockOffset, 0x1805)));
-    EXPECT_EQ(forms.bank.slots[2][24], 0xFFFF);
-    EXPECT_EQ(forms.SelectedText(2, kLockChoice), "None");
+    // 150 is no LANC command: kept, and shown raw.
+    EXPECT_EQ(forms.bank.slots[2][24], 150);
+    EXPECT_EQ(forms.SelectedText(2, kLockChoice), "0x0096");
     EXPECT_EQ(forms.bank.slots[2][26], 0x1805);
     EXPECT_EQ(forms.SelectedText(2, kUnlockChoice), "0x1805");
 }

@@ -64,9 +64,9 @@ TEST(ServoUnits, UnitCommandMovesTheCheckMarkAndReshowsSetOne) {
     EXPECT_EQ(forms.bank.slots[0][kSlotServoUnitFlag], kServoUnitMilliseconds);
     EXPECT_TRUE(main.IsMenuItemChecked(kMenuMillisecondsId));
     EXPECT_FALSE(main.IsMenuItemChecked(kMenuDegreesId));
-    // 2.40 ms is beyond the millisecond list: the lock position is lost to "None".
-    EXPECT_EQ(forms.bank.slots[0][24], 0);
-    EXPECT_EQ(forms.SelectedText(0, kLockChoice), "None");
+    // 2.40 ms is beyond the millisecond list: the lock position keeps its value, shown raw.
+    EXPECT_EQ(forms.bank.slots[0][24], 240);
+    EXPECT_EQ(forms.SelectedText(0, kLockChoice), "0x00F0");
     EXPECT_EQ(forms.bank.slots[0][26], 200);
     EXPECT_EQ(forms.SelectedText(0, kUnlockChoice), "2.00ms");
     EXPECT_EQ(main.GetText(0x0721), "1.65ms");
@@ -95,21 +95,22 @@ TEST(ServoUnits, UnitCommandMovesTheCheckMarkAndReshowsSetOne) {
     EXPECT_FALSE(forms.controls.SelectServoUnit(0xC718));
 }
 
-TEST(ServoUnits, PositionsNoListCarriesLoadAsNone) {
+// A position neither list carries is kept as loaded, shown raw, and packed back unchanged.
+TEST(ServoUnits, PositionsNoListCarriesLoadAsTheyAreAndShowRaw) {
     struct Case {
         uint16_t lock;
-        uint16_t slotAfter;
         const char* shown;
     };
-    for (const Case& c : {Case{152, 0, "None"}, Case{150, 150, "0\u00B0"}, Case{95, 0, "None"},
-                          Case{255, 0, "None"}, Case{10, 10, "-140\u00B0"}}) {
+    for (const Case& c : {Case{152, "0x0098"}, Case{150, "0\u00B0"}, Case{95, "0x005F"},
+                          Case{255, "0x00FF"}, Case{10, "-140\u00B0"}, Case{0x7FFF, "0x7FFF"}}) {
         SettingsForms forms;
         ASSERT_TRUE(LoadProfileSet(
             forms.bank, RecordBuilder(-3, 3, 104).Word(test::kLockOffset, c.lock).Bytes(), 0,
             forms.controls));
-        EXPECT_EQ(forms.bank.slots[0][24], c.slotAfter) << c.lock;
+        EXPECT_EQ(forms.bank.slots[0][24], c.lock) << c.lock;
         EXPECT_EQ(forms.SelectedText(0, kLockChoice), c.shown) << c.lock;
-        EXPECT_EQ(PackProfileSets(forms.bank, forms.board)[test::kLockOffset], c.slotAfter);
+        const std::vector<uint8_t> packed = PackProfileSets(forms.bank, forms.board);
+        EXPECT_EQ(packed[test::kLockOffset] | packed[test::kLockOffset + 1] << 8, c.lock);
     }
 }
 

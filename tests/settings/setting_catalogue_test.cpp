@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/choice_lists.h"
 #include "settings/profile_sets.h"
 #include "settings/servo_units.h"
 #include "settings/settings_forms_fixture.h"
@@ -238,7 +239,12 @@ TEST(SettingCatalogue, ChoiceTextsAreTheWindowsItems) {
                 ASSERT_NE(list, nullptr) << setting.name;
                 // Lists may offer a value twice; the first row is the one shown.
                 const auto first = std::ranges::find(*list, value, &OptionEntry::value);
-                if (first - list->begin() == i) {
+                if (first == list->end()) {
+                    // A loaded value the list lacks, kept as the last item and shown raw.
+                    EXPECT_EQ(i, page.ItemCount(setting.code) - 1) << setting.name;
+                    EXPECT_EQ(page.ItemText(setting.code, i), KeptValueText(value));
+                    EXPECT_EQ(forms.bank.slots[set][setting.slot], value) << setting.name;
+                } else if (first - list->begin() == i) {
                     EXPECT_EQ(SettingChoiceText(setting, value, device),
                               page.ItemText(setting.code, i))
                         << "set " << set << ' ' << setting.name << " item " << i;

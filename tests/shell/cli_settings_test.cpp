@@ -166,20 +166,20 @@ TEST(CliGetFile, ShowsAnotherSetsPositionsInEitherUnit) {
     ASSERT_EQ(made.status, 0) << made.err;
     std::vector<uint8_t> file = test::ReadFileBytes(dir / "p.dat");
     PutField(file, 2, "LockPosition", 130);
-    PutField(file, 2, "UnlockPosition", 152);  // in neither list
+    PutField(file, 2, "UnlockPosition", 152);  // in neither list: shown raw
     test::WriteFileBytes(dir / "p.dat", file);
 
     const CliRun degrees = Cli(dir, "get --file p.dat --set 3 lock-position unlock-position");
-    EXPECT_EQ(degrees.out, "lock-position=-20\u00B0\nunlock-position=None\n") << degrees.err;
+    EXPECT_EQ(degrees.out, "lock-position=-20\u00B0\nunlock-position=0x0098\n") << degrees.err;
     const CliRun ms =
         Cli(dir, "get --file p.dat --set 3 --units ms --json lock-position unlock-position");
     ASSERT_EQ(ms.status, 0) << ms.err;
-    EXPECT_EQ(
-        nlohmann::json::parse(ms.out),
-        (nlohmann::json{{"set", 3},
-                        {"units", "ms"},
-                        {"board", "R"},
-                        {"settings", {{"lock-position", "1.30ms"}, {"unlock-position", "None"}}}}));
+    EXPECT_EQ(nlohmann::json::parse(ms.out),
+              (nlohmann::json{
+                  {"set", 3},
+                  {"units", "ms"},
+                  {"board", "R"},
+                  {"settings", {{"lock-position", "1.30ms"}, {"unlock-position", "0x0098"}}}}));
     EXPECT_EQ(test::ReadFileBytes(dir / "p.dat"), file);
 }
 
@@ -225,20 +225,19 @@ TEST(CliSetRefused, ExitsWithUsageAndLeavesTheBoardAndTheFileAsTheyWere) {
     EXPECT_EQ(test::ReadFileBytes(dir / "u.dat"), before);
 }
 
-// The window's unit switch turns a position the millisecond list lacks into "None"; a set in
-// milliseconds must not store that for a setting it was not asked to change.
-TEST(CliSetRefused, APositionWithoutAMillisecondValueIsNotLostToTheUnitSwitch) {
+// A position the millisecond list lacks keeps its value through the window's unit switch (shown
+// raw), so a set in milliseconds stores it unchanged for a setting it was not asked to change.
+TEST(CliSetInMilliseconds, APositionWithoutAMillisecondValueKeepsItsValue) {
     test::TempDir dir;
     const std::string board = "--simulate U --sim-state b.sim ";
     ASSERT_EQ(Cli(dir, board + "set --yes lock-position=-140").status, 0);
-    const std::vector<uint8_t> before = BoardProfiles(dir, board);
 
-    const CliRun refused = Cli(dir, board + "set --yes --units ms unlock-position=1.80");
-    EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err,
-              "lock-position=-140\u00B0 has no value in milliseconds and would be lost; give it "
-              "too, or use --units degrees\nNothing was written\n");
-    EXPECT_EQ(BoardProfiles(dir, board), before);
+    const CliRun set = Cli(dir, board + "set --yes --units ms unlock-position=1.80");
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(Cli(dir, board + "get --units ms lock-position unlock-position").out,
+              "lock-position=0x000A\nunlock-position=1.80ms\n");
+    EXPECT_EQ(Cli(dir, board + "get lock-position unlock-position").out,
+              "lock-position=-140\u00B0\nunlock-position=30\u00B0\n");
 
     const CliRun both =
         Cli(dir, board + "set --yes --units ms lock-position=1.30 unlock-position=1.80");
@@ -259,8 +258,9 @@ TEST(CliGet, ListsWhatAppliesToTheBoardAndReadShowsEverySetItKeeps) {
     test::TempDir dir;
     // The CH1 positions and the default profile are the main window's; the cut-off voltage can
     // be set on an 'R' board, not on a 'U' one; a fresh 'R' board's other sets drive no servo.
+    // A fresh board's hold time, 0, is in no list: shown raw.
     const std::string freshSet1 =
-        "lock-position=None\nunlock-position=None\nhold-time=1 sec\nch1-mode=Not Used\n"
+        "lock-position=None\nunlock-position=None\nhold-time=0x0000\nch1-mode=Not Used\n"
         "ch1-position-1=None\nch1-position-2=None\ndefault-profile=#1\nstartup-delay=None\n";
     const CliRun u = Cli(dir, "--simulate U get");
     EXPECT_EQ(u.status, 0) << u.err;
@@ -289,7 +289,7 @@ TEST(CliGet, ListsWhatAppliesToTheBoardAndReadShowsEverySetItKeeps) {
               (std::vector<std::string>{"ch1-mode", "cutoff-voltage", "startup-delay"}));
     // Named, a setting is shown even where it cannot be changed.
     const CliRun named = Cli(dir, "--simulate R get --set 5 hold-time lock-position");
-    EXPECT_EQ(named.out, "hold-time=1 sec\nlock-position=None\n") << named.err;
+    EXPECT_EQ(named.out, "hold-time=0x0000\nlock-position=None\n") << named.err;
     const CliRun refused = Cli(dir, "--simulate R set --set 5 lock-position=-20");
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.err,

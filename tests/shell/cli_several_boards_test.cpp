@@ -94,7 +94,8 @@ TEST_F(TwoBoardsAttached, BoardBySerialOrPathChangesThatBoardOnly) {
     EXPECT_TRUE(RChanged());
     EXPECT_FALSE(UChanged());
     EXPECT_EQ(Run(std::string("--board ") + kSerialR + " get hold-time").out, "hold-time=2 secs\n");
-    EXPECT_EQ(Run("--board sim/hidraw1 get hold-time").out, "hold-time=1 sec\n");
+    // The untouched board's hold time is still a fresh board's 0, shown raw.
+    EXPECT_EQ(Run("--board sim/hidraw1 get hold-time").out, "hold-time=0x0000\n");
 
     r_ = test::ReadFileBytes(dir_ / "r.sim");
     run = Run("--board sim/hidraw1 set hold-time=3 --yes");

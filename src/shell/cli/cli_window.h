@@ -26,6 +26,7 @@ class CliWindow {
     // The window's start-up read (MainWindowSettings::StartUpRead). True when the read
     // succeeded.
     bool StartUpRead() { return settings_.StartUpRead(); }
+    uint16_t StoredServoUnit() const { return settings_.StoredServoUnit(); }
     Form& MainWindow() { return settings_.MainWindow(); }
     ProfileBank& Bank() { return settings_.Bank(); }
     // The guard of the window's writes, Total Clears and restores against interrupt requests.

@@ -21,6 +21,9 @@
 namespace zelvo::cli {
 namespace {
 
+// What apply says for a text that names no setting; it changes nothing and writes nothing.
+constexpr const char* kNothingToApplyText = "Nothing to apply: the text names no setting";
+
 // diff's exit code for inputs that differ, as diff(1) has it.
 constexpr int kDiffDifferent = 1;
 
@@ -67,6 +70,20 @@ std::optional<int> ReadBoard(CliSession& session, CliWindow& window) {
     return std::nullopt;
 }
 
+// The sets the board holds, as the start-up read loaded them: the servo unit as the board stores
+// it, not the degrees the read switches the window to.
+std::vector<NumberedSet> BoardSets(CliWindow& window, const BoardIdentity& board) {
+    std::vector<NumberedSet> sets = BankSets(window.Bank(), board);
+    if (const SettingRow* unit = SettingOfSlot(kSlotServoUnitFlag); unit != nullptr) {
+        for (NumberedSet& set : sets) {
+            if (set.number == 1) {
+                PutFieldValue(set.record, *unit, window.StoredServoUnit());
+            }
+        }
+    }
+    return sets;
+}
+
 int RunDumpOnBoard(CliSession& session) {
     CliWindow window(session, false);
     if (const std::optional<int> refused = ReadBoard(session, window)) {
@@ -79,7 +96,7 @@ int RunDumpOnBoard(CliSession& session) {
     // The window's own line: "Firmware version: 1.0.9".
     std::printf("# %s\n", main.GetText(kFirmwareVersionTextId).c_str());
     PrintProgramLines();
-    PrintSetsText(BankSets(window.Bank(), board), stdout);
+    PrintSetsText(BoardSets(window, board), stdout);
     return kExitDone;
 }
 
@@ -154,16 +171,34 @@ void LoadSets(const std::vector<NumberedSet>& sets, FormSettingControls& control
     }
 }
 
+// `before` changed as the text says and loaded into the window's bank, when every value lands as
+// given; false after saying which line was refused. Nothing is written either way.
+bool LoadIfAllLand(const std::string& name, const SettingsText& text,
+                   const std::vector<NumberedSet>& before, FormSettingControls& controls,
+                   const BoardIdentity& board) {
+    std::vector<NumberedSet> sets = before;
+    if (!ApplyOrSay(name, text, sets)) {
+        return false;
+    }
+    LoadSets(sets, controls);
+    // What the write stores: the bank packed as it packs it.
+    std::string error;
+    if (CheckSettingsLand(text, before, sets, BankSets(controls.Bank(), board), &error)) {
+        return true;
+    }
+    std::fprintf(stderr, "%s: %s\nNothing was written\n", name.c_str(), error.c_str());
+    return false;
+}
+
 int RunApplyOnBoard(CliSession& session, const ApplyOptions& options, const SettingsText& text) {
     CliWindow window(session, options.yes);
     if (const std::optional<int> refused = ReadBoard(session, window)) {
         return *refused;
     }
-    std::vector<NumberedSet> sets = BankSets(window.Bank(), session.Link().Identity());
-    if (!ApplyOrSay(options.text, text, sets)) {
+    const BoardIdentity& board = session.Link().Identity();
+    if (!LoadIfAllLand(options.text, text, BoardSets(window, board), window.Controls(), board)) {
         return kExitUsage;
     }
-    LoadSets(sets, window.Controls());
     // The board's type was checked by the read above.
     return window.WriteToBoard(true);
 }
@@ -185,10 +220,9 @@ int RunApplyOnFile(const ApplyOptions& options, const SettingsText& text) {
         return std::ranges::find(fileSets->sets, set.number, &NumberedSet::number) ==
                fileSets->sets.end();
     });
-    if (!ApplyOrSay(options.text, text, sets)) {
+    if (!LoadIfAllLand(options.text, text, sets, window.Controls(), window.Board())) {
         return kExitUsage;
     }
-    LoadSets(sets, window.Controls());
     return window.Save();
 }
 
@@ -270,7 +304,7 @@ int RunDiffWithBoard(CliSession& session, DiffSide& right) {
         // A read that failed is trouble, not a difference.
         return *refused == kExitFailed ? kExitUsage : *refused;
     }
-    DiffSide board{"board", BankSets(window.Bank(), session.Link().Identity()), std::nullopt};
+    DiffSide board{"board", BoardSets(window, session.Link().Identity()), std::nullopt};
     return CompareSides(board, right);
 }
 
@@ -309,6 +343,11 @@ void AddDumpApplyCommands(CLI::App& app, CliGlobals& globals) {
         const std::optional<SettingsText> text = ReadText(applyOptions->text, &code);
         if (!text) {
             globals.exitCode = code;
+            return;
+        }
+        if (!NamesAnySetting(*text)) {
+            std::printf("%s\n", kNothingToApplyText);
+            globals.exitCode = kExitDone;
             return;
         }
         if (!applyOptions->file.empty()) {

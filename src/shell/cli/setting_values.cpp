@@ -13,8 +13,6 @@ namespace {
 // The units a choice appends to its numbers, and the volts the cut-off texts carry.
 constexpr std::string_view kUnitSuffixes[] = {kDegreesSuffix, kMillisecondsSuffix, kSecondsSuffix,
                                               " V"};
-// What a position choice shows for no position, in either unit.
-constexpr std::string_view kNoPositionText = "None";
 
 bool MatchesOffered(std::string_view offered, std::string_view value) {
     if (offered == value) {
@@ -119,26 +117,12 @@ Form& SetSettings::Page() {
     return *controls_.Pages().Page(set_);
 }
 
-std::vector<ShownSetting> SetSettings::ShowServoUnit(bool degrees) {
-    std::vector<ShownSetting> before;
-    for (const NamedSetting* setting : NamedSettings()) {
-        if (Has(*setting)) {
-            before.push_back({setting->name, Shown(*setting)});
-        }
-    }
+void SetSettings::ShowServoUnit(bool degrees) {
     if (set_ == 0) {
         controls_.SelectServoUnit(degrees ? kDegreesCommand : kMillisecondsCommand);
     } else {
         controls_.ShowPositionsIn(set_, controls_.Bank().slots[set_], degrees);
     }
-    std::vector<ShownSetting> lost;
-    for (const ShownSetting& was : before) {
-        const std::string now = Shown(*FindNamedSetting(was.name));
-        if (now != was.value && now == kNoPositionText) {
-            lost.push_back(was);
-        }
-    }
-    return lost;
 }
 
 bool SetSettings::Has(const NamedSetting& setting) const {

@@ -35,9 +35,8 @@ class SetSettings {
 
     // Shows the servo positions in degrees or milliseconds: on the main window through the
     // "Servo Units..." command, on another page by refilling its position choices the same way.
-    // Either way a position the list lacks turns into 0 ("None"), as in the window: the settings
-    // that did are answered, with what they showed before.
-    std::vector<ShownSetting> ShowServoUnit(bool degrees);
+    // A position the list lacks keeps its value, shown raw.
+    void ShowServoUnit(bool degrees);
 
     // Whether the page carries the setting's control at all.
     bool Has(const NamedSetting& setting) const;

@@ -147,9 +147,8 @@ std::optional<std::vector<ShownSetting>> AssignAll(FormSettingControls& controls
                                                    const SettingsOptions& options,
                                                    const std::vector<Assignment>& assignments) {
     SetSettings settings(controls, options.set - 1);
-    std::vector<ShownSetting> lost;
     if (!Degrees(options)) {
-        lost = settings.ShowServoUnit(false);
+        settings.ShowServoUnit(false);
     }
     for (const Assignment& assignment : assignments) {
         std::string error;
@@ -157,22 +156,6 @@ std::optional<std::vector<ShownSetting>> AssignAll(FormSettingControls& controls
             std::fprintf(stderr, "%s\nNothing was written\n", error.c_str());
             return std::nullopt;
         }
-        std::erase_if(lost, [&assignment](const ShownSetting& setting) {
-            return setting.name == assignment.setting->name;
-        });
-    }
-    // The window's unit switch drops a position the millisecond list lacks; a script that names
-    // another setting must not lose one it did not name.
-    if (!lost.empty()) {
-        for (const ShownSetting& setting : lost) {
-            std::fprintf(stderr,
-                         "%.*s=%s has no value in milliseconds and would be lost; give it too, or "
-                         "use --units degrees\n",
-                         static_cast<int>(setting.name.size()), setting.name.data(),
-                         setting.value.c_str());
-        }
-        std::fprintf(stderr, "Nothing was written\n");
-        return std::nullopt;
     }
     std::vector<ShownSetting> shown;
     for (const Assignment& assignment : assignments) {

@@ -149,6 +149,38 @@ bool Carries(int set, const SettingRow& setting) {
     return std::ranges::find(fields, &setting) != fields.end();
 }
 
+const NumberedSet* FindSet(std::span<const NumberedSet> sets, int number) {
+    const auto found = std::ranges::find(sets, number, &NumberedSet::number);
+    return found != sets.end() ? &*found : nullptr;
+}
+
+const TextSet* FindTextSet(const SettingsText& text, int number) {
+    const auto found = std::ranges::find(text.sets, number, &TextSet::number);
+    return found != text.sets.end() ? &*found : nullptr;
+}
+
+// Whether the field offers `value` in `record`: one of its options, or any number for a field
+// without a choice. A choice left empty by the record's device offers nothing.
+bool Offers(const SettingRow& setting, const ProfileSet& record, uint16_t value) {
+    if (setting.fill == ChoiceFill::None) {
+        return true;
+    }
+    const std::vector<Option> options = OptionsOf(setting, DeviceOf(record));
+    return std::ranges::find(options, value, &Option::value) != options.end();
+}
+
+// The texts of the values the field takes in `record`: its options, and the value it holds in
+// `held`, which it keeps.
+std::vector<std::string> TakenTexts(const SettingRow& setting, const ProfileSet& record,
+                                    const ProfileSet& held) {
+    std::vector<std::string> texts = TextsOf(OptionsOf(setting, DeviceOf(record)));
+    std::string kept = FieldText(setting, held);
+    if (std::ranges::find(texts, kept) == texts.end()) {
+        texts.push_back(std::move(kept));
+    }
+    return texts;
+}
+
 }  // namespace
 
 std::vector<const SettingRow*> TextFields(int set) {
@@ -236,10 +268,24 @@ std::optional<SettingsText> ParseSettingsText(std::string_view text, std::string
                                name + " is no setting of Set #" + std::to_string(current->number));
             return std::nullopt;
         }
+        const auto given =
+            std::ranges::find(current->assignments, setting, &TextAssignment::setting);
+        if (given != current->assignments.end()) {
+            *error = LineError(lineNumber, name + " is given twice in Set #" +
+                                               std::to_string(current->number) + " (lines " +
+                                               std::to_string(given->line) + " and " +
+                                               std::to_string(lineNumber) + ")");
+            return std::nullopt;
+        }
         current->assignments.push_back(
             {lineNumber, setting, Trimmed(std::string_view(line).substr(equals + 1))});
     }
     return parsed;
+}
+
+bool NamesAnySetting(const SettingsText& text) {
+    return std::ranges::any_of(text.sets,
+                               [](const TextSet& set) { return !set.assignments.empty(); });
 }
 
 std::optional<uint16_t> FieldValue(const SettingRow& setting, const ProfileSet& record,
@@ -329,6 +375,54 @@ bool ApplySettingsText(const SettingsText& text, std::vector<NumberedSet>& sets,
         }
     }
     sets = std::move(changed);
+    return true;
+}
+
+bool CheckSettingsLand(const SettingsText& text, std::span<const NumberedSet> before,
+                       std::span<const NumberedSet> wanted, std::span<const NumberedSet> landed,
+                       std::string* error) {
+    for (const NumberedSet& want : wanted) {
+        const NumberedSet* was = FindSet(before, want.number);
+        const NumberedSet* got = FindSet(landed, want.number);
+        const TextSet* textSet = FindTextSet(text, want.number);
+        if (was == nullptr || got == nullptr) {
+            *error = "Set #" + std::to_string(want.number) + " is not kept here";
+            return false;
+        }
+        for (const SettingRow* setting : TextFields(want.number)) {
+            const TextAssignment* given = nullptr;
+            if (textSet != nullptr) {
+                const auto found =
+                    std::ranges::find(textSet->assignments, setting, &TextAssignment::setting);
+                given = found != textSet->assignments.end() ? &*found : nullptr;
+            }
+            const int wantedValue = ReadSettingField(want.record, *setting);
+            const int heldValue = ReadSettingField(was->record, *setting);
+            const std::string name(setting->name);
+            if (given != nullptr && wantedValue != heldValue &&
+                !Offers(*setting, want.record, static_cast<uint16_t>(wantedValue))) {
+                *error = LineError(given->line,
+                                   name + ": '" + given->value + "' is not offered; allowed: " +
+                                       JoinedTexts(TakenTexts(*setting, want.record, was->record)));
+                return false;
+            }
+            if (ReadSettingField(got->record, *setting) == wantedValue) {
+                continue;
+            }
+            const std::string stored = FieldText(*setting, got->record);
+            if (given != nullptr) {
+                *error = LineError(given->line, name + ": '" + given->value +
+                                                    "' would not be written as given (it would "
+                                                    "read back as " +
+                                                    stored + "); allowed: " + stored);
+            } else {
+                *error = "Set #" + std::to_string(want.number) + ": " + name +
+                         " would change from " + FieldText(*setting, want.record) + " to " +
+                         stored + " although the text does not name it";
+            }
+            return false;
+        }
+    }
     return true;
 }
 

@@ -54,8 +54,12 @@ struct SettingsText {
     std::vector<TextSet> sets;
 };
 
-// `text` taken apart; nothing after setting `error` to "line N: why".
+// `text` taken apart; nothing after setting `error` to "line N: why". A setting named twice in one
+// set is refused with both lines.
 std::optional<SettingsText> ParseSettingsText(std::string_view text, std::string* error);
+
+// Whether the text names any setting at all (an empty or comments-only text does not).
+bool NamesAnySetting(const SettingsText& text);
 
 // The raw value `value` stands for in the field of `record` (whose device decides the option
 // lists): for a field with options, one option text as MatchOfferedTexts finds it or a raw number
@@ -71,6 +75,17 @@ void PutFieldValue(ProfileSet& record, const SettingRow& setting, uint16_t value
 // the text names but `sets` lacks, or a value the field cannot take, is refused with "line N:
 // why" in `error`, and `sets` is then left as it was.
 bool ApplySettingsText(const SettingsText& text, std::vector<NumberedSet>& sets,
+                       std::string* error);
+
+// Whether every value of the text lands as given, checked before anything is written. `before`:
+// the sets as they are; `wanted`: as the text changes them (ApplySettingsText); `landed`: as the
+// write would store `wanted` (loaded and packed as the write does). A value must be one its field
+// offers (a field without options takes any number in its range) or the value the field already
+// holds, so that a dump applied back keeps a value the controls cannot show; and it must come out
+// of the load and pack unchanged. Every other field must come out as it was. False, with "line N:
+// why" and the values the field takes in `error`, otherwise.
+bool CheckSettingsLand(const SettingsText& text, std::span<const NumberedSet> before,
+                       std::span<const NumberedSet> wanted, std::span<const NumberedSet> landed,
                        std::string* error);
 
 // The fields that differ in the sets both sides keep, as `[set N]` then `name: left -> right`
