@@ -50,7 +50,7 @@ struct TextSession {
         Check(records.data.has_value(), "the simulated board keeps sets");
         recordsAt = *records.data;
         Check(StartUpRead(), "the simulated board reads");
-        startSets = cli::BankSets(s.bank, s.link.Identity());
+        startSets = BoardSets();
         recordBytes = startSets.size() * ProfileSet::kSize;
     }
 
@@ -67,11 +67,18 @@ struct TextSession {
         s.bank.boardBlock.fill(0);
         TransferContext context = Context();
         const bool read = ReadSettingsFromBoard(context, false);
+        storedServoUnit = s.bank.slots[0][kSlotServoUnitFlag];
         controls.SelectServoUnit(kDegreesCommand);
         return read && pages.MainWindow().GetText(kStatusLineId) == StatusText(StatusCode::Ok);
     }
 
+    // The board's sets as `apply` and `diff` take them.
+    std::vector<NumberedSet> BoardSets() {
+        return cli::BoardSets(s.bank, s.link.Identity(), storedServoUnit);
+    }
+
     fuzz::BoardSession s;
+    uint16_t storedServoUnit = 0;
     SetPages pages;
     FormSettingControls controls{pages, s.bank, s.link.Identity()};
     std::vector<uint8_t> start;  // the settings area the simulator made
@@ -107,12 +114,16 @@ std::vector<NumberedSet> StoredSets(TextSession& t, size_t count) {
     return sets;
 }
 
-// `apply` once the text is applied to the sets read: the sets loaded into the bank through the
-// controls and written. True when the write ended "OK".
-bool WriteSets(TextSession& t, const std::vector<NumberedSet>& sets) {
-    for (const NumberedSet& set : sets) {
-        Check(LoadProfileSet(t.s.bank, set.record.bytes, set.number - 1, t.controls),
-              "a whole record loads");
+// `apply` once the text is applied to the sets read (`before`): the sets loaded into the bank
+// through the controls and, when every value lands as given, written. True when the write ended
+// "OK"; false when the text was refused before anything was written.
+bool WriteSets(TextSession& t, const SettingsText& text, const std::vector<NumberedSet>& before,
+               const std::vector<NumberedSet>& sets) {
+    std::string error;
+    if (!cli::LoadSetsIfAllLand(text, before, sets, t.controls, t.s.link.Identity(), &error)) {
+        Check(error.starts_with("line ") || error.starts_with("Set #"),
+              "a value that would not land is refused, naming its line or set");
+        return false;
     }
     TransferContext context = t.Context();
     Check(WriteSettingsToBoard(context, WriteMode::Write), "a write the user agreed to runs");
@@ -143,7 +154,7 @@ void CheckBoardHoldsText(TextSession& t, const SettingsText& text,
 // them, and no field differs.
 void CheckDiffFindsNothing(TextSession& t, const SettingsText& text) {
     Check(t.StartUpRead(), "the written board reads");
-    const std::vector<NumberedSet> board = cli::BankSets(t.s.bank, t.s.link.Identity());
+    const std::vector<NumberedSet> board = t.BoardSets();
     std::vector<NumberedSet> changed = board;
     std::string error;
     Check(cli::ApplySettingsText(text, changed, &error), "diff takes the text apply took");
@@ -187,12 +198,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     t.s.Reset(area);
     Check(t.StartUpRead(), "the board reads");
-    std::vector<NumberedSet> sets = cli::BankSets(t.s.bank, t.s.link.Identity());
+    const std::vector<NumberedSet> before = t.BoardSets();
+    std::vector<NumberedSet> sets = before;
     if (!cli::ApplySettingsText(*text, sets, &error)) {
         Check(error.starts_with("line "), "a refused value names its line");
         return 0;
     }
-    if (!WriteSets(t, sets)) {
+    if (!WriteSets(t, *text, before, sets)) {
         return 0;
     }
     CheckBoardHoldsText(t, *text, sets);

@@ -73,15 +73,7 @@ std::optional<int> ReadBoard(CliSession& session, CliWindow& window) {
 // The sets the board holds, as the start-up read loaded them: the servo unit as the board stores
 // it, not the degrees the read switches the window to.
 std::vector<NumberedSet> BoardSets(CliWindow& window, const BoardIdentity& board) {
-    std::vector<NumberedSet> sets = BankSets(window.Bank(), board);
-    if (const SettingRow* unit = SettingOfSlot(kSlotServoUnitFlag); unit != nullptr) {
-        for (NumberedSet& set : sets) {
-            if (set.number == 1) {
-                PutFieldValue(set.record, *unit, window.StoredServoUnit());
-            }
-        }
-    }
-    return sets;
+    return cli::BoardSets(window.Bank(), board, window.StoredServoUnit());
 }
 
 int RunDumpOnBoard(CliSession& session) {
@@ -164,13 +156,6 @@ bool ApplyOrSay(const std::string& name, const SettingsText& text, std::vector<N
     return false;
 }
 
-// Loads each set into the window's bank as a profile file's record is loaded.
-void LoadSets(const std::vector<NumberedSet>& sets, FormSettingControls& controls) {
-    for (const NumberedSet& set : sets) {
-        LoadProfileSet(controls.Bank(), set.record.bytes, set.number - 1, controls);
-    }
-}
-
 // `before` changed as the text says and loaded into the window's bank, when every value lands as
 // given; false after saying which line was refused. Nothing is written either way.
 bool LoadIfAllLand(const std::string& name, const SettingsText& text,
@@ -180,10 +165,8 @@ bool LoadIfAllLand(const std::string& name, const SettingsText& text,
     if (!ApplyOrSay(name, text, sets)) {
         return false;
     }
-    LoadSets(sets, controls);
-    // What the write stores: the bank packed as it packs it.
     std::string error;
-    if (CheckSettingsLand(text, before, sets, BankSets(controls.Bank(), board), &error)) {
+    if (LoadSetsIfAllLand(text, before, sets, controls, board, &error)) {
         return true;
     }
     std::fprintf(stderr, "%s: %s\nNothing was written\n", name.c_str(), error.c_str());

@@ -6,6 +6,8 @@
 #include "platform/file_names.h"
 #include "platform/input_file.h"
 #include "settings/profile_sets.h"
+#include "settings/setting_catalogue.h"
+#include "settings/setting_slots.h"
 
 namespace zelvo::cli {
 namespace {
@@ -29,6 +31,28 @@ std::vector<NumberedSet> BankSets(ProfileBank& bank, const BoardIdentity& board)
                         *ProfileSet::FromBytes(std::span(packed).subspan(at))});
     }
     return sets;
+}
+
+std::vector<NumberedSet> BoardSets(ProfileBank& bank, const BoardIdentity& board,
+                                   uint16_t storedServoUnit) {
+    std::vector<NumberedSet> sets = BankSets(bank, board);
+    if (const SettingRow* unit = SettingOfSlot(kSlotServoUnitFlag); unit != nullptr) {
+        for (NumberedSet& set : sets) {
+            if (set.number == 1) {
+                PutFieldValue(set.record, *unit, storedServoUnit);
+            }
+        }
+    }
+    return sets;
+}
+
+bool LoadSetsIfAllLand(const SettingsText& text, const std::vector<NumberedSet>& before,
+                       const std::vector<NumberedSet>& sets, FormSettingControls& controls,
+                       const BoardIdentity& board, std::string* error) {
+    for (const NumberedSet& set : sets) {
+        LoadProfileSet(controls.Bank(), set.record.bytes, set.number - 1, controls);
+    }
+    return CheckSettingsLand(text, before, sets, BankSets(controls.Bank(), board), error);
 }
 
 std::optional<FileSets> ProfileFileSets(const std::vector<uint8_t>& bytes, const std::string& name,
