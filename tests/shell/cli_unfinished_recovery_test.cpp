@@ -195,7 +195,11 @@ TEST_P(CutRestore, RecoverPutsBackTheChecksumsTheBoardHeldBeforeTheCut) {
     const std::vector<uint8_t> updated = Area();
     std::filesystem::copy_file(dir / "b.sim", dir / "updated.sim");
 
-    for (const char* way : {"recover --yes", "restore again"}) {
+    // The way back after the cut: the recovery; the same restore again; or, with the record
+    // lost, the restore of the backup the cut restore took first (after the update, so under
+    // the firmware the board runs).
+    const std::string ways[] = {"recover", "restore again", "restore the later backup"};
+    for (const std::string& way : ways) {
         SCOPED_TRACE(way);
         std::filesystem::copy_file(dir / "updated.sim", dir / "b.sim",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -204,9 +208,19 @@ TEST_P(CutRestore, RecoverPutsBackTheChecksumsTheBoardHeldBeforeTheCut) {
         ASSERT_EQ(cut.status, 1) << cut.err;
         ASSERT_NE(Area(), updated);
 
-        const CliRun back = RunCli(
-            dir, Board() + (std::string(way) == "recover --yes" ? "recover --yes"
-                                                                : "restore " + backup + " --yes"));
+        std::string command = "restore " + backup + " --yes";
+        if (way == "recover") {
+            command = "recover --yes";
+        } else if (way == "restore the later backup") {
+            const std::string record = RecordText(dir);
+            const size_t at = record.find("backup=");
+            ASSERT_NE(at, std::string::npos) << record;
+            const std::string stem = record.substr(at + 7, record.find('\n', at) - at - 7);
+            ASSERT_TRUE(stem.ends_with("-restore")) << record;
+            std::filesystem::remove(BoardFolder(dir) / "last-operation");
+            command = "restore " + BoardFolder(dir).filename().string() + "/" + stem + " --yes";
+        }
+        const CliRun back = RunCli(dir, Board() + command);
         EXPECT_EQ(back.status, 0) << back.err;
         const std::vector<uint8_t> now = Area();
         // The application's checksum (at 0x38008 on 'A') is the updated firmware's, not erased;

@@ -155,5 +155,44 @@ TEST(WindowRecovery, AnUpdateCutWhileItRewritesTheSettingsIsFinishedWithTheSetsS
     EXPECT_EQ(record->state, OperationState::Recovered);
 }
 
+// An update zelvo-cli ran from an image file: the window installs only the built-in images, so
+// it names the file and the command that finishes the update, and changes nothing.
+TEST(WindowRecovery, AnUnfinishedUpdateFromAnImageFileIsLeftToTheCommandThatHasIt) {
+    test::TempDir dir;
+    const std::filesystem::path backups = dir / "backups";
+    const std::filesystem::path boardFolder = backups / "RZV000001001A01";
+    Bus bus("R", {});
+    {
+        ProgramRun run(bus, backups);
+        run.window->InitDialog();
+        run.window->OnCommand(kMenuUpdateFirmwareId);
+        ASSERT_EQ(run.Status(), "OK");
+    }
+    std::optional<OperationRecord> record = ReadOperationRecord(boardFolder);
+    ASSERT_TRUE(record);
+    record->state = OperationState::Started;
+    record->finished.clear();
+    record->image = OperationImage{"/home/pilot/zelvo r 2.bin", 0x12345678};
+    ASSERT_TRUE(WriteOperationRecord(boardFolder, *record));
+    const std::vector<uint8_t> state = sim::BoardStateBytes(bus.board);
+
+    ProgramRun run(bus, backups);
+    run.window->InitDialog();
+    ASSERT_EQ(run.prompts.History().size(), 1u);
+    const ScriptedPrompts::Asked& notice = run.prompts.History().front();
+    EXPECT_EQ(notice.kind, ScriptedPrompts::Kind::Notice);
+    EXPECT_EQ(notice.caption, kRecoveryCaption);
+    EXPECT_NE(notice.text.find("It was installing the image file /home/pilot/zelvo r 2.bin. "
+                               "Finish it with:\nzelvo-cli update-firmware --image "
+                               "\"/home/pilot/zelvo r 2.bin\""),
+              std::string::npos)
+        << notice.text;
+    const std::vector<uint32_t> posted = run.events.PostedCommands();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), uint32_t{kMenuUpdateFirmwareId}), 0);
+    run.RunPosted();
+    EXPECT_EQ(sim::BoardStateBytes(bus.board), state);
+    EXPECT_EQ(ReadOperationRecord(boardFolder)->state, OperationState::Started);
+}
+
 }  // namespace
 }  // namespace zelvo
