@@ -167,6 +167,27 @@ TEST_F(CutUpdateOnR, ARecoveryCutInItsTurnKeepsTheFirstBackupAsTheWayBack) {
     EXPECT_EQ(FlashIn(dir / "r.sim", "R", area, areaSize), meant);
 }
 
+TEST_F(CutUpdateOnR, WithoutItsFirstBackupTheUpdateIsNotFinishedOverTheDamagedArea) {
+    Reset();
+    const CliRun cutRun = RunCli(dir, std::string(kBoard) + "--sim-unplug " +
+                                          std::to_string(rewrite[1]) + " update-firmware --yes");
+    ASSERT_EQ(cutRun.status, 1) << cutRun.err;
+    const std::vector<std::string> first = BackupsBefore(dir, "update");
+    ASSERT_EQ(first.size(), 1u);
+    std::filesystem::remove(BoardFolder(dir) / (first[0] + ".area"));
+    const std::string cutState = FileText(dir / "r.sim");
+
+    const CliRun refused = RunCli(dir, std::string(kBoard) + "recover --yes");
+    EXPECT_EQ(refused.status, 1) << refused.err;
+    EXPECT_TRUE(Has(refused.err, "saved the board's settings in a backup that cannot be used now"))
+        << refused.err;
+    EXPECT_TRUE(Has(refused.err, first[0])) << refused.err;
+    EXPECT_FALSE(Has(refused.out, "status: OK")) << refused.out;
+    EXPECT_EQ(FileText(dir / "r.sim"), cutState);
+    EXPECT_EQ(BackupsBefore(dir, "update"), first);
+    EXPECT_TRUE(Has(RecordText(dir), "backup=" + first[0] + "\n")) << RecordText(dir);
+}
+
 // 'A' and L boards tell no firmware version: a restore takes the firmware's checksum blocks from
 // the board. A restore cut after its erase must not make the erased blocks the way back.
 struct CutRestoreCase {
