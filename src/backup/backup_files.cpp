@@ -78,17 +78,6 @@ bool Older(const BackupEntry& a, const BackupEntry& b) {
     return NameOrderKey(a) < NameOrderKey(b);
 }
 
-// A whole decimal or hexadecimal number, nothing before or after it.
-template <typename Number>
-std::optional<Number> ReadNumber(std::string_view text, int base = 10) {
-    Number value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // What is wrong with the backup's area file, or nothing.
 std::optional<std::string> AreaFileProblem(const BackupEntry& entry,
                                            std::vector<uint8_t>* bytes = nullptr) {

@@ -76,7 +76,8 @@ bool Taken(BackupContext& context, const BackupEntry& entry, const char* operati
            const std::string& time) {
     context.link.SetLastBackup(entry.Name());
     if (!context.keepRecord) {
-        const OperationRecord record{operation, time, entry.stem, OperationState::Started, ""};
+        const OperationRecord record{operation, time,         entry.stem, OperationState::Started,
+                                     "",        context.image};
         std::string reason;
         if (!WriteOperationRecord(entry.folder, record, &reason)) {
             context.diagnostics.Trace("Backup: the operation record was not written: %s\n",

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -47,6 +48,9 @@ struct BackupContext {
     // The board's operation record stays as it is: a recovery that writes back the backup an open
     // record names keeps that record open until the recovery has ended (EndBoardOperation).
     bool keepRecord = false;
+    // The image file an update installs, noted in the record it starts: its recovery needs the
+    // same image. None: the built-in image, or no update.
+    std::optional<OperationImage> image = std::nullopt;
 };
 
 // printf format of the message box of a backup that could not be saved: the reason, which names

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <charconv>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +20,16 @@ std::string KeyValueLine(std::string_view key, std::string_view value);
 bool ForEachKeyValue(
     std::string_view text, std::string_view head,
     const std::function<bool(std::string_view key, std::string_view value)>& field);
+
+// A whole decimal or hexadecimal number, nothing before or after it: a value these files hold.
+template <typename Number>
+std::optional<Number> ReadNumber(std::string_view text, int base = 10) {
+    Number value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 }  // namespace zelvo

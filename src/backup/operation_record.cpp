@@ -1,5 +1,6 @@
 #include "backup/operation_record.h"
 
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,8 @@ constexpr std::string_view kKeyStarted = "started";
 constexpr std::string_view kKeyBackup = "backup";
 constexpr std::string_view kKeyState = "state";
 constexpr std::string_view kKeyFinished = "finished";
+constexpr std::string_view kKeyImage = "image";
+constexpr std::string_view kKeyImageCrc32 = "image-crc32";
 
 // A record is a few hundred bytes; anything much longer is not one.
 constexpr size_t kRecordMaxBytes = 4096;
@@ -65,12 +68,22 @@ std::string FormatOperationRecord(const OperationRecord& record) {
     for (const auto& [key, value] : fields) {
         text += KeyValueLine(key, value);
     }
+    if (record.image) {
+        text += KeyValueLine(kKeyImage, record.image->path);
+        if (record.image->crc32) {
+            char crc[16];
+            std::snprintf(crc, sizeof crc, "%08X", static_cast<unsigned>(*record.image->crc32));
+            text += KeyValueLine(kKeyImageCrc32, crc);
+        }
+    }
     return text;
 }
 
 std::optional<OperationRecord> ParseOperationRecord(std::string_view text) {
     OperationRecord record;
     bool haveState = false;
+    OperationImage image;
+    bool haveImage = false;
     const bool read = ForEachKeyValue(text, kOperationRecordHead,
                                       [&](std::string_view key, std::string_view value) {
                                           if (key == kKeyOperation) {
@@ -81,6 +94,11 @@ std::optional<OperationRecord> ParseOperationRecord(std::string_view text) {
                                               record.backup = value;
                                           } else if (key == kKeyFinished) {
                                               record.finished = value;
+                                          } else if (key == kKeyImage) {
+                                              image.path = value;
+                                              haveImage = true;
+                                          } else if (key == kKeyImageCrc32) {
+                                              image.crc32 = ReadNumber<uint32_t>(value, 16);
                                           } else if (key == kKeyState) {
                                               for (const auto& [state, name] : kStateNames) {
                                                   if (name == value) {
@@ -93,6 +111,10 @@ std::optional<OperationRecord> ParseOperationRecord(std::string_view text) {
                                       });
     if (!read || !haveState || record.operation.empty() || record.backup.empty()) {
         return std::nullopt;
+    }
+    // A checksum without its file names nothing to check.
+    if (haveImage) {
+        record.image = image;
     }
     return record;
 }

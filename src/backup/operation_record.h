@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,7 +15,8 @@ namespace zelvo {
 // The file is text: the line kOperationRecordHead, then "key=value" lines for operation (a
 // kBackupBefore... name), started (the backup's time, "20261216T101500Z"), backup (the stem of
 // the backup taken before it, "<time>-<operation>"), state and finished (the time the state
-// changed from started; empty before).
+// changed from started; empty before). An update from an image file adds image (its path) and
+// image-crc32 (Crc32 of its bytes, 8 hex digits); records without them name the built-in image.
 inline constexpr const char* kOperationRecordFile = "last-operation";
 inline constexpr const char* kOperationRecordHead = "zelvo-config operation record 1";
 
@@ -25,12 +27,23 @@ enum class OperationState {
     Recovered,  // the backup was written back and read back, or the operation was run again
 };
 
+// The image file an update installs: where it was and what it held.
+struct OperationImage {
+    std::string path;
+    // None when the record's value does not read as one: the file cannot be checked then.
+    std::optional<uint32_t> crc32;
+
+    bool operator==(const OperationImage&) const = default;
+};
+
 struct OperationRecord {
     std::string operation;
     std::string started;
     std::string backup;
     OperationState state = OperationState::Started;
     std::string finished;
+    // None: the operation uses no image file (the built-in image, for an update).
+    std::optional<OperationImage> image = std::nullopt;
 };
 
 // Whether the board may hold neither what it held before nor what the operation meant.

@@ -69,7 +69,11 @@ struct RestoreResult {
 // RestoreRefusal, the question, a backup of what the board holds now (when `backups` is given),
 // the write and the read-back against the image written. Blocks that belong to the firmware (the
 // application's and the loader's checksums) keep the board's values unless the backup was taken
-// under the firmware the board runs now. The status line of the transfer's main window ends "OK"
+// under the firmware the board runs now (on a board whose version cannot be read: the backup is of
+// this board and was taken after its last update). The board's values are the ones it held before
+// its last operation when that did not finish (the backup its record names), never the blocks of
+// an area that operation may have left erased; a recovery writes its backup back as taken. The
+// status line of the transfer's main window ends "OK"
 // or "Failed" (or what the settings write showed); message boxes of the write and of the backup
 // may have been shown on the way.
 // Once its own backup is saved the restore ends with EndBoardOperation (when `backups` is given):

@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "backup/operation_record.h"
 #include "backup/restore.h"
 #include "devicelink/board_pin.h"
 #include "firmware/checksum_store.h"
@@ -17,6 +20,7 @@
 #include "form/status_line.h"
 #include "form/templates.h"
 #include "platform/byte_order.h"
+#include "platform/file_names.h"
 
 namespace zelvo {
 namespace {
@@ -151,10 +155,51 @@ class Restore {
     BackupArea where_;
 };
 
-// A backup taken under the firmware the board runs now keeps its own checksums; any other (or one
-// whose firmware is not known) takes the board's.
+// A backup taken under the firmware the board runs now keeps its own checksums.
 bool SameFirmware(const BackupInfo& info, const std::optional<FirmwareVersion>& board) {
     return board && !info.firmware.empty() && info.firmware == FirmwareVersionNumber(*board);
+}
+
+// On a board whose firmware version cannot be read ('A' and L boards): the backup is of this board
+// and was taken after its last update (a later sequence than the newest backup taken before an
+// update), so its checksums are the ones of the firmware the board runs.
+bool TakenSinceLastUpdate(const BackupEntry& backup, const BoardIdentity& board) {
+    const BackupInfo& info = backup.info;
+    if (!info.sequence || info.boardType != static_cast<char>(board.BoardType()) ||
+        info.serial != BackupSerial(board)) {
+        return false;
+    }
+    std::optional<uint64_t> lastUpdate;
+    for (const BackupEntry& entry : ListBoardBackups(backup.folder)) {
+        if (entry.info.operation == kBackupBeforeUpdate && entry.info.sequence) {
+            lastUpdate = std::max(lastUpdate.value_or(0), *entry.info.sequence);
+        }
+    }
+    return lastUpdate && *info.sequence > *lastUpdate;
+}
+
+// The area as the board held it before its last operation, when that operation did not finish
+// and may have left the area erased or half written: the bytes of the backup its record names.
+// None when the last operation finished, was a firmware update (which changes the checksums
+// itself), or its backup is not of `where` or cannot be read.
+std::optional<std::vector<uint8_t>> AreaBeforeUnfinished(const BackupSettings* backups,
+                                                         const BoardIdentity& board,
+                                                         const BackupArea& where) {
+    if (backups == nullptr || backups->folder.empty()) {
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = BoardBackupFolder(backups->folder, board);
+    const std::optional<OperationRecord> record = ReadOperationRecord(folder);
+    if (!record || !IsOpen(*record) || record->operation == kBackupBeforeUpdate) {
+        return std::nullopt;
+    }
+    std::string error;
+    const std::optional<BackupEntry> entry =
+        FindBackup(backups->folder, Utf8FromPath(folder.filename()) + "/" + record->backup, &error);
+    if (!entry || entry->info.address != where.address || entry->info.size != where.size) {
+        return std::nullopt;
+    }
+    return LoadBackupArea(*entry, &error);
 }
 
 // The value offset of `tag`'s block in `bytes`, when its value lies inside them.
@@ -184,14 +229,30 @@ std::optional<uint16_t> CarryFirmwareBlocks(std::span<const uint8_t> board,
     return std::nullopt;
 }
 
-// The write of the backup's bytes, with the board's firmware blocks carried over from `current`
-// (what the board holds now) when the backup was taken under other firmware.
+// Where the firmware blocks a restore writes come from.
+struct FirmwareBlocks {
+    // The backup is written back as taken, blocks and all: what the board held right before an
+    // operation that did not finish (none of those changes the firmware) in a recovery.
+    bool backupsOwn = false;
+    // What the board held before its last operation, which did not finish; none: what it holds
+    // now.
+    std::optional<std::vector<uint8_t>> before;
+};
+
+// The write of the backup's bytes, with the board's firmware blocks carried over when the backup
+// was taken under other firmware: from what the board held before an operation that did not
+// finish, else from `current` (what it holds now).
 RestoreResult WriteBack(TransferContext& transfer, Restore& restore, const BackupEntry& backup,
                         const BackupArea& where, std::span<const uint8_t> current,
-                        std::vector<uint8_t> image) {
-    if (where.kind != BackupAreaKind::Binding &&
-        !SameFirmware(backup.info, ReadBoardVersion(transfer.link))) {
-        if (const std::optional<uint16_t> missing = CarryFirmwareBlocks(current, image)) {
+                        const FirmwareBlocks& blocks, std::vector<uint8_t> image) {
+    const BoardIdentity& board = transfer.link.Identity();
+    const std::optional<FirmwareVersion> version = ReadBoardVersion(transfer.link);
+    const bool same = blocks.backupsOwn || (version ? SameFirmware(backup.info, version)
+                                                    : TakenSinceLastUpdate(backup, board));
+    if (where.kind != BackupAreaKind::Binding && !same) {
+        const std::span<const uint8_t> from =
+            blocks.before ? std::span<const uint8_t>(*blocks.before) : current;
+        if (const std::optional<uint16_t> missing = CarryFirmwareBlocks(from, image)) {
             char what[200];
             std::snprintf(what, sizeof what,
                           "the backup was taken under other firmware and lacks the tag-%u "
@@ -199,7 +260,10 @@ RestoreResult WriteBack(TransferContext& transfer, Restore& restore, const Backu
                           static_cast<unsigned>(*missing));
             return restore.Failed(what, kUnchangedState);
         }
-        transfer.diagnostics.Trace("Restore: the board's firmware checksums are kept\n");
+        transfer.diagnostics.Trace(blocks.before
+                                       ? "Restore: the firmware checksums the board held before "
+                                         "its last operation are kept\n"
+                                       : "Restore: the board's firmware checksums are kept\n");
     }
     return restore.Write(image);
 }
@@ -233,15 +297,21 @@ RestoreResult RestoreBackup(TransferContext& transfer, const BackupSettings* bac
         return restore.Failed("the board's area could not be read before the write",
                               kUnchangedState, "Re-plug the board and try again.");
     }
+    // Known before this restore's own backup replaces the board's record.
+    FirmwareBlocks blocks{recovery, std::nullopt};
+    if (!recovery) {
+        blocks.before = AreaBeforeUnfinished(backups, link.Identity(), where);
+    }
     if (backups == nullptr) {
-        return WriteBack(transfer, restore, backup, where, current, *bytes);
+        return WriteBack(transfer, restore, backup, where, current, blocks, *bytes);
     }
     BackupContext context{*backups, link, transfer.prompts, transfer.diagnostics, recovery};
     if (!SaveAreaBackup(context, kBackupBeforeRestore, where, current)) {
         return restore.Failed("no backup of what the board holds now could be saved",
                               kUnchangedState);
     }
-    const RestoreResult result = WriteBack(transfer, restore, backup, where, current, *bytes);
+    const RestoreResult result =
+        WriteBack(transfer, restore, backup, where, current, blocks, *bytes);
     const bool restored = result.outcome == RestoreOutcome::Restored;
     const OperationState state = !restored  ? OperationState::Failed
                                  : recovery ? OperationState::Recovered

@@ -93,6 +93,14 @@ bool StoreApplicationChecksum(UpgradeContext& context, UploadLayoutKind kind, ui
     if (!ReadArea(link, area, bytes)) {
         return false;
     }
+    if (const auto& before = context.areaBefore;
+        before && before->address == area && before->bytes.size() == bytes.size()) {
+        std::copy(before->bytes.begin(), before->bytes.end(), bytes.begin());
+        context.diagnostics.Trace(
+            "Checksum store: the area at 0x%08X starts from the backup taken before the update "
+            "that did not finish\n",
+            static_cast<unsigned>(area));
+    }
     if (GetLe16(bytes, 0) != ProfileImage::kTagHead) {
         if (kind == UploadLayoutKind::R) {
             WriteDefaultHead(bytes);

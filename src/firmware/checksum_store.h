@@ -30,7 +30,8 @@ bool WriteChecksumAreaChecked(DeviceLink& link, uint32_t area, std::span<const u
                               const ChecksumAreaWriteBack& how);
 
 // Puts the application checksum into the tag-2 block of the board's settings area (layouts R, A
-// and L). True only when the area was read, has a tag-2 block, and reads back as written.
+// and L). True only when the area was read, has a tag-2 block, and reads back as written. With the
+// context's areaBefore for this area, the block is put into those bytes instead of the board's.
 bool StoreApplicationChecksum(UpgradeContext& context, UploadLayoutKind kind, uint32_t area,
                               uint16_t checksum);
 

@@ -68,6 +68,16 @@ struct UpgradeContext {
     std::function<void()> stopPoll = {};
     std::function<void()> restartPoll = {};
 
+    // The checksum area as the board held it before an earlier update that did not finish (the
+    // backup taken then), set by the backup hook of an update that finishes it: that update may
+    // have left the board's area erased or half written, so the application checksum store
+    // starts from these bytes instead of the board's. None: from the board's.
+    struct AreaBefore {
+        uint32_t address = 0;
+        std::vector<uint8_t> bytes;
+    };
+    std::optional<AreaBefore> areaBefore = std::nullopt;
+
     // Set by the update's first erase: from then on the board is no longer as it was.
     bool flashChanged = false;
     // Set once the backup has been asked for; backupRefused when it could not be saved.

@@ -1,6 +1,6 @@
 #include "ui/board_maintenance.h"
 
-#include "backup/operation_hooks.h"
+#include "backup/update_operation.h"
 #include "firmware/device_version.h"
 #include "firmware/firmware_update_command.h"
 #include "firmware/upgrade_context.h"
@@ -25,9 +25,8 @@ MaintenanceActions FirmwareMaintenance(MainWindowLogic& window, const MainWindow
             setup.progressHost,
             [&window] { ShowFirmwareVersion(window.Link(), window.MainWindow()); }};
         if (window.Backups()) {
-            context.backupSettings = UpdateBackupHook(BackupContext{
-                *window.Backups(), window.Link(), services.prompts, services.diagnostics});
-            context.operationEnded = UpdateEndHook(*window.Backups(), window.Link());
+            SetUpUpdateBackups(context, BackupContext{*window.Backups(), window.Link(),
+                                                      services.prompts, services.diagnostics});
         }
         context.uploadGuard = &window.Settings().UploadInterruptsGuard();
         LendPollTo(context);

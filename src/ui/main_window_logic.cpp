@@ -1,5 +1,9 @@
 #include "ui/main_window_logic.h"
 
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
 #include "devicelink/board_pin.h"
 #include "form/status_line.h"
 #include "form/templates.h"
@@ -117,6 +121,14 @@ void MainWindowLogic::OfferRecovery() {
         return;
     }
     diagnostics_.Trace("%s\n", pending->Question().c_str());
+    if (pending->RunsUpdateAgain() && pending->record.image) {
+        // The window installs the built-in images only: it must not finish the update with one.
+        const std::string& path = pending->record.image->path;
+        std::vector<char> text(std::string_view(kUpdateImageFileFormat).size() + 2 * path.size());
+        std::snprintf(text.data(), text.size(), kUpdateImageFileFormat, path.c_str(), path.c_str());
+        prompts_.Notify(pending->Question() + "\n" + text.data(), kRecoveryCaption);
+        return;
+    }
     if (pending->RunsUpdateAgain()) {
         // The update's own question follows, once the start-up is over.
         if (!Transfer().updateOffered) {

@@ -20,6 +20,11 @@ inline constexpr const char* kRecoveryQuestionFormat =
 inline constexpr const char* kUpdateRecoveryFormat =
     "The last %s on this board (%s) did not finish.";
 inline constexpr const char* kRecoveryCaption = "Recovery";
+// printf format of what the window says of an unfinished update from an image file, which only
+// zelvo-cli installs: the file's path, twice.
+inline constexpr const char* kUpdateImageFileFormat =
+    "It was installing the image file %s. Finish it with:\nzelvo-cli update-firmware --image "
+    "\"%s\"";
 
 // The last operation on a board that did not finish, and the way back to what it held before.
 struct PendingRecovery {

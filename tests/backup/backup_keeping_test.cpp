@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,37 @@ TEST(BackupKeeping, BackupsWithoutASequenceComeFirstAndNumbersAreNeverGivenTwice
     // And the info files outrun a note that fell behind.
     ASSERT_TRUE(WriteBackupSequence(k.Folder(), 2));
     EXPECT_EQ(NextBackupSequence(k.Folder(), k.Backups()), 7u);
+}
+
+TEST(OperationRecord, AnUpdatesImageFileIsKeptAndOlderRecordsStillRead) {
+    const std::string head = std::string(kOperationRecordHead) + "\noperation=update\nstarted=" +
+                             "20261216T101500Z\nbackup=20261216T101500Z-update\nstate=failed\n" +
+                             "finished=20261216T101501Z\n";
+    const struct {
+        const char* name;
+        std::string text;
+        std::optional<OperationImage> image;
+    } cases[] = {
+        {"a record without an image: the built-in one", head, std::nullopt},
+        {"path and checksum", head + "image=/home/pilot/fw 2.bin\nimage-crc32=0A1B2C3D\n",
+         OperationImage{"/home/pilot/fw 2.bin", 0x0A1B2C3D}},
+        {"a checksum that does not read: the file stays named, with nothing to check it by",
+         head + "image=fw.bin\nimage-crc32=12345678Z\n", OperationImage{"fw.bin", std::nullopt}},
+        {"a checksum without a file names nothing", head + "image-crc32=0A1B2C3D\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<OperationRecord> record = ParseOperationRecord(c.text);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->backup, "20261216T101500Z-update");
+        EXPECT_EQ(record->state, OperationState::Failed);
+        EXPECT_EQ(record->image, c.image);
+        // What is written reads back the same.
+        const std::optional<OperationRecord> again =
+            ParseOperationRecord(FormatOperationRecord(*record));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->image, c.image);
+    }
 }
 
 TEST(OperationRecord, AnOperationsEndReplacesWhatItMay) {

@@ -46,6 +46,12 @@ BackupEntry SaveBackup(BackupBench& bench, DeviceLink& link, Prompts& prompts,
     return entry;
 }
 
+// The operation the backup was taken before did not stop half way: the board holds what the
+// restore finds on it, firmware blocks and all.
+void FinishOperation(const BackupEntry& backup) {
+    std::filesystem::remove(backup.folder / kOperationRecordFile);
+}
+
 TEST(Restore, ABackupThatStartsErasedIsWrittenAsItIs) {
     TransferFixture f("R");
     ASSERT_TRUE(f.s.link.USBDeviceDetect_Win32());
@@ -114,6 +120,7 @@ TEST(Restore, FirmwareChecksumsStayTheBoardsUnlessTheBackupIsOfTheSameFirmware) 
         const BackupEntry backup = SaveBackup(
             bench, board.rig.link, board.rig.prompts, board.rig.diagnostics,
             *BackupAreaOf(board.rig.link.Identity()), backupBytes, otherFirmware ? "0.0.1" : "");
+        FinishOperation(backup);
         board.rig.prompts.QueueAnswer(true);
 
         TransferContext context = board.Context();
@@ -139,6 +146,7 @@ TEST(Restore, ABackupWithoutTheLoadersBlockUnderOtherFirmwareIsNotWritten) {
         SaveBackup(bench, board.rig.link, board.rig.prompts, board.rig.diagnostics,
                    *BackupAreaOf(board.rig.link.Identity()),
                    std::vector<uint8_t>(kSettingsAreaBytes, 0xFF), "0.0.1");
+    FinishOperation(backup);
     board.rig.prompts.QueueAnswer(true);
     TransferContext context = board.Context();
     const RestoreResult result = RestoreBackup(context, &bench.settings, backup, false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,6 +149,9 @@ TEST_F(CliUpdateInterrupt, OutsideTheChunkLoopAnInterruptEndsTheProgramAsUsual) 
     // Before the first chunk, and in the version read once the board is back.
     for (const uint32_t held : {reports.enterProgramming, reports.total}) {
         SCOPED_TRACE(held);
+        // A fresh update each time: one that finishes the update the first run left open takes
+        // no backup, so its reports are numbered otherwise.
+        std::filesystem::remove_all(dir / "state");
         CliChild child(dir, UpdateHeldAt({held}));
         ASSERT_TRUE(child.WaitForError(Holding(held))) << child.Error();
         child.Signal(SIGINT);

@@ -1,10 +1,15 @@
 #include "shell/cli/recover_command.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "backup/update_operation.h"
 #include "shell/cli/backup_commands.h"
 #include "shell/cli/cli_window.h"
 #include "shell/cli/exit_codes.h"
@@ -16,11 +21,26 @@ namespace {
 
 constexpr const char* kNothingToRecoverText =
     "Nothing to recover: the last operation on this board finished";
+constexpr const char* kImageNeededText =
+    "Nothing on the board was changed. Put that image file back as it was and run zelvo-cli "
+    "recover --yes again, or install another image with zelvo-cli update-firmware --image FILE.";
 constexpr const char* kRecoverNeedsBackupsText =
     "recover writes back a backup, and backups are off (--no-backup) or have no folder";
 
+// A path as one word of a command line: in quotes when it holds anything but plain characters.
+std::string CommandWord(const std::string& path) {
+    const bool plain = std::all_of(path.begin(), path.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
+               std::string_view("/\\._-:+,=@").find(c) != std::string_view::npos;
+    });
+    return plain && !path.empty() ? path : "\"" + path + "\"";
+}
+
 // The command that brings the board back.
 std::string RecoveryCommand(const PendingRecovery& pending) {
+    if (pending.RunsUpdateAgain() && pending.record.image) {
+        return "zelvo-cli update-firmware --image " + CommandWord(pending.record.image->path);
+    }
     if (pending.RunsUpdateAgain()) {
         return "zelvo-cli update-firmware";
     }
@@ -49,7 +69,18 @@ int RunRecover(CliSession& session, bool yes) {
     }
     if (pending->RunsUpdateAgain()) {
         std::fprintf(stderr, "%s\n", pending->Question().c_str());
-        return RunUpdate(session, UpdateOptions{"", yes});
+        UpdateOptions options{"", yes};
+        // The update is finished with the image it was installing, or not at all.
+        if (const std::optional<OperationImage>& image = pending->record.image) {
+            RecordedImageFile file = LoadRecordedImage(*image);
+            if (!file.bytes) {
+                std::fprintf(stderr, "%s\n%s\n", file.problem.c_str(), kImageNeededText);
+                return kExitFailed;
+            }
+            options.imageFile = image->path;
+            options.imageBytes = std::move(file.bytes);
+        }
+        return RunUpdate(session, options);
     }
     if (!pending->backup) {
         std::fprintf(stderr, "%s\n%s\n", pending->Question().c_str(),
@@ -91,7 +122,8 @@ void AddRecoverCommand(CLI::App& app, CliGlobals& globals) {
     CLI::App* recover = app.add_subcommand(
         "recover",
         "For a board whose last write, Total Clear, restore or Clear Binding did not finish, write "
-        "back the settings saved before it; for an unfinished firmware update, run it again");
+        "back the settings saved before it; for an unfinished firmware update, finish it with the "
+        "same image and write back the settings saved before it");
     recover->add_flag("--yes", *yes, "Answer Yes to every question");
     recover->callback([&globals, yes] {
         RunInSession(globals, BoardUse::Changes,

@@ -1,12 +1,13 @@
 #include "shell/cli/upgrade_commands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "backup/operation_hooks.h"
+#include "backup/update_operation.h"
 #include "devicelink/board_model_lists.h"
 #include "firmware/device_version.h"
 #include "firmware/encoder_mode.h"
@@ -79,13 +80,23 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
     // The image file first: a file that cannot be read is named before any board is looked at.
     EmbeddedResources resources;
     FirmwareImages images = EmbeddedFirmwareImages(resources);
+    // The record of the update keeps the file, so that a recovery installs the same image.
+    std::optional<OperationImage> recorded;
     if (!options.imageFile.empty()) {
-        FileReadResult file = ReadInputFile(PathFromUtf8(options.imageFile), kFirmwareFileMaxBytes);
-        if (!file) {
-            std::fprintf(stderr, "%s\n", file.message.c_str());
-            return kExitFailed;
+        const std::filesystem::path path = PathFromUtf8(options.imageFile);
+        std::vector<uint8_t> bytes;
+        if (options.imageBytes) {
+            bytes = *options.imageBytes;
+        } else {
+            FileReadResult file = ReadInputFile(path, kFirmwareFileMaxBytes);
+            if (!file) {
+                std::fprintf(stderr, "%s\n", file.message.c_str());
+                return kExitFailed;
+            }
+            bytes = std::move(file.bytes);
         }
-        images = FirmwareImageFile(std::move(file.bytes));
+        recorded = RecordedImageOf(path, bytes);
+        images = FirmwareImageFile(std::move(bytes));
     }
     if (const int found = DetectBoard(session); found != kExitDone) {
         return found;
@@ -117,9 +128,9 @@ int RunUpdate(CliSession& session, const UpdateOptions& options) {
     });
     context.uploadGuard = &interrupts;
     if (session.Backups() != nullptr) {
-        context.backupSettings = UpdateBackupHook(
-            BackupContext{*session.Backups(), link, prompts, session.GetDiagnostics()});
-        context.operationEnded = UpdateEndHook(*session.Backups(), link);
+        BackupContext backup{*session.Backups(), link, prompts, session.GetDiagnostics()};
+        backup.image = recorded;
+        SetUpUpdateBackups(context, backup);
     }
 
     const FirmwareUpdateOutcome outcome = FirmwareUpdateCommand(context);

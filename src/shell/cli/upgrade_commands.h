@@ -2,7 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/cli/cli_globals.h"
 #include "shell/cli/cli_session.h"
@@ -18,6 +21,8 @@ void AddUpgradeCommands(CLI::App& app, CliGlobals& globals);
 struct UpdateOptions {
     std::string imageFile;
     bool yes = false;
+    // The bytes of imageFile, already read and checked by the caller; none: the file is read.
+    std::optional<std::vector<uint8_t>> imageBytes = std::nullopt;
 };
 // "update-firmware": the exit code.
 int RunUpdate(CliSession& session, const UpdateOptions& options);
