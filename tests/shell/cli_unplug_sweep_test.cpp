@@ -29,6 +29,7 @@
 #include "devicelink/protocol.h"
 #include "firmware/board_routines.h"
 #include "firmware/sample_images.h"
+#include "platform/byte_order.h"
 #include "platform/clock.h"
 #include "simboard/sim_board.h"
 #include "simboard/sim_presets.h"
@@ -123,10 +124,19 @@ bool SaysOk(const CliRun& run) {
     return run.status == 0 || run.out.find("status: OK") != std::string::npos;
 }
 
-// The first line a run printed, for a failure's message.
-std::string FirstLine(const CliRun& run) {
-    const std::string& text = run.err.empty() ? run.out : run.err;
-    return text.substr(0, text.find('\n'));
+// What a run said, for a failure's message: its exit status, the first line of its standard error
+// (the notice of the unfinished operation, or the failure) and its status line.
+std::string Said(const CliRun& run) {
+    std::string said = "exit " + std::to_string(run.status);
+    const std::string first = run.err.substr(0, run.err.find('\n'));
+    if (!first.empty()) {
+        said += ", \"" + first + "\"";
+    }
+    const size_t status = run.out.rfind("status: ");
+    if (status != std::string::npos) {
+        said += ", \"" + run.out.substr(status, run.out.find('\n', status) - status) + "\"";
+    }
+    return said;
 }
 
 CliRun OnBoard(const test::TempDir& dir, const std::string& preset, const std::string& arguments) {
@@ -197,8 +207,8 @@ bool KeepsSettings(const std::string& preset) {
 // An image the board accepts, other than the one the program carries for it, so that an update
 // from it and one from the built-in image leave different boards: for family U the sample of the
 // other variant (U's is build 20, B's build 21); for the ELF families their sample with one fill
-// byte of its application part changed.
-fs::path OtherImage(const test::TempDir& dir, const std::string& preset) {
+// byte of its application part changed, to a value of its own for each `variant` (1 or 2).
+fs::path OtherImage(const test::TempDir& dir, const std::string& preset, int variant = 1) {
     const fs::path samples = fs::path(ZELVO_SOURCE_DIR) / "resources" / "firmware";
     if (preset == "U") {
         return samples / "sample_BI.hex";
@@ -219,8 +229,8 @@ fs::path OtherImage(const test::TempDir& dir, const std::string& preset) {
         return {};
     }
     EXPECT_EQ(image[at], 0x5A);
-    image[at] = 0xA5;
-    const fs::path file = dir / "other-image.elf";
+    image[at] = static_cast<uint8_t>(0xA4 + variant);
+    const fs::path file = dir / ("other-image-" + std::to_string(variant) + ".elf");
     test::WriteFileBytes(file, image);
     return file;
 }
@@ -252,15 +262,19 @@ std::string Prepare(const test::TempDir& dir, const std::string& preset, Operati
     std::string command;
     if (!KeepsSettings(preset)) {
         // The L family's settings area keeps only its firmware's own chain; an update gives the
-        // board a running application and a backup.
-        const fs::path other = OtherImage(dir, preset);
+        // board a running application and a backup. The application it runs before an update is
+        // neither the one the update means to install nor the built-in one, so that neither a
+        // cut update nor its recovery can pass for the other.
+        const fs::path other = OtherImage(dir, preset, 1);
         switch (operation) {
             case Operation::Update:
                 Must(OnBoard(dir, preset, "update-firmware --yes --image " + Quoted(other)),
                      "update from the other image");
                 return "update-firmware --yes";
             case Operation::UpdateImage:
-                Must(OnBoard(dir, preset, "update-firmware --yes"), "update");
+                Must(OnBoard(dir, preset,
+                             "update-firmware --yes --image " + Quoted(OtherImage(dir, preset, 2))),
+                     "update from a third image");
                 return "update-firmware --yes --image " + Quoted(other);
             case Operation::Restore:
                 // The backup taken before the update. Its settings area differs from the board's
@@ -329,10 +343,10 @@ std::string Prepare(const test::TempDir& dir, const std::string& preset, Operati
 // environment takes every report, for a long run by hand.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr uint32_t kSpread = 6;
-constexpr size_t kBoundaries = 2;
+constexpr size_t kBoundaries = 3;
 #else
-constexpr uint32_t kSpread = 36;
-constexpr size_t kBoundaries = 8;
+constexpr uint32_t kSpread = 30;
+constexpr size_t kBoundaries = 12;
 #endif
 
 bool EveryReport() {
@@ -340,27 +354,42 @@ bool EveryReport() {
     return every != nullptr && std::string_view(every) == "1";
 }
 
-// Where the operation changes phase, from its traced reports: each erase, and the first and the
-// last commit to the settings area, the application and the binding page.
+// The numbers of the memory reports with code `code` to [begin, end), in the order they went out.
+std::vector<uint32_t> ReportsTo(const std::vector<std::vector<uint8_t>>& reports, uint8_t code,
+                                uint32_t begin, uint32_t end) {
+    std::vector<uint32_t> numbers;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        if (!test::IsMemoryReport(reports[i], code)) {
+            continue;
+        }
+        const uint32_t address = GetLe32(reports[i], kMemAddress);
+        if (address >= begin && address < end) {
+            numbers.push_back(static_cast<uint32_t>(i + 1));
+        }
+    }
+    return numbers;
+}
+
+// Where the operation changes phase, from its traced reports: the first and the last erase of,
+// and the first and the last commit to, the settings area, the application and the binding page.
 std::vector<uint32_t> PhaseBoundaries(const std::string& preset, const std::string& trace) {
     VirtualClock clock;
     const sim::Board board(*sim::FindBoardPreset(preset), clock);
     const sim::MemoryMap& map = board.GetMemory().Map();
     const std::vector<std::vector<uint8_t>> reports = test::TracedReports(trace);
-    std::set<uint32_t> found;
-    for (const uint32_t erase : test::MemoryReportsTo(reports, MEM_ERASE | 0x01, 0, UINT32_MAX)) {
-        found.insert(erase);
-    }
     const std::pair<uint32_t, uint32_t> regions[] = {
         {map.settingsAddress, map.settingsAddress + map.settingsSize},
         {board.GetBootloader().AreaBegin(), board.GetBootloader().AreaEnd()},
         {kBindingPageAddress, kBindingPageAddress + kFlashPageBytes},
     };
+    std::set<uint32_t> found;
     for (const auto& [begin, end] : regions) {
-        const std::vector<uint32_t> commits = test::CommitsTo(reports, begin, end);
-        if (!commits.empty()) {
-            found.insert(commits.front());
-            found.insert(commits.back());
+        for (const uint8_t code : {uint8_t(MEM_ERASE | 0x01), uint8_t(MEM_COMMIT | 0x01)}) {
+            const std::vector<uint32_t> numbers = ReportsTo(reports, code, begin, end);
+            if (!numbers.empty()) {
+                found.insert(numbers.front());
+                found.insert(numbers.back());
+            }
         }
     }
     return {found.begin(), found.end()};
@@ -482,8 +511,8 @@ SweepRow Sweep(const std::string& preset, Operation operation) {
         const Snapshot afterCut = BoardIn(preset, dir / kBoardFile);
         if (SaysOk(cut) && afterCut != meant) {
             ++row.wrongOk;
-            fault += "the cut run says OK (exit " + std::to_string(cut.status) +
-                     ") but the board's " + Differences(afterCut, meant) + " is not as meant; ";
+            fault += "the cut run says OK (" + Said(cut) + ") but the board's " +
+                     Differences(afterCut, meant) + " is not as meant; ";
         }
         // The user plugs the board in again and lets the program take the way back.
         const CliRun recover = OnBoard(dir, preset, "recover --yes");
@@ -491,8 +520,7 @@ SweepRow Sweep(const std::string& preset, Operation operation) {
         const bool asBefore = after == before;
         const bool asMeant = after == meant;
         if (!asBefore && !asMeant) {
-            fault += "after recover (exit " + std::to_string(recover.status) + ": \"" +
-                     FirstLine(recover) + "\") the board is neither as before (" +
+            fault += "after recover (" + Said(recover) + ") the board is neither as before (" +
                      Differences(after, before) + " differ) nor as meant (" +
                      Differences(after, meant) + " differ); ";
             if (SaysOk(recover)) {
