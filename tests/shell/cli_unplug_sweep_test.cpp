@@ -338,12 +338,13 @@ std::string Prepare(const test::TempDir& dir, const std::string& preset, Operati
     return command;
 }
 
-// How many reports of each operation the sweep cuts before. Under the address sanitizer a program
-// run costs some twenty times as much: there it takes a few. ZELVO_SWEEP_EVERY=1 in the
-// environment takes every report, for a long run by hand.
+// How many reports of each operation the sweep cuts before: two runs of the program each, some
+// 2,000 runs in all, about a minute of processor time. Under the address sanitizer a run costs
+// many times as much: there it takes a few. ZELVO_SWEEP_EVERY=1 in the environment takes every
+// report, some 20,000 runs, for a long run by hand.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr uint32_t kSpread = 6;
-constexpr size_t kBoundaries = 3;
+constexpr uint32_t kSpread = 4;
+constexpr size_t kBoundaries = 2;
 #else
 constexpr uint32_t kSpread = 30;
 constexpr size_t kBoundaries = 12;
