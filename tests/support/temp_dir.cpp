@@ -14,13 +14,15 @@
 
 namespace zelvo::test {
 
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+
+TempDir::TempDir(const std::filesystem::path& base) {
     // A name nobody holds: create_directory answers false when the folder was already there.
     std::random_device random;
     std::uniform_int_distribution<uint32_t> pick;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path candidate =
-            std::filesystem::temp_directory_path() / ("zelvo-test-" + std::to_string(pick(random)));
+            base / ("zelvo-test-" + std::to_string(pick(random)));
         if (std::filesystem::create_directory(candidate)) {
             path_ = candidate;
             return;
@@ -32,6 +34,14 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path InMemoryTempBase() {
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error)) {
+        return "/dev/shm";
+    }
+    return std::filesystem::temp_directory_path();
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {

@@ -11,6 +11,8 @@ namespace zelvo::test {
 class TempDir {
   public:
     TempDir();
+    // The same under `base` instead of the system's temporary folder.
+    explicit TempDir(const std::filesystem::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -21,6 +23,10 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+// A folder in memory where the system has one (/dev/shm), else the temporary folder: for tests
+// whose many small files would otherwise each cost a flush to the disk.
+std::filesystem::path InMemoryTempBase();
 
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
