@@ -1,10 +1,13 @@
 #include "shell/cli/recover_command.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "backup/backup_files.h"
 #include "shell/cli/backup_commands.h"
 #include "shell/cli/cli_window.h"
 #include "shell/cli/exit_codes.h"
@@ -19,15 +22,28 @@ constexpr const char* kNothingToRecoverText =
 constexpr const char* kRecoverNeedsBackupsText =
     "recover writes back a backup, and backups are off (--no-backup) or have no folder";
 
+// "zelvo-cli" and, when several boards are attached, the option that names this one: without it
+// a command that changes a board refuses to guess which.
+std::string ProgramFor(CliSession& session) {
+    if (session.AttachedBoards().boards.size() < 2) {
+        return "zelvo-cli";
+    }
+    const std::string serial = BackupSerial(session.Link().Identity());
+    const bool plain = !serial.empty() && std::all_of(serial.begin(), serial.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+    });
+    return "zelvo-cli --board " + (plain ? serial : "'" + serial + "'");
+}
+
 // The command that brings the board back.
-std::string RecoveryCommand(const PendingRecovery& pending) {
+std::string RecoveryCommand(const PendingRecovery& pending, const std::string& program) {
     if (pending.RunsUpdateAgain()) {
-        return "zelvo-cli update-firmware";
+        return program + " update-firmware";
     }
     if (!pending.backup) {
         return "";
     }
-    return "zelvo-cli restore " + pending.backup->Name();
+    return program + " restore " + pending.backup->Name();
 }
 
 int RunRecover(CliSession& session, bool yes) {
@@ -78,9 +94,10 @@ void NoticePendingRecovery(CliSession& session) {
         return;
     }
     std::fprintf(stderr, "%s\n", pending->Question().c_str());
-    const std::string command = RecoveryCommand(*pending);
+    const std::string program = ProgramFor(session);
+    const std::string command = RecoveryCommand(*pending, program);
     if (!command.empty()) {
-        std::fprintf(stderr, "Run: %s (or: zelvo-cli recover --yes)\n", command.c_str());
+        std::fprintf(stderr, "Run: %s (or: %s recover --yes)\n", command.c_str(), program.c_str());
     } else {
         std::fprintf(stderr, "%s\n", pending->backupProblem.c_str());
     }
