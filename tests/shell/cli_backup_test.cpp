@@ -219,6 +219,54 @@ TEST(CliBackup, ARecordThatCannotBeWrittenStopsTheChangeBeforeItsErase) {
     EXPECT_EQ(RunCli(dir, board + "get lock-position").out.rfind("lock-position=-20", 0), 0u);
 }
 
+TEST(CliWrite, WithoutTheCheckTheRecordAndTheBackupSayNotVerified) {
+    test::TempDir dir;
+    const std::string board = "--simulate R --sim-state r.sim ";
+    ASSERT_EQ(RunCli(dir, board + "read -o p.dat").status, 0);
+    const CliRun run = RunCli(dir, board + "write p.dat --no-verify --yes");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Not verified"), std::string::npos) << run.err;
+    const std::filesystem::path folder = dir / "state" / "zelvo-config" / "backups" /
+                                         BackupFolderName(sim::FindBoardPreset("R")->serial);
+    const std::optional<OperationRecord> record = ReadOperationRecord(folder);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->state, OperationState::NotVerified);
+    EXPECT_FALSE(IsOpen(*record));
+    const std::vector<BackupEntry> backups = ListBoardBackups(folder);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_FALSE(backups[0].info.verified);
+    EXPECT_TRUE(backups[0].info.notVerified);
+    EXPECT_NE(
+        test::ReadFileText(backups[0].File(kBackupInfoExtension)).find("outcome=not-verified"),
+        std::string::npos);
+}
+
+// After a Total Clear an 'R' board holds no settings chain: a write, set or apply says so, and
+// how to give it one, instead of a bare "Failed".
+TEST(CliWrite, AnRBoardWithoutASettingsChainSaysWhy) {
+    test::TempDir dir;
+    const std::string board = "--simulate R --sim-state r.sim ";
+    ASSERT_EQ(RunCli(dir, board + "read -o p.dat").status, 0);
+    const CliRun dump = RunCli(dir, board + "dump");
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    test::WriteFileBytes(dir / "p.txt", std::vector<uint8_t>(dump.out.begin(), dump.out.end()));
+    ASSERT_EQ(RunCli(dir, board + "total-clear --yes").status, 0);
+    const std::vector<uint8_t> cleared = Bytes((dir / "r.sim").string());
+    for (const char* command :
+         {"write p.dat --yes", "set hold-time=5 --yes", "apply p.txt --yes"}) {
+        SCOPED_TRACE(command);
+        const CliRun run = RunCli(dir, board + command);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("holds no settings chain"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Update the board's firmware"), std::string::npos) << run.err;
+        EXPECT_EQ(Bytes((dir / "r.sim").string()), cleared);
+    }
+    // As the message says: the update gives it a chain, and the write goes on.
+    ASSERT_EQ(RunCli(dir, board + "update-firmware --yes").status, 0);
+    const CliRun set = RunCli(dir, board + "set hold-time=5 --yes");
+    EXPECT_EQ(set.status, 0) << set.err;
+}
+
 TEST(CliWrite, ADroppedPieceFailsTheVerifiedWrite) {
     test::TempDir dir;
     ASSERT_EQ(RunCli(dir, "--simulate C --sim-state c.sim read -o p.dat").status, 0);
