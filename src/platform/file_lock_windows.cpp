@@ -21,10 +21,10 @@ FileLock::Attempt FileLock::TryLock(const std::filesystem::path& path, std::stri
     }
     // One byte far beyond anything the file holds: a lock on its content would keep the others
     // from reading who holds it.
-    OVERLAPPED far{};
-    far.Offset = MAXDWORD;
-    far.OffsetHigh = MAXDWORD >> 1;
-    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far) ==
+    OVERLAPPED beyond{};
+    beyond.Offset = MAXDWORD;
+    beyond.OffsetHigh = MAXDWORD >> 1;
+    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &beyond) ==
         0) {
         const DWORD code = ::GetLastError();
         ::CloseHandle(file);
