@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -36,6 +37,7 @@ constexpr std::string_view kInfoAreaCrc32 = "area-crc32";
 constexpr std::string_view kInfoSets = "sets";
 constexpr std::string_view kInfoOutcome = "outcome";
 constexpr std::string_view kOutcomeVerified = "verified";
+constexpr std::string_view kOutcomeNotVerified = "not-verified";
 
 constexpr size_t kTimeTextChars = 16;  // "20261216T101500Z"
 // In front of the address's hex digits.
@@ -158,9 +160,20 @@ std::string BackupFolderName(std::string_view serial) {
         name.back() = '_';
     }
     if (name.empty()) {
-        return "unknown";
+        name = "unknown";
+    } else if (IsDeviceName(name)) {
+        name = "_" + name;
     }
-    return IsDeviceName(name) ? "_" + name : name;
+    if (name == serial) {
+        return name;
+    }
+    // Another serial may come out as the same name: the checksum of the whole serial keeps them
+    // apart. A serial kept as it is gets no suffix, so its folder keeps the name it always had.
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%08x",
+                  static_cast<unsigned>(Crc32(
+                      std::span(reinterpret_cast<const uint8_t*>(serial.data()), serial.size()))));
+    return name + suffix;
 }
 
 std::string BackupSerial(const BoardIdentity& board) {
@@ -225,6 +238,8 @@ std::string FormatBackupInfo(const BackupInfo& info) {
     }
     if (info.verified) {
         text += KeyValueLine(kInfoOutcome, kOutcomeVerified);
+    } else if (info.notVerified) {
+        text += KeyValueLine(kInfoOutcome, kOutcomeNotVerified);
     }
     return text;
 }
@@ -275,6 +290,7 @@ std::optional<BackupInfo> ParseBackupInfo(std::string_view text) {
                 return info.sets.has_value();
             } else if (key == kInfoOutcome) {
                 info.verified = value == kOutcomeVerified;
+                info.notVerified = value == kOutcomeNotVerified;
             }
             return true;
         });
@@ -367,8 +383,8 @@ std::vector<BackupEntry> ListBackups(const std::filesystem::path& backupsFolder)
     return entries;
 }
 
-uint64_t NextBackupSequence(const std::filesystem::path& boardFolder,
-                            std::span<const BackupEntry> entries) {
+std::optional<uint64_t> NextBackupSequence(const std::filesystem::path& boardFolder,
+                                           std::span<const BackupEntry> entries) {
     uint64_t last = 0;
     const FileReadResult file = ReadInputFile(boardFolder / kBackupSequenceFile, kSequenceMaxBytes);
     if (file) {
@@ -378,6 +394,9 @@ uint64_t NextBackupSequence(const std::filesystem::path& boardFolder,
     }
     for (const BackupEntry& entry : entries) {
         last = std::max(last, entry.info.sequence.value_or(0));
+    }
+    if (last == std::numeric_limits<uint64_t>::max()) {
+        return std::nullopt;
     }
     return last + 1;
 }
@@ -390,9 +409,39 @@ bool WriteBackupSequence(const std::filesystem::path& boardFolder, uint64_t sequ
                               reason);
 }
 
+bool IsProgramBackupName(std::string_view stem) {
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+    };
+    // "20261216T101500Z"
+    if (stem.size() < kTimeTextChars || !digits(stem.substr(0, 8)) || stem[8] != 'T' ||
+        !digits(stem.substr(9, 6)) || stem[15] != 'Z') {
+        return false;
+    }
+    std::string_view rest = stem.substr(kTimeTextChars);
+    // ".02" ... ".99" for a second backup in the same second.
+    if (!rest.empty() && rest[0] == '.') {
+        const size_t dash = rest.find('-');
+        if (dash == std::string_view::npos || !digits(rest.substr(1, dash - 1))) {
+            return false;
+        }
+        rest = rest.substr(dash);
+    }
+    if (rest.empty() || rest[0] != '-') {
+        return false;
+    }
+    rest = rest.substr(1);
+    return std::any_of(std::begin(kBackupOperations), std::end(kBackupOperations),
+                       [rest](std::string_view operation) { return operation == rest; });
+}
+
 std::vector<std::string> PruneBackups(const std::filesystem::path& boardFolder, size_t count,
                                       std::span<const std::string> spared) {
-    const std::vector<BackupEntry> entries = ListBoardBackups(boardFolder);
+    std::vector<BackupEntry> entries = ListBoardBackups(boardFolder);
+    std::erase_if(entries,
+                  [](const BackupEntry& entry) { return !IsProgramBackupName(entry.stem); });
     std::vector<std::string> kept;
     size_t left = entries.size();
     for (const BackupEntry& entry : entries) {

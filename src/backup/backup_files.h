@@ -25,8 +25,9 @@ namespace zelvo {
 //                each for operation, time, board-type, serial, address (hex), size (bytes),
 //                firmware ("major.minor.build", empty when it could not be read) and program;
 //                then sequence, area-crc32 (8 hex digits), sets and, once the operation it was
-//                taken before has been read back as meant, "outcome=verified". Backups of older
-//                versions lack these four: they sort before all others and are not checked.
+//                taken before has ended, "outcome=verified" when it was read back as meant, or
+//                "outcome=not-verified" when it finished unchecked. Backups of older versions
+//                lack these four: they sort before all others and are not checked.
 // The info file is written last: files of a name without one are a backup cut short, listed as
 // incomplete. The folder also holds kBackupSequenceFile, the last sequence number given out, and
 // the operation record (operation_record.h).
@@ -47,6 +48,9 @@ inline constexpr const char* kBackupBeforeTotalClear = "total-clear";
 inline constexpr const char* kBackupBeforeUpdate = "update";
 inline constexpr const char* kBackupBeforeRestore = "restore";
 inline constexpr const char* kBackupBeforeClearBinding = "clear-binding";
+inline constexpr const char* kBackupOperations[] = {kBackupBeforeWrite, kBackupBeforeTotalClear,
+                                                    kBackupBeforeUpdate, kBackupBeforeRestore,
+                                                    kBackupBeforeClearBinding};
 
 // <the user's state folder>/zelvo-config/backups; none when the system names no state folder.
 std::optional<std::filesystem::path> DefaultBackupsFolder();
@@ -55,8 +59,10 @@ std::optional<std::filesystem::path> DefaultBackupsFolder();
 std::string BackupSerial(const BoardIdentity& board);
 
 // A serial number as a folder name every system accepts: letters, digits, '-', '_' and inner
-// dots are kept, anything else becomes '_'; a name Windows keeps for a device gets a '_' in front;
-// "unknown" for an empty serial.
+// dots are kept, anything else becomes '_', and no more than its first 64 characters; a name
+// Windows keeps for a device gets a '_' in front; "unknown" for an empty serial. A name that had
+// to be changed so ends in '-' and 8 hex digits of the whole serial's Crc32, so that serials that
+// differ only where the name was changed keep their own folders.
 std::string BackupFolderName(std::string_view serial);
 
 // The folder of the board's backups under the backups folder.
@@ -89,6 +95,8 @@ struct BackupInfo {
     std::optional<size_t> sets;
     // The operation it was taken before was read back as meant.
     bool verified = false;
+    // The operation it was taken before finished without being read back (never with verified).
+    bool notVerified = false;
 };
 
 std::string FormatBackupInfo(const BackupInfo& info);
@@ -136,15 +144,23 @@ std::vector<BackupEntry> ListBackups(const std::filesystem::path& backupsFolder)
 std::optional<BackupEntry> BackupAtFile(const std::filesystem::path& file);
 
 // The sequence number of the next backup in a board's folder (whose backups `entries` lists):
-// one past the larger of kBackupSequenceFile and the largest in the entries' info files.
-uint64_t NextBackupSequence(const std::filesystem::path& boardFolder,
-                            std::span<const BackupEntry> entries);
+// one past the larger of kBackupSequenceFile and the largest in the entries' info files. None
+// when that is the largest number there is: counting on from 0 would put the next backup before
+// all others.
+std::optional<uint64_t> NextBackupSequence(const std::filesystem::path& boardFolder,
+                                           std::span<const BackupEntry> entries);
 // Notes `sequence` as the last given out; false, with `reason`, when the file cannot be written.
 bool WriteBackupSequence(const std::filesystem::path& boardFolder, uint64_t sequence,
                          std::string* reason = nullptr);
 
+// Whether `stem` is a name this program gives a backup: "<time>[.NN]-<operation>", the operation
+// one of the kBackupBefore... names.
+bool IsProgramBackupName(std::string_view stem);
+
 // Removes a board's oldest backups (all their files) until `count` are left, passing over those
-// `spared` names (BackupEntry::Name()). The names of the files it could not remove.
+// `spared` names (BackupEntry::Name()). Only backups under names the program gives them count and
+// go (IsProgramBackupName): a user's own files in the folder ("myprofile.dat") stay. The names of
+// the files it could not remove.
 std::vector<std::string> PruneBackups(const std::filesystem::path& boardFolder, size_t count,
                                       std::span<const std::string> spared);
 

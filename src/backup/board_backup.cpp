@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backup/backup_files.h"
+#include "backup/board_claim.h"
 #include "backup/crc32.h"
 #include "firmware/device_version.h"
 #include "form/set_pages.h"
@@ -70,26 +71,54 @@ const BackupEntry* SameAsNewest(const std::vector<BackupEntry>& entries, const B
     return &*newest;
 }
 
-// The backup is the operation's: failure messages name it as the way back, and the board's
-// record says the operation started after it.
+// The backup is the operation's: the board's record says the operation started after it, and
+// failure messages name it as the way back. A record that cannot be written stops the operation
+// as a backup that cannot be written does: without it, a cut run would leave no trace for the
+// next one to find.
 bool Taken(BackupContext& context, const BackupEntry& entry, const char* operation,
            const std::string& time) {
-    context.link.SetLastBackup(entry.Name());
     if (!context.keepRecord) {
         const OperationRecord record{operation, time,         entry.stem, OperationState::Started,
                                      "",        context.image};
         std::string reason;
         if (!WriteOperationRecord(entry.folder, record, &reason)) {
-            context.diagnostics.Trace("Backup: the operation record was not written: %s\n",
-                                      reason.c_str());
+            return Fail(context, reason);
         }
     }
+    context.link.SetLastBackup(entry.Name());
     if (context.settings.saved) {
         context.settings.saved(SavedBackup{entry.File(kBackupAreaExtension),
                                            entry.File(kBackupProfilesExtension),
                                            entry.File(kBackupInfoExtension)});
     }
     return true;
+}
+
+// The board is this program's until the operation ends. What was read of it while another
+// program held it counts only when the board still holds it.
+bool Claimed(BackupContext& context, const std::filesystem::path& folder, const BackupArea& where,
+             std::span<const uint8_t> area) {
+    const BoardClaim claim = ClaimBoard(context.link, folder);
+    switch (claim.outcome) {
+        case BoardClaimOutcome::Taken:
+            return true;
+        case BoardClaimOutcome::Failed:
+            return Fail(context, claim.text);
+        case BoardClaimOutcome::Busy:
+            context.diagnostics.Trace("Backup: %s\n", claim.text.c_str());
+            context.prompts.Notify(claim.text, kBoardBusyCaption);
+            return false;
+        case BoardClaimOutcome::TakenAfterWait:
+            break;
+    }
+    std::vector<uint8_t> now(area.size(), 0);
+    if (area.empty() || (ReadBackupArea(context.link, where, now) &&
+                         std::equal(now.begin(), now.end(), area.begin(), area.end()))) {
+        return true;
+    }
+    context.diagnostics.Trace("Backup: the board changed while another program held it\n");
+    context.prompts.Notify(kBoardChangedMeanwhileText, kBoardBusyCaption);
+    return false;
 }
 
 // A "Backup: " trace line through the settings' diagnostics, when they have any.
@@ -99,21 +128,23 @@ void TraceTo(const BackupSettings& settings, const std::string& text) {
     }
 }
 
-// Notes in the info file of the backup `name` that the operation after it was read back as
-// meant.
-void NoteVerified(const BackupSettings& settings, std::vector<BackupEntry>& entries,
-                  const std::string& name) {
+// Notes in the info file of the backup `name` how the operation after it finished: read back as
+// meant (`verified`), or not read back at all.
+void NoteOutcome(const BackupSettings& settings, std::vector<BackupEntry>& entries,
+                 const std::string& name, bool verified) {
     for (BackupEntry& entry : entries) {
-        if (entry.Name() != name || !entry.Good() || entry.info.verified) {
+        if (entry.Name() != name || !entry.Good() || entry.info.verified ||
+            (!verified && entry.info.notVerified)) {
             continue;
         }
-        entry.info.verified = true;
+        entry.info.verified = verified;
+        entry.info.notVerified = !verified;
         const std::string text = FormatBackupInfo(entry.info);
         std::string reason;
         if (!WriteFileReplacing(
                 entry.File(kBackupInfoExtension),
                 std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), &reason)) {
-            TraceTo(settings, "the verified outcome was not noted: " + reason);
+            TraceTo(settings, "the outcome was not noted: " + reason);
         }
     }
 }
@@ -176,6 +207,9 @@ bool SaveAreaBackup(BackupContext& context, const char* operation, const BackupA
     if (error) {
         return Fail(context, "Cannot create " + Utf8FromPath(folder) + ": " + error.message());
     }
+    if (!Claimed(context, folder, where, area)) {
+        return false;
+    }
     const std::string time = BackupTimeText(Now(settings));
     // Read whether or not it is needed: what the board is asked must not depend on what is on
     // the disk.
@@ -199,6 +233,13 @@ bool SaveAreaBackup(BackupContext& context, const char* operation, const BackupA
     info.firmware = VersionText(version);
     info.program = settings.programVersion;
     info.sequence = NextBackupSequence(folder, entries);
+    if (!info.sequence) {
+        return Fail(context, "The backups in " + Utf8FromPath(folder) +
+                                 " have used up their sequence numbers (see its " +
+                                 kBackupSequenceFile +
+                                 " and the sequence lines of its .info files); move them to "
+                                 "another folder to start again");
+    }
     info.areaCrc32 = Crc32(area);
     info.sets = profiles.sets;
 
@@ -254,8 +295,9 @@ void EndBoardOperation(const BackupSettings& settings, const BoardIdentity& boar
         }
     }
     std::vector<BackupEntry> entries = ListBoardBackups(folder);
-    if (!lastBackup.empty() && state == OperationState::Verified) {
-        NoteVerified(settings, entries, lastBackup);
+    if (!lastBackup.empty() &&
+        (state == OperationState::Verified || state == OperationState::NotVerified)) {
+        NoteOutcome(settings, entries, lastBackup, state == OperationState::Verified);
     }
 
     std::vector<std::string> spared(keep.begin(), keep.end());

@@ -82,9 +82,9 @@ bool BackUpArea(BackupContext& context, const char* operation, const BackupArea&
 bool BackUpBoard(BackupContext& context, const char* operation);
 
 // The operation the board's last backup (`lastBackup`, a BackupEntry::Name()) was taken before has
-// ended with `state` (Verified, Failed or Recovered). Records it in the board's operation record
-// when that names the same backup (Verified/Failed only replace Started; Recovered replaces
-// Started or Failed), notes a Verified outcome in that backup's info file (`outcome=verified`),
+// ended with `state` (any but Started). Records it in the board's operation record when that
+// names the same backup (OutcomeReplaces), notes a Verified or NotVerified outcome in that
+// backup's info file (`outcome=verified`, `outcome=not-verified`),
 // then prunes the board's backups beyond kBackupsKeptPerBoard, oldest (by sequence) first, never
 // one of `keep`, never `lastBackup`, never the backup an open record names, never the newest
 // backup that holds sets (sets>0) and was followed by a verified success. With an empty

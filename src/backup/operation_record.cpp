@@ -28,6 +28,8 @@ constexpr std::pair<OperationState, std::string_view> kStateNames[] = {
     {OperationState::Verified, "verified"},
     {OperationState::Failed, "failed"},
     {OperationState::Recovered, "recovered"},
+    {OperationState::NotVerified, "not-verified"},
+    {OperationState::Unchanged, "unchanged"},
 };
 
 std::string_view StateName(OperationState state) {
@@ -49,6 +51,8 @@ bool OutcomeReplaces(OperationState state, OperationState outcome) {
     switch (outcome) {
         case OperationState::Verified:
         case OperationState::Failed:
+        case OperationState::NotVerified:
+        case OperationState::Unchanged:
             return state == OperationState::Started;
         case OperationState::Recovered:
             return state == OperationState::Started || state == OperationState::Failed;

@@ -14,9 +14,10 @@ namespace zelvo {
 //
 // The file is text: the line kOperationRecordHead, then "key=value" lines for operation (a
 // kBackupBefore... name), started (the backup's time, "20261216T101500Z"), backup (the stem of
-// the backup taken before it, "<time>-<operation>"), state and finished (the time the state
-// changed from started; empty before). An update from an image file adds image (its path) and
-// image-crc32 (Crc32 of its bytes, 8 hex digits); records without them name the built-in image.
+// the backup taken before it, "<time>-<operation>"), state ("started", "verified", "failed",
+// "recovered", "not-verified" or "unchanged") and finished (the time the state changed from
+// started; empty before). An update from an image file adds image (its path) and image-crc32
+// (Crc32 of its bytes, 8 hex digits); records without them name the built-in image.
 inline constexpr const char* kOperationRecordFile = "last-operation";
 inline constexpr const char* kOperationRecordHead = "zelvo-config operation record 1";
 
@@ -25,6 +26,11 @@ enum class OperationState {
     Verified,   // finished and read back as meant
     Failed,     // finished with a failure: the board may hold anything between before and meant
     Recovered,  // the backup was written back and read back, or the operation was run again
+    // Finished without a failure, but nothing was read back to check it (write --no-verify).
+    NotVerified,
+    // Stopped before it changed anything (the board refused its update mode): the board holds
+    // what the backup holds.
+    Unchanged,
 };
 
 // The image file an update installs: where it was and what it held.
@@ -48,8 +54,8 @@ struct OperationRecord {
 
 // Whether the board may hold neither what it held before nor what the operation meant.
 bool IsOpen(const OperationRecord& record);
-// Whether the end of an operation with `outcome` replaces a record in `state`: Verified and
-// Failed replace Started only; Recovered replaces Started or Failed.
+// Whether the end of an operation with `outcome` replaces a record in `state`: Recovered replaces
+// Started or Failed; every other outcome Started only.
 bool OutcomeReplaces(OperationState state, OperationState outcome);
 
 std::string FormatOperationRecord(const OperationRecord& record);

@@ -56,6 +56,7 @@ BoardOperation::~BoardOperation() {
     if (--link_.operations_ > 0) {
         return;
     }
+    link_.HoldForOperation("", nullptr);
     // An armed link stays as the operation left it: armed still, or pinned to the board its
     // discovery found.
     if (!previousPin_ && !previousArmed_) {

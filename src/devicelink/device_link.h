@@ -145,6 +145,16 @@ class DeviceLink {
     void ForgetRestart() { restartSentAtMs_.reset(); }
     const std::string& LastBackup() const { return lastBackup_; }
 
+    // Something the operation under way holds until it has ended, such as its claim on the board
+    // against other programs, with the key it was taken under: released when the outermost
+    // BoardOperation ends, or with the link. A second hold replaces the first.
+    void HoldForOperation(std::string key, std::shared_ptr<void> held) {
+        heldKey_ = std::move(key);
+        held_ = std::move(held);
+    }
+    // The key of what the operation holds; empty when it holds nothing.
+    const std::string& OperationHoldKey() const { return heldKey_; }
+
   private:
     // Opens the remembered path; while that fails, a discovery and one more open, as long as the
     // operation's `redetects` stay within `maxRedetects`.
@@ -174,6 +184,8 @@ class DeviceLink {
     std::optional<BoardPin> pin_;
     bool pinNextBoard_ = false;
     std::string lastBackup_;
+    std::string heldKey_;
+    std::shared_ptr<void> held_;
     std::optional<uint32_t> restartSentAtMs_;
     // Nesting of the BoardOperations under way.
     int operations_ = 0;
@@ -182,8 +194,9 @@ class DeviceLink {
 
 // One operation on the board: binds the link to the board it starts with for its whole life
 // (re-detects and waits then take no other board), and starts without a saved backup. A link that
-// was pinned before stays pinned afterwards; one that was not is unpinned again. An operation
-// inside another (a restore's write) is part of the outer one: it changes neither.
+// was pinned before stays pinned afterwards; one that was not is unpinned again. What the
+// operation holds (HoldForOperation) is released when it ends. An operation inside another (a
+// restore's write) is part of the outer one: it changes neither.
 class BoardOperation {
   public:
     explicit BoardOperation(DeviceLink& link);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace zelvo {
@@ -25,8 +26,12 @@ class FileLock {
     FileLock& operator=(const FileLock&) = delete;
 
     // One attempt, without waiting, on `path` (created when missing). Locks of the same file
-    // through two FileLock objects exclude each other also within one process.
+    // through two FileLock objects exclude each other also within one process. Once taken, the
+    // file holds the holder's process id, so that those who wait can name it (HolderOf).
     Attempt TryLock(const std::filesystem::path& path, std::string* error);
+    // The process id the holder of `path`'s lock wrote there; none when the file names none
+    // (never locked, or its holder has only just opened it).
+    static std::optional<uint64_t> HolderOf(const std::filesystem::path& path);
     bool Held() const { return handle_ != -1; }
     void Unlock();
 

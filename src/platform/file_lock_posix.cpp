@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include <string>
+
 #include "platform/file_names.h"
+#include "platform/running_program.h"
 
 namespace zelvo {
 
@@ -32,6 +35,11 @@ FileLock::Attempt FileLock::TryLock(const std::filesystem::path& path, std::stri
         return Attempt::Failed;
     }
     handle_ = fd;
+    // Who holds it, for those who wait; a lock whose holder cannot be named is still a lock.
+    const std::string holder = std::to_string(CurrentProcessId()) + "\n";
+    const bool named = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, holder.data(), holder.size(), 0) ==
+                                                      static_cast<ssize_t>(holder.size());
+    static_cast<void>(named);
     return Attempt::Taken;
 }
 

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "platform/file_names.h"
+#include "platform/running_program.h"
 #include "platform/system_error_text.h"
 
 namespace zelvo {
@@ -16,9 +19,13 @@ FileLock::Attempt FileLock::TryLock(const std::filesystem::path& path, std::stri
         *error = "Cannot lock " + Utf8FromPath(path) + ": " + SystemErrorText(::GetLastError());
         return Attempt::Failed;
     }
-    OVERLAPPED whole{};
-    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                     MAXDWORD, &whole) == 0) {
+    // One byte far beyond anything the file holds: a lock on its content would keep the others
+    // from reading who holds it.
+    OVERLAPPED beyond{};
+    beyond.Offset = MAXDWORD;
+    beyond.OffsetHigh = MAXDWORD >> 1;
+    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &beyond) ==
+        0) {
         const DWORD code = ::GetLastError();
         ::CloseHandle(file);
         if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
@@ -28,6 +35,13 @@ FileLock::Attempt FileLock::TryLock(const std::filesystem::path& path, std::stri
         return Attempt::Failed;
     }
     handle_ = reinterpret_cast<std::intptr_t>(file);
+    // Who holds it, for those who wait; a lock whose holder cannot be named is still a lock.
+    const std::string holder = std::to_string(CurrentProcessId()) + "\n";
+    DWORD written = 0;
+    if (::SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0) {
+        ::WriteFile(file, holder.data(), static_cast<DWORD>(holder.size()), &written, nullptr);
+        ::SetEndOfFile(file);
+    }
     return Attempt::Taken;
 }
 

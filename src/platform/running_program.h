@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ class ProgramArguments {
     std::vector<std::string> strings_;
     std::vector<char*> pointers_;
 };
+
+// The id the system gives the running process.
+uint64_t CurrentProcessId();
 
 // The program file that is running, or an empty path when the system will not say.
 std::filesystem::path RunningProgramFile();

@@ -22,6 +22,10 @@ std::vector<std::string> ProgramArguments::SystemArguments(int argc, char** argv
     return arguments;
 }
 
+uint64_t CurrentProcessId() {
+    return ::GetCurrentProcessId();
+}
+
 std::filesystem::path RunningProgramFile() {
     // The module file name; a long path needs a larger buffer than MAX_PATH.
     std::wstring name(MAX_PATH, L'\0');

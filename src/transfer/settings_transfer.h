@@ -50,6 +50,22 @@ inline constexpr const char* kClearVerifyMismatchFormat =
     "(address 0x%08X).";
 inline constexpr const char* kHoldsWhatWasReadBackText =
     "The board holds what was read back, not what was meant to be written.";
+// Why the sets cannot be placed in the area the board holds; the board is left as it is.
+inline constexpr const char* kNoSettingsChainText =
+    "The board holds no settings chain (its settings area is erased, as a Total Clear leaves "
+    "it), so there is nowhere to place the sets. Update the board's firmware, which gives it a "
+    "new chain, then write the settings again. Nothing on the board was changed.";
+inline constexpr const char* kDamagedSettingsChainText =
+    "The board's settings chain is damaged (it has no end), so the sets are not written over "
+    "it. Restore a backup of the board's settings, or update its firmware, then write the "
+    "settings again. Nothing on the board was changed.";
+inline constexpr const char* kSetsDoNotFitText =
+    "The sets do not fit behind the blocks the board's settings chain holds in front of them. "
+    "Nothing on the board was changed.";
+inline constexpr const char* kBoardBlockInFrontText =
+    "The board's settings chain holds its board block in front of the sets, where a write "
+    "behind them would be hidden. Restore a backup of the board's settings, or update its "
+    "firmware, then write the settings again. Nothing on the board was changed.";
 // What the board is left as when a step of the write fails.
 inline constexpr const char* kNotInUpdateModeText =
     "The board did not take the switch into its update mode, so nothing was erased or written: "
@@ -89,6 +105,14 @@ enum class WriteMode {
 // told the user why.
 using AreaBackupFn = std::function<bool(WriteMode mode, std::span<const uint8_t> area)>;
 
+// How a write or a Total Clear that got past its backup ended.
+enum class WriteEnd {
+    Verified,     // every step taken, and read back as written
+    NotVerified,  // every step taken, without the read-back check
+    Unchanged,    // stopped before its erase: the board holds what it held
+    Failed,       // the board may hold anything between what it held and what was meant
+};
+
 // What a settings transfer works on. The clock is the link's.
 struct TransferContext {
     DeviceLink& link;
@@ -106,9 +130,8 @@ struct TransferContext {
     // mode, and lets a confirmed one stop the write between its erase and its write. None: the
     // write runs to its end.
     UploadGuard* guard = nullptr;
-    // Told how a write or Total Clear that got past its backup ended: Ok only when the board took
-    // every step (and, with verifyWrites, read back as written). None: nobody is told.
-    std::function<void(StatusCode outcome)> operationEnded = {};
+    // Told how a write or Total Clear that got past its backup ended. None: nobody is told.
+    std::function<void(WriteEnd end)> operationEnded = {};
     // Told whenever the bank holds what the board holds: after a read that loaded the board's
     // sets, and after a write of the sets that ended Ok. None: nobody is told.
     std::function<void()> bankMatchesBoard = {};

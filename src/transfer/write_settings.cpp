@@ -113,10 +113,25 @@ void TellFailure(TransferContext& context, const std::string& text, const char* 
     context.prompts.Notify(message, caption);
 }
 
+const char* PlacementFailureText(Placement placement) {
+    switch (placement) {
+        case Placement::NoHead:
+            return kNoSettingsChainText;
+        case Placement::NoChainEnd:
+            return kDamagedSettingsChainText;
+        case Placement::DoesNotFit:
+            return kSetsDoNotFitText;
+        case Placement::BoardBlockInFront:
+        case Placement::Placed:
+            break;
+    }
+    return kBoardBlockInFrontText;
+}
+
 // Prepares the board, erases the area, writes the image and restarts the board. The status the
-// write ends with.
+// write ends with; `changed` says whether it got as far as the erase.
 StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
-                             std::vector<uint8_t>& image, WriteMode mode) {
+                             std::vector<uint8_t>& image, WriteMode mode, BoardChanged& changed) {
     DeviceLink& link = context.link;
     Clock& clock = link.GetClock();
     const BoardIdentity& board = link.Identity();
@@ -140,8 +155,10 @@ StatusCode EraseWriteRestart(TransferContext& context, const SettingsArea& area,
         // leave again.
         link.USBUpdateMode(false);
         TellFailure(context, kNotInUpdateModeText, kWriteFailedCaption, BoardChanged::No);
+        changed = BoardChanged::No;
         return StatusCode::UsbIoError;
     }
+    changed = BoardChanged::Maybe;
     if (image[0] == 0xFF) {
         // The boards have always had the area read once before an erase of an empty image.
         std::vector<uint8_t> discarded(kSettingsAreaBytes, 0);
@@ -231,12 +248,19 @@ StatusCode VerifyArea(TransferContext& context, const SettingsArea& area,
     return StatusCode::Failed;
 }
 
-// The write of a finished image, and its check.
+// The write of a finished image, and its check; `end` says how it ended.
 StatusCode WriteImage(TransferContext& context, const SettingsArea& area,
-                      std::vector<uint8_t>& image, WriteMode mode) {
-    StatusCode status = EraseWriteRestart(context, area, image, mode);
+                      std::vector<uint8_t>& image, WriteMode mode, WriteEnd* end = nullptr) {
+    BoardChanged changed = BoardChanged::Maybe;
+    StatusCode status = EraseWriteRestart(context, area, image, mode, changed);
     if (status == StatusCode::Ok && context.verifyWrites) {
         status = VerifyArea(context, area, std::span<const uint8_t>(image).first(area.size), mode);
+    }
+    if (end != nullptr) {
+        *end = status != StatusCode::Ok
+                   ? (changed == BoardChanged::No ? WriteEnd::Unchanged : WriteEnd::Failed)
+               : context.verifyWrites ? WriteEnd::Verified
+                                      : WriteEnd::NotVerified;
     }
     return status;
 }
@@ -300,9 +324,11 @@ WriteRun WriteOrClear(TransferContext& context, WriteMode mode, StatusCode* outc
         // The area as the board holds it, before the sets are placed in it.
         const std::vector<uint8_t> before(read.begin(), read.end());
         // An image we cannot place the sets in is not written: the board keeps what it has and
-        // the status line says the write did not happen. Nothing is backed up for it either.
-        if (PlaceProfiles(image, *area, context.bank, context.link.Identity()) !=
-            Placement::Placed) {
+        // the user is told why. Nothing is backed up for it either.
+        const Placement placed = PlaceProfiles(image, *area, context.bank, context.link.Identity());
+        if (placed != Placement::Placed) {
+            TellFailure(context, PlacementFailureText(placed), kWriteFailedCaption,
+                        BoardChanged::No);
             Stop(context, StatusCode::Failed);
             return WriteRun::Stopped;
         }
@@ -314,13 +340,14 @@ WriteRun WriteOrClear(TransferContext& context, WriteMode mode, StatusCode* outc
     } else if (context.backupArea && !BackUpBeforeClear(context, *area)) {
         return WriteRun::Stopped;
     }
-    const StatusCode status = WriteImage(context, *area, image, mode);
+    WriteEnd end = WriteEnd::Failed;
+    const StatusCode status = WriteImage(context, *area, image, mode, &end);
     ShowStatus(context.mainWindow, kStatusLineId, status);
     if (outcome != nullptr) {
         *outcome = status;
     }
     if (context.operationEnded) {
-        context.operationEnded(status);
+        context.operationEnded(end);
     }
     if (mode == WriteMode::Write && status == StatusCode::Ok && context.bankMatchesBoard) {
         context.bankMatchesBoard();

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "backup/backup_files.h"
-#include "backup/operation_hooks.h"
+#include "backup/operation_record.h"
 #include "devicelink/board_pin.h"
 #include "firmware/board_routines.h"
 #include "firmware/upgrade_context.h"
 #include "firmware/upload_engine.h"
 #include "transfer/settings_area.h"
+#include "transfer/settings_transfer.h"
 
 namespace zelvo {
 namespace {
@@ -47,21 +48,38 @@ std::optional<std::string> EraseFailure(const DeviceLink& link, BindingErase era
     return std::nullopt;
 }
 
-std::optional<std::string> ClearAndCheck(const BindingClearContext& context) {
+// The backup of the binding page before its erase; the failure when there is none. A page that
+// cannot be read is the board's doing, a backup that cannot be saved the disk's (or another
+// program's): the message names the one that failed.
+std::optional<std::string> BackUpPage(const BindingClearContext& context, const BackupArea& page) {
+    DeviceLink& link = context.link;
+    std::vector<uint8_t> bytes(page.size, 0);
+    if (!ReadAreaForBackup(link, context.prompts, page, bytes)) {
+        return Failure(link, "the board did not answer the read of its binding page for the backup",
+                       kBindingKept, kTryAgain);
+    }
+    BackupContext backup{*context.backups, link, context.prompts, context.diagnostics};
+    if (!SaveAreaBackup(backup, kBackupBeforeClearBinding, page, bytes)) {
+        return Failure(link, "no backup of the binding page could be saved", kBindingKept,
+                       "Clear the binding again once a backup can be saved.");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ClearAndCheck(const BindingClearContext& context, bool& unchanged) {
     DeviceLink& link = context.link;
     const std::optional<BackupArea> page = BindingAreaOf(link.Identity());
     if (page) {
         if (context.backups != nullptr) {
-            BackupContext backup{*context.backups, link, context.prompts, context.diagnostics};
-            if (!BackUpArea(backup, kBackupBeforeClearBinding, *page)) {
-                return Failure(link, "no backup of the binding page could be saved", kBindingKept,
-                               "Make room for the backups and try again.");
+            if (std::optional<std::string> failed = BackUpPage(context, *page)) {
+                return failed;
             }
         }
         const BindingErase erase = [&context, &link] {
             const GuardedUpload guarded(context.guard);
             return ClearBinding(link);
         }();
+        unchanged = erase == BindingErase::UpdateModeRefused;
         if (std::optional<std::string> failed = EraseFailure(link, erase)) {
             return failed;
         }
@@ -93,9 +111,14 @@ std::optional<std::string> ClearAndCheck(const BindingClearContext& context) {
 
 std::optional<std::string> ClearBindingChecked(const BindingClearContext& context) {
     const BoardOperation operation(context.link);
-    std::optional<std::string> failure = ClearAndCheck(context);
+    bool unchanged = false;
+    std::optional<std::string> failure = ClearAndCheck(context, unchanged);
     if (context.backups != nullptr && !context.link.LastBackup().empty()) {
-        EndLinkOperation(*context.backups, context.link, !failure);
+        const OperationState state = !failure    ? OperationState::Verified
+                                     : unchanged ? OperationState::Unchanged
+                                                 : OperationState::Failed;
+        EndBoardOperation(*context.backups, context.link.Identity(), context.link.LastBackup(),
+                          state);
     }
     return failure;
 }

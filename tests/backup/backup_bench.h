@@ -50,6 +50,11 @@ inline TransferContext BackedUpContext(TransferFixture& f, BackupBench& bench) {
     return context;
 }
 
+// The erases the board has taken since its records were last cleared.
+inline size_t Erases(const sim::Board& board) {
+    return board.MemoryReports(MEM_ERASE | 0x01).size();
+}
+
 // A plain write, and the wait until the board is back from the restart that ends it.
 inline void PlainWrite(TransferFixture& f) {
     ASSERT_TRUE(f.Write());

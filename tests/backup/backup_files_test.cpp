@@ -4,29 +4,62 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace zelvo {
 namespace {
 
 TEST(BackupFolderName, KeepsSafeCharactersAndReplacesTheRest) {
+    // A serial that had to be changed gets '-' and eight hex digits behind the changed name.
     const struct {
         std::string serial;
         std::string folder;
+        bool changed;
     } cases[] = {
-        {"RZV000001002A01", "RZV000001002A01"},
-        {"", "unknown"},
-        {"a/b\\c:d*e", "a_b_c_d_e"},
-        {"..", "__"},
-        {".hidden.v2", "_hidden.v2"},
-        {"x y\n", "x_y_"},
-        {"con", "_con"},
-        {"COM1.x", "_COM1.x"},
-        {"CONSOLE", "CONSOLE"},
-        {std::string(100, 'A'), std::string(64, 'A')},
+        {"RZV000001002A01", "RZV000001002A01", false},
+        {"CONSOLE", "CONSOLE", false},
+        {"v1.2", "v1.2", false},
+        {"", "unknown", true},
+        {"a/b\\c:d*e", "a_b_c_d_e", true},
+        {"..", "__", true},
+        {".hidden.v2", "_hidden.v2", true},
+        {"x y\n", "x_y_", true},
+        {"con", "_con", true},
+        {"COM1.x", "_COM1.x", true},
+        {std::string(100, 'A'), std::string(64, 'A'), true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(BackupFolderName(c.serial), c.folder) << c.serial;
+        SCOPED_TRACE(c.serial);
+        const std::string name = BackupFolderName(c.serial);
+        if (!c.changed) {
+            EXPECT_EQ(name, c.folder);
+            continue;
+        }
+        ASSERT_EQ(name.size(), c.folder.size() + 9) << name;
+        EXPECT_EQ(name.substr(0, c.folder.size() + 1), c.folder + "-");
+        EXPECT_EQ(name.find_first_not_of("0123456789abcdef", c.folder.size() + 1),
+                  std::string::npos)
+            << name;
+    }
+}
+
+TEST(BackupFolderName, SerialsThatDifferOnlyWhereTheNameChangesKeepTheirOwnFolders) {
+    const std::string long64(64, 'B');
+    const std::vector<std::vector<std::string>> groups = {
+        {"RZV:001", "RZV*001", "RZV?001", "RZV_001", "RZV/001"},
+        {long64 + "1", long64 + "2", long64},
+        {"", "unknown"},
+        {"con", "_con"},
+        {"a.", "a_"},
+    };
+    for (const std::vector<std::string>& serials : groups) {
+        std::set<std::string> names;
+        for (const std::string& serial : serials) {
+            names.insert(BackupFolderName(serial));
+        }
+        EXPECT_EQ(names.size(), serials.size()) << serials[0];
     }
 }
 

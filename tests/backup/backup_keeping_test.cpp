@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -250,6 +251,7 @@ TEST(OperationRecord, AnOperationsEndReplacesWhatItMay) {
         std::vector<S> ends;
         S state;
         bool verifiedNote;
+        bool notVerifiedNote = false;
     } cases[] = {
         {{}, S::Started, false},
         {{S::Verified}, S::Verified, true},
@@ -261,6 +263,12 @@ TEST(OperationRecord, AnOperationsEndReplacesWhatItMay) {
         {{S::Verified, S::Failed}, S::Verified, true},
         {{S::Verified, S::Recovered}, S::Verified, true},
         {{S::Recovered, S::Failed}, S::Recovered, false},
+        {{S::NotVerified}, S::NotVerified, false, true},
+        {{S::NotVerified, S::Recovered}, S::NotVerified, false, true},
+        {{S::NotVerified, S::Verified}, S::NotVerified, true},
+        {{S::Unchanged}, S::Unchanged, false},
+        {{S::Unchanged, S::Recovered}, S::Unchanged, false},
+        {{S::Failed, S::Unchanged}, S::Failed, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
@@ -276,7 +284,14 @@ TEST(OperationRecord, AnOperationsEndReplacesWhatItMay) {
         EXPECT_EQ(record.state, c.state);
         EXPECT_EQ(record.finished.empty(), c.ends.empty());
         EXPECT_EQ(k.Backups()[0].info.verified, c.verifiedNote);
+        EXPECT_EQ(k.Backups()[0].info.notVerified, c.notVerifiedNote);
+        EXPECT_EQ(IsOpen(record), c.state == S::Started || c.state == S::Failed);
         EXPECT_TRUE(k.Backups()[0].Good());
+        // The record as it is written reads back the same.
+        const std::optional<OperationRecord> parsed =
+            ParseOperationRecord(FormatOperationRecord(record));
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(parsed->state, record.state);
     }
 }
 
@@ -349,6 +364,63 @@ TEST(BackupPruning, TheOldestGoesUnlessSomethingStillNeedsIt) {
                       std::vector<std::string>(made.begin() + 1, made.end()));
         }
     }
+}
+
+TEST(BackupPruning, AWriteNotReadBackDoesNotCountAsVerified) {
+    Keeping k;
+    ASSERT_TRUE(k.f.Read());
+    k.f.bank.slots[0][24] = 140;
+    test::PlainWrite(k.f);
+    // Sets before a verified write, then other sets before one that was not read back.
+    const std::string verified = k.Save(k.f.Area());
+    k.End(verified, OperationState::Verified);
+    const std::string unverified = k.Save(Marked(k.f.Area(), 0x77));
+    k.End(unverified, OperationState::NotVerified);
+    ASSERT_GT(k.Backups()[1].info.sets.value_or(0), 0u);
+    std::string last;
+    for (int i = 0; i < static_cast<int>(kBackupsKeptPerBoard); ++i) {
+        last = k.Save(Marked(k.Erased(), static_cast<uint8_t>(i)));
+    }
+    k.End(last, OperationState::Failed);
+    const std::vector<std::string> names = k.Names();
+    ASSERT_EQ(names.size(), kBackupsKeptPerBoard);
+    // The newest sets followed by a verified success stay; the unverified ones go first.
+    EXPECT_EQ(names.front(), verified);
+    EXPECT_EQ(std::count(names.begin(), names.end(), unverified), 0);
+}
+
+TEST(BackupPruning, OnlyFilesOfTheProgramsBackupsGo) {
+    Keeping k;
+    const std::string first = k.Save(Marked(k.Erased(), 0xEE));
+    // A user's own files in the board's folder, some with the extensions of a backup, one with a
+    // name close to a backup's, and the old-style name of a second backup in the same second.
+    const std::vector<std::string> own = {"myprofile.dat", "notes.info", "flight.area",
+                                          "20261216T000000Z-mine.dat",
+                                          "2026121xT000000Z-write.dat"};
+    for (const std::string& name : own) {
+        test::WriteFileBytes(k.Folder() / name, {1, 2, 3});
+    }
+    EXPECT_TRUE(IsProgramBackupName("20261216T000000Z-write"));
+    EXPECT_TRUE(IsProgramBackupName("20261216T000000Z.02-clear-binding"));
+    EXPECT_FALSE(IsProgramBackupName("20261216T000000Z.-write"));
+    EXPECT_FALSE(IsProgramBackupName("20261216T000000Z-mine"));
+    EXPECT_FALSE(IsProgramBackupName("myprofile"));
+    std::string last;
+    for (int i = 0; i < static_cast<int>(kBackupsKeptPerBoard); ++i) {
+        last = k.Save(Marked(k.Erased(), static_cast<uint8_t>(i)));
+    }
+    k.End(last, OperationState::Verified);
+    for (const std::string& name : own) {
+        EXPECT_TRUE(std::filesystem::exists(k.Folder() / name)) << name;
+    }
+    // The user's files neither go nor count: fifty of the program's backups are left.
+    size_t programs = 0;
+    for (const BackupEntry& entry : k.Backups()) {
+        programs += IsProgramBackupName(entry.stem) ? 1 : 0;
+    }
+    EXPECT_EQ(programs, kBackupsKeptPerBoard);
+    const std::vector<std::string> names = k.Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), first), 0);
 }
 
 }  // namespace

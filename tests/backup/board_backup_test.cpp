@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backup/backup_bench.h"
 #include "backup/backup_files.h"
 #include "backup/crc32.h"
+#include "backup/operation_hooks.h"
 #include "backup/operation_record.h"
 #include "backup/restore.h"
 #include "firmware/firmware_update_command.h"
@@ -25,14 +29,11 @@ namespace {
 using Kind = ScriptedPrompts::Kind;
 using test::BackedUpContext;
 using test::BackupBench;
+using test::Erases;
 using test::Notified;
 using test::PlainWrite;
 using test::TempDir;
 using test::TransferFixture;
-
-size_t Erases(const sim::Board& board) {
-    return board.MemoryReports(MEM_ERASE | 0x01).size();
-}
 
 TEST(SettingsBackup, WriteAndTotalClearSaveTheAreaAsItWasBefore) {
     for (const char* preset : {"R", "C", "U", "B"}) {
@@ -169,6 +170,153 @@ TEST(SettingsBackup, ABackupThatCannotBeSavedStopsEveryOperationBeforeItsErase) 
             << text;
         EXPECT_NE(text.find("blocker"), std::string::npos) << text;
         EXPECT_NE(text.find("Nothing on the board was changed."), std::string::npos) << text;
+    }
+}
+
+// A record that cannot be written (a nearly full disk: the backup's files fit, the record does
+// not; here a read-only record of the last operation) stops the operation before its erase, with
+// the message of a backup that cannot be saved, and leaves the board and the old record alone.
+TEST(SettingsBackup, ARecordThatCannotBeWrittenStopsEveryOperationBeforeItsErase) {
+    enum class Op { Write, TotalClear, Update };
+    for (const Op op : {Op::Write, Op::TotalClear, Op::Update}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        BackupBench bench;
+        const char* preset = op == Op::Update ? "C" : "R";
+        const std::filesystem::path folder =
+            bench.settings.folder / BackupFolderName(sim::FindBoardPreset(preset)->serial);
+        std::filesystem::create_directories(folder);
+        const OperationRecord old{kBackupBeforeWrite, "20261215T000000Z", "20261215T000000Z-write",
+                                  OperationState::Verified, "20261215T000001Z"};
+        ASSERT_TRUE(WriteOperationRecord(folder, old));
+        std::filesystem::permissions(folder / kOperationRecordFile,
+                                     std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+        std::string text;
+        std::string lastBackup;
+        if (op == Op::Update) {
+            test::UpgradeRig rig(preset);
+            rig.context.backupSettings = UpdateBackupHook(
+                BackupContext{bench.settings, rig.link, rig.prompts, rig.diagnostics});
+            rig.prompts.QueueAnswer(true);
+            EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Failed);
+            EXPECT_TRUE(rig.Addresses(MEM_ERASE).empty());
+            EXPECT_TRUE(rig.Addresses(MEM_WRITE).empty());
+            ASSERT_TRUE(Notified(rig.prompts, kBackupErrorCaption, &text));
+            lastBackup = rig.link.LastBackup();
+        } else {
+            TransferFixture f(preset);
+            ASSERT_TRUE(f.Read());
+            const std::vector<uint8_t> before = f.Area();
+            f.board.ClearRecords();
+            f.bank.slots[0][24] = 150;
+            TransferContext context = BackedUpContext(f, bench);
+            if (op == Op::Write) {
+                EXPECT_TRUE(WriteSettingsToBoard(context, WriteMode::Write));
+            } else {
+                EXPECT_TRUE(TotalClearAndReread(context));
+            }
+            EXPECT_EQ(f.statusTexts.back(), "Failed");
+            EXPECT_EQ(Erases(f.board), 0u);
+            EXPECT_EQ(f.Area(), before);
+            ASSERT_TRUE(Notified(f.prompts, kBackupErrorCaption, &text));
+            lastBackup = f.s.link.LastBackup();
+        }
+        EXPECT_EQ(text.rfind("No backup of the board's settings could be saved:\nCannot write ", 0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find(kOperationRecordFile), std::string::npos) << text;
+        EXPECT_NE(text.find("Nothing on the board was changed."), std::string::npos) << text;
+        // No failure names a backup as the way back of an operation that never started.
+        EXPECT_TRUE(lastBackup.empty());
+        const std::optional<OperationRecord> record = ReadOperationRecord(folder);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(FormatOperationRecord(*record), FormatOperationRecord(old));
+    }
+}
+
+TEST(SettingsBackup, SequenceNumbersUsedUpStopTheWriteInsteadOfStartingAgainAtZero) {
+    TransferFixture f("R");
+    BackupBench bench;
+    ASSERT_TRUE(f.Read());
+    const std::filesystem::path folder = bench.Folder(f.s.link.Identity());
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(WriteBackupSequence(folder, std::numeric_limits<uint64_t>::max()));
+    EXPECT_FALSE(NextBackupSequence(folder, {}));
+    const std::vector<uint8_t> before = f.Area();
+    f.board.ClearRecords();
+    f.bank.slots[0][24] = 150;
+    TransferContext context = BackedUpContext(f, bench);
+    EXPECT_TRUE(WriteSettingsToBoard(context, WriteMode::Write));
+    std::string text;
+    ASSERT_TRUE(Notified(f.prompts, kBackupErrorCaption, &text));
+    EXPECT_NE(text.find("used up their sequence numbers"), std::string::npos) << text;
+    EXPECT_EQ(Erases(f.board), 0u);
+    EXPECT_EQ(f.Area(), before);
+    EXPECT_TRUE(bench.Backups(f.s.link.Identity()).empty());
+    // One below the largest is still given out.
+    ASSERT_TRUE(WriteBackupSequence(folder, std::numeric_limits<uint64_t>::max() - 1));
+    EXPECT_TRUE(WriteSettingsToBoard(context, WriteMode::Write));
+    EXPECT_EQ(f.statusTexts.back(), "OK");
+    EXPECT_EQ(bench.Backups(f.s.link.Identity()).at(0).info.sequence,
+              std::numeric_limits<uint64_t>::max());
+}
+
+// How a write or a Total Clear ended is what its record and its backup say: a board that refused
+// the switch into its update mode is unchanged (nothing for the next run to recover), a write not
+// read back is "not verified" (never counted as verified).
+TEST(SettingsBackup, TheRecordAndTheBackupSayHowTheWriteEnded) {
+    const struct {
+        const char* name;
+        WriteMode mode;
+        bool verify;
+        bool refuseSwitch;
+        OperationState state;
+        bool open;
+    } cases[] = {
+        {"verified write", WriteMode::Write, true, false, OperationState::Verified, false},
+        {"unverified write", WriteMode::Write, false, false, OperationState::NotVerified, false},
+        {"switch refused", WriteMode::Write, true, true, OperationState::Unchanged, false},
+        {"clear, switch refused", WriteMode::TotalClear, true, true, OperationState::Unchanged,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferFixture f("R");
+        BackupBench bench;
+        ASSERT_TRUE(f.Read());
+        const std::vector<uint8_t> before = f.Area();
+        f.bank.slots[0][24] = 150;
+        // The first open after the backup is the switch into the board's update mode.
+        bool saved = false;
+        bench.settings.saved = [&saved](const SavedBackup&) { saved = true; };
+        f.board.GetFaults().refuseOpen = [&saved, &c](uint32_t) {
+            return c.refuseSwitch && std::exchange(saved, false);
+        };
+        TransferContext context = BackedUpContext(f, bench);
+        context.verifyWrites = c.verify;
+        context.operationEnded = TransferEndHook(bench.settings, f.s.link);
+        EXPECT_TRUE(WriteSettingsToBoard(context, c.mode));
+        if (c.refuseSwitch) {
+            EXPECT_EQ(f.Area(), before);
+            EXPECT_EQ(Erases(f.board), 0u);
+        } else {
+            EXPECT_EQ(f.statusTexts.back(), "OK");
+        }
+        const std::vector<BackupEntry> backups = bench.Backups(f.s.link.Identity());
+        ASSERT_EQ(backups.size(), 1u);
+        const std::optional<OperationRecord> record = ReadOperationRecord(backups[0].folder);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->state, c.state);
+        EXPECT_EQ(IsOpen(*record), c.open);
+        EXPECT_FALSE(record->finished.empty());
+        EXPECT_EQ(backups[0].info.verified, c.state == OperationState::Verified);
+        EXPECT_EQ(backups[0].info.notVerified, c.state == OperationState::NotVerified);
+        // What the files say, as a newer program reads them back.
+        const std::string info = test::ReadFileText(backups[0].File(kBackupInfoExtension));
+        EXPECT_EQ(info.find("outcome=not-verified") != std::string::npos,
+                  c.state == OperationState::NotVerified)
+            << info;
     }
 }
 
@@ -346,8 +494,9 @@ TEST(BackupPruning, KeepsTheNewestFiftyOfABoardOnceTheOperationHasEnded) {
     ASSERT_EQ(backups.size(), kBackupsKeptPerBoard);
     EXPECT_EQ(backups.front().stem, "20261216T000002Z-write");
     EXPECT_EQ(backups.back().stem, "20261216T000051Z-write");
-    // Every backup's three files, the last sequence number and the operation record.
-    EXPECT_EQ(test::ListTree(backups.front().folder).size(), 3 * kBackupsKeptPerBoard + 2);
+    // Every backup's three files, the last sequence number, the operation record and the lock file
+    // of the operations that change the board.
+    EXPECT_EQ(test::ListTree(backups.front().folder).size(), 3 * kBackupsKeptPerBoard + 3);
 
     // Backups within one second are told apart and kept in the order they were made.
     bench.settings.now = [] { return std::chrono::sys_days{std::chrono::year{2027} / 1 / 1}; };

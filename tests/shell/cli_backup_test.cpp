@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -8,9 +9,13 @@
 
 #include "backup/backup_files.h"
 #include "backup/crc32.h"
+#include "backup/operation_record.h"
+#include "devicelink/protocol.h"
 #include "firmware/settings_block.h"
+#include "simboard/sim_presets.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
+#include "support/traced_reports.h"
 
 namespace zelvo {
 namespace {
@@ -173,6 +178,93 @@ TEST(CliBackup, AFolderThatCannotBeWrittenStopsTheOperationBeforeAnyChange) {
     const CliRun unsaved = RunCli(dir, "--no-backup " + board + "total-clear --yes");
     EXPECT_EQ(unsaved.status, 0) << unsaved.err;
     EXPECT_EQ(unsaved.out.find("backup"), std::string::npos) << unsaved.out;
+}
+
+// A disk too full for the operation record (here: a record that is read-only) stops the change
+// before its erase, as a backup that cannot be saved does; a cable pulled just after the erase
+// would otherwise have left erased settings and a record saying the last operation finished.
+TEST(CliBackup, ARecordThatCannotBeWrittenStopsTheChangeBeforeItsErase) {
+    test::TempDir dir;
+    const std::string board = "--simulate R --sim-state r.sim ";
+    ASSERT_EQ(RunCli(dir, board + "set lock-position=-20 --yes").status, 0);
+    std::filesystem::copy_file(dir / "r.sim", dir / "learn.sim");
+    const std::string set = "set lock-position=-30 --yes";
+    const CliRun traced = RunCli(dir, "--simulate R --sim-state learn.sim --trace " + set);
+    ASSERT_EQ(traced.status, 0) << traced.err;
+    const sim::MemoryMap& map = sim::FindBoardPreset("R")->memory;
+    const std::vector<uint32_t> erases =
+        test::MemoryReportsTo(test::TracedReports(traced.err), MEM_ERASE | 0x01,
+                              map.settingsAddress, map.settingsAddress + map.settingsSize);
+    ASSERT_FALSE(erases.empty());
+    const std::filesystem::path folder = dir / "state" / "zelvo-config" / "backups" /
+                                         BackupFolderName(sim::FindBoardPreset("R")->serial);
+    const std::vector<uint8_t> record = Bytes((folder / kOperationRecordFile).string());
+    std::filesystem::permissions(folder / kOperationRecordFile,
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read);
+    const std::vector<uint8_t> before = Bytes((dir / "r.sim").string());
+
+    const CliRun cut =
+        RunCli(dir, "--sim-unplug " + std::to_string(erases[0] + 1) + " " + board + set);
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_NE(cut.err.find("Backup Error: No backup of the board's settings could be saved:\n"
+                           "Cannot write "),
+              std::string::npos)
+        << cut.err;
+    EXPECT_NE(cut.err.find(kOperationRecordFile), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find("Nothing on the board was changed."), std::string::npos) << cut.err;
+    EXPECT_EQ(Bytes((dir / "r.sim").string()), before);
+    EXPECT_EQ(Bytes((folder / kOperationRecordFile).string()), record);
+    EXPECT_EQ(RunCli(dir, board + "get lock-position").out.rfind("lock-position=-20", 0), 0u);
+}
+
+TEST(CliWrite, WithoutTheCheckTheRecordAndTheBackupSayNotVerified) {
+    test::TempDir dir;
+    const std::string board = "--simulate R --sim-state r.sim ";
+    ASSERT_EQ(RunCli(dir, board + "read -o p.dat").status, 0);
+    const CliRun run = RunCli(dir, board + "write p.dat --no-verify --yes");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Not verified"), std::string::npos) << run.err;
+    const std::filesystem::path folder = dir / "state" / "zelvo-config" / "backups" /
+                                         BackupFolderName(sim::FindBoardPreset("R")->serial);
+    const std::optional<OperationRecord> record = ReadOperationRecord(folder);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->state, OperationState::NotVerified);
+    EXPECT_FALSE(IsOpen(*record));
+    const std::vector<BackupEntry> backups = ListBoardBackups(folder);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_FALSE(backups[0].info.verified);
+    EXPECT_TRUE(backups[0].info.notVerified);
+    EXPECT_NE(
+        test::ReadFileText(backups[0].File(kBackupInfoExtension)).find("outcome=not-verified"),
+        std::string::npos);
+}
+
+// After a Total Clear an 'R' board holds no settings chain: a write, set or apply says so, and
+// how to give it one, instead of a bare "Failed".
+TEST(CliWrite, AnRBoardWithoutASettingsChainSaysWhy) {
+    test::TempDir dir;
+    const std::string board = "--simulate R --sim-state r.sim ";
+    ASSERT_EQ(RunCli(dir, board + "read -o p.dat").status, 0);
+    const CliRun dump = RunCli(dir, board + "dump");
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    test::WriteFileBytes(dir / "p.txt", std::vector<uint8_t>(dump.out.begin(), dump.out.end()));
+    ASSERT_EQ(RunCli(dir, board + "total-clear --yes").status, 0);
+    const std::vector<uint8_t> cleared = Bytes((dir / "r.sim").string());
+    for (const char* command :
+         {"write p.dat --yes", "set hold-time=5 --yes", "apply p.txt --yes"}) {
+        SCOPED_TRACE(command);
+        const CliRun run = RunCli(dir, board + command);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("holds no settings chain"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Update the board's firmware"), std::string::npos) << run.err;
+        EXPECT_EQ(Bytes((dir / "r.sim").string()), cleared);
+    }
+    // As the message says: the update gives it a chain, and the write goes on.
+    ASSERT_EQ(RunCli(dir, board + "update-firmware --yes").status, 0);
+    const CliRun set = RunCli(dir, board + "set hold-time=5 --yes");
+    EXPECT_EQ(set.status, 0) << set.err;
 }
 
 TEST(CliWrite, ADroppedPieceFailsTheVerifiedWrite) {

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "devicelink/protocol.h"
+#include "simboard/sim_presets.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
+#include "support/traced_reports.h"
 
 namespace zelvo {
 namespace {
@@ -145,6 +148,35 @@ TEST(CliSeveralSimulatedBoards, EachBoardHasItsOwnSerialAndStateFile) {
     run = RunCli(dir, "--simulate U,,R list");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("No simulated board \"\""), std::string::npos) << run.err;
+}
+
+// With several boards attached, the notice of an unfinished change names the board in the
+// commands it suggests: without --board they would refuse to guess which board to change.
+TEST_F(TwoBoardsAttached, TheRecoveryNoticeNamesTheBoard) {
+    // Where the write's erase comes on the 'R' board, learnt from a traced run on a copy of it.
+    std::filesystem::copy_file(dir_ / "r.sim", dir_ / "learn.sim");
+    const std::string set = "set hold-time=2 --yes";
+    const CliRun traced = RunCli(dir_, "--simulate R --sim-state learn.sim --trace " + set);
+    ASSERT_EQ(traced.status, 0) << traced.err;
+    const sim::MemoryMap& map = sim::FindBoardPreset("R")->memory;
+    const std::vector<uint32_t> erases =
+        test::MemoryReportsTo(test::TracedReports(traced.err), MEM_ERASE | 0x01,
+                              map.settingsAddress, map.settingsAddress + map.settingsSize);
+    ASSERT_FALSE(erases.empty());
+    std::filesystem::remove_all(dir_ / "state");
+
+    const CliRun cut = Run("--board " + std::string(kSerialR) + " --sim-unplug " +
+                           std::to_string(erases[0] + 1) + " " + set);
+    ASSERT_NE(cut.status, 0) << cut.err;
+    const CliRun next = Run("--board sim/hidraw2 get hold-time");
+    const std::string board = std::string("zelvo-cli --board ") + kSerialR;
+    EXPECT_NE(next.err.find("Run: " + board + " restore "), std::string::npos) << next.err;
+    EXPECT_NE(next.err.find("(or: " + board + " recover --yes)"), std::string::npos) << next.err;
+    // The command as suggested runs.
+    const CliRun recovered = Run(std::string("--board ") + kSerialR + " recover --yes");
+    EXPECT_EQ(recovered.status, 0) << recovered.err;
+    EXPECT_NE(recovered.out.find("status: OK"), std::string::npos) << recovered.out;
+    EXPECT_FALSE(UChanged());
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 namespace zelvo::sim {
 namespace {
 
-struct BoardFixture {
-    explicit BoardFixture(const char* preset) : board(*FindBoardPreset(preset), clock) {}
+struct StoredBoardFixture {
+    explicit StoredBoardFixture(const char* preset) : board(*FindBoardPreset(preset), clock) {}
     VirtualClock clock{0};
     Board board;
 };
@@ -40,8 +40,8 @@ bool StartsWith(const std::string& text, const std::string& start) {
 TEST(BoardStateStore, ASecondProgramWaitsThenFindsTheBoardBusy) {
     test::TempDir dir;
     const std::filesystem::path file = dir / "board.sim";
-    BoardFixture first("R");
-    BoardFixture second("R");
+    StoredBoardFixture first("R");
+    StoredBoardFixture second("R");
     WatchedClock clock;
     std::string error;
     auto holder = BoardStateStore::Open(first.board, file, clock, &error);
@@ -76,7 +76,7 @@ TEST(BoardStateStore, StateFilesThatCannotBeTakenIn) {
     std::filesystem::resize_file(dir / "huge.sim", 9 * 1024 * 1024);
     ASSERT_EQ(::mkfifo((dir / "fifo.sim").c_str(), 0600), 0);
     {
-        BoardFixture u("U");
+        StoredBoardFixture u("U");
         std::string error;
         ASSERT_TRUE(SaveBoardState(u.board, dir / "u.sim", &error)) << error;
     }
@@ -106,7 +106,7 @@ TEST(BoardStateStore, StateFilesThatCannotBeTakenIn) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BoardFixture f("R");
+        StoredBoardFixture f("R");
         VirtualClock clock;
         std::string error;
         EXPECT_FALSE(BoardStateStore::Open(f.board, dir / c.name, clock, &error));
@@ -116,21 +116,21 @@ TEST(BoardStateStore, StateFilesThatCannotBeTakenIn) {
     }
 
     // A missing file is a board fresh from the factory, saved at the end.
-    BoardFixture f("R");
+    StoredBoardFixture f("R");
     VirtualClock clock;
     std::string error;
     auto store = BoardStateStore::Open(f.board, dir / "new.sim", clock, &error);
     ASSERT_TRUE(store) << error;
     EXPECT_FALSE(std::filesystem::exists(dir / "new.sim"));
     ASSERT_TRUE(store->Save(&error)) << error;
-    BoardFixture g("R");
+    StoredBoardFixture g("R");
     EXPECT_TRUE(LoadBoardState(g.board, dir / "new.sim", &error)) << error;
 }
 
 TEST(BoardStateStore, ASaveReplacesTheFileWholeOrNotAtAll) {
     test::TempDir dir;
     const std::filesystem::path file = dir / "board.sim";
-    BoardFixture f("U4");
+    StoredBoardFixture f("U4");
     VirtualClock clock;
     std::string error;
     auto store = BoardStateStore::Open(f.board, file, clock, &error);
@@ -145,7 +145,7 @@ TEST(BoardStateStore, ASaveReplacesTheFileWholeOrNotAtAll) {
     EXPECT_FALSE(store->Save(&error));
     EXPECT_TRUE(StartsWith(error, "Cannot write ")) << error;
     EXPECT_EQ(test::ReadFileBytes(file), saved);
-    BoardFixture g("U4");
+    StoredBoardFixture g("U4");
     ASSERT_TRUE(LoadBoardState(g.board, file, &error)) << error;
     EXPECT_EQ(g.board.PinMemory()[7], 1);
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
@@ -163,7 +163,7 @@ ino_t InodeOf(const std::filesystem::path& file) {
 TEST(BoardStateStore, AnUnchangedBoardIsNotWrittenAgain) {
     test::TempDir dir;
     const std::filesystem::path file = dir / "board.sim";
-    BoardFixture f("R");
+    StoredBoardFixture f("R");
     std::string error;
     ASSERT_TRUE(SaveBoardState(f.board, file, &error)) << error;
     VirtualClock clock;
@@ -179,18 +179,18 @@ TEST(BoardStateStore, AnUnchangedBoardIsNotWrittenAgain) {
     EXPECT_NE(changed, loaded);
     ASSERT_TRUE(store->Save(&error)) << error;
     EXPECT_EQ(InodeOf(file), changed);
-    BoardFixture g("R");
+    StoredBoardFixture g("R");
     ASSERT_TRUE(LoadBoardState(g.board, file, &error)) << error;
     EXPECT_EQ(g.board.PinMemory()[3], 9);
 }
 
 TEST(BoardStateStore, TheLoadersVerdictOutlivesTheRun) {
     test::TempDir dir;
-    BoardFixture f("R");
+    StoredBoardFixture f("R");
     f.board.GetBootloader().RestoreVerdict({false, true});
     std::string error;
     ASSERT_TRUE(SaveBoardState(f.board, dir / "board.sim", &error)) << error;
-    BoardFixture g("R");
+    StoredBoardFixture g("R");
     ASSERT_TRUE(LoadBoardState(g.board, dir / "board.sim", &error)) << error;
     EXPECT_FALSE(g.board.GetBootloader().GetVerdict().runs);
     EXPECT_TRUE(g.board.GetBootloader().GetVerdict().changed);
@@ -200,7 +200,7 @@ TEST(BoardStateStore, TheLoadersVerdictOutlivesTheRun) {
     bytes[4] = 1;
     bytes.pop_back();
     test::WriteFileBytes(dir / "old.sim", bytes);
-    BoardFixture h("R");
+    StoredBoardFixture h("R");
     h.board.GetBootloader().RestoreVerdict({false, false});
     ASSERT_TRUE(LoadBoardState(h.board, dir / "old.sim", &error)) << error;
     EXPECT_TRUE(h.board.GetBootloader().ApplicationRuns());
@@ -217,7 +217,7 @@ TEST(BoardStateStore, TheLoadersVerdictOutlivesTheRun) {
 TEST(BoardStateStore, ABoardWhoseCableWasPulledIsSavedAsItWillStartAgain) {
     test::TempDir dir;
     const std::filesystem::path file = dir / "board.sim";
-    BoardFixture f("R");
+    StoredBoardFixture f("R");
     VirtualClock clock;
     std::string error;
     auto store = BoardStateStore::Open(f.board, file, clock, &error);
@@ -231,14 +231,14 @@ TEST(BoardStateStore, ABoardWhoseCableWasPulledIsSavedAsItWillStartAgain) {
 
     // On the bus, the board is kept as it is.
     ASSERT_TRUE(store->Save(&error)) << error;
-    BoardFixture kept("R");
+    StoredBoardFixture kept("R");
     ASSERT_TRUE(LoadBoardState(kept.board, file, &error)) << error;
     EXPECT_TRUE(kept.board.UpdateMode());
     EXPECT_TRUE(kept.board.GetBootloader().GetVerdict().changed);
 
     f.board.Unplug();
     ASSERT_TRUE(store->Save(&error)) << error;
-    BoardFixture next("R");
+    StoredBoardFixture next("R");
     ASSERT_TRUE(LoadBoardState(next.board, file, &error)) << error;
     EXPECT_FALSE(next.board.UpdateMode());
     EXPECT_EQ(next.board.GetMemory().FlashBytes(0), flash);

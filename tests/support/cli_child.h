@@ -21,6 +21,8 @@ class CliChild {
 
     // Reads standard error until `text` has come; false when the program closed it first.
     bool WaitForError(const std::string& text);
+    // The program's process id.
+    pid_t Pid() const { return pid_; }
     // Everything read from standard error so far.
     const std::string& Error() const { return err_; }
     void WriteLine(const std::string& line = "");

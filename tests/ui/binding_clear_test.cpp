@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backup/backup_bench.h"
+#include "backup/operation_record.h"
 #include "firmware/board_routines.h"
 #include "main_window_bench.h"
 #include "platform/byte_order.h"
@@ -87,6 +89,43 @@ TEST(ClearBinding, AStepTheBoardDoesNotTakeFailsWithTheBoardsState) {
         ASSERT_TRUE(failure);
         EXPECT_NE(failure->find(c.said), std::string::npos) << *failure;
         EXPECT_EQ(b.Page() == kBinding, !c.erased);
+    }
+}
+
+// Before the erase: a board that does not answer the read for the backup is named as the cause
+// (not the disk); a board that refuses its update mode is unchanged, and its record says so.
+TEST(ClearBinding, AFailureBeforeTheEraseSaysWhoseItWasAndLeavesNothingToRecover) {
+    {
+        BoundBoard b;
+        test::BackupBench bench;
+        b.board.GetFaults().failedStringReads = 100;
+        b.board.GetFaults().failedStringIndex = kMemReadString;
+        const std::optional<std::string> failure = b.Clear(&bench.settings);
+        ASSERT_TRUE(failure);
+        EXPECT_NE(failure->find("the board did not answer the read of its binding page"),
+                  std::string::npos)
+            << *failure;
+        EXPECT_EQ(failure->find("Make room"), std::string::npos) << *failure;
+        EXPECT_EQ(b.Page(), kBinding);
+        EXPECT_TRUE(bench.Backups(b.s.link.Identity()).empty());
+    }
+    {
+        BoundBoard b;
+        test::BackupBench bench;
+        // The first open after the backup is the switch into the board's update mode.
+        bool saved = false;
+        bench.settings.saved = [&saved](const SavedBackup&) { saved = true; };
+        b.board.GetFaults().refuseOpen = [&saved](uint32_t) { return std::exchange(saved, false); };
+        const std::optional<std::string> failure = b.Clear(&bench.settings);
+        ASSERT_TRUE(failure);
+        EXPECT_NE(failure->find("did not take the switch into its update mode"), std::string::npos)
+            << *failure;
+        EXPECT_EQ(b.Page(), kBinding);
+        const std::optional<OperationRecord> record =
+            ReadOperationRecord(bench.Folder(b.s.link.Identity()));
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->state, OperationState::Unchanged);
+        EXPECT_FALSE(IsOpen(*record));
     }
 }
 

@@ -58,7 +58,8 @@ nlohmann::json BackupJson(const BackupEntry& entry) {
          {"program", info.program},
          {"sequence", optional(info.sequence)},
          {"sets", optional(info.sets)},
-         {"verified", info.verified}});
+         {"verified", info.verified},
+         {"notVerified", info.notVerified}});
     return json;
 }
 

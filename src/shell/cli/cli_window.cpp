@@ -62,6 +62,9 @@ int CliWindow::WriteToBoard(bool verify) {
     const int code = Outcome();
     if (code == kExitDone) {
         std::printf("status: %s\n", StatusText().c_str());
+        if (!verify) {
+            std::fprintf(stderr, "%s\n", kNotVerifiedText);
+        }
     }
     return code;
 }

@@ -10,6 +10,10 @@
 
 namespace zelvo::cli {
 
+// Said after a write that was not read back.
+inline constexpr const char* kNotVerifiedText =
+    "Not verified: nothing was read back to check the write (--no-verify)";
+
 // The program's main window without a view: the same Forms, bank, settings controls and
 // start-up read as the configuration program's window (MainWindowSettings), so what a command
 // reads and writes is what the window would. There is no board poll and no wiring text. Posted
@@ -44,9 +48,10 @@ class CliWindow {
     // kExitDone otherwise.
     int Outcome();
     // Writes the window's sets to the board as its "Save settings to Device" does, checked by a
-    // read-back when `verify`. The exit code: kExitDeclined (said on standard error) when the
-    // question was answered No, otherwise Outcome(); when done, "status: TEXT" on standard
-    // output. The board's type must have been checked: a refusal reads as the question's No.
+    // read-back when `verify` (without it, kNotVerifiedText on standard error once done). The exit
+    // code: kExitDeclined (said on standard error) when the question was answered No, otherwise
+    // Outcome(); when done, "status: TEXT" on standard output. The board's type must have been
+    // checked: a refusal reads as the question's No.
     int WriteToBoard(bool verify);
     std::string StatusText() const;
     // The read found no settings on the board ("No data") and loaded the default records.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "backup/backup_files.h"
 #include "backup/update_operation.h"
 #include "shell/cli/backup_commands.h"
 #include "shell/cli/cli_window.h"
@@ -27,27 +28,37 @@ constexpr const char* kImageNeededText =
 constexpr const char* kRecoverNeedsBackupsText =
     "recover writes back a backup, and backups are off (--no-backup) or have no folder";
 
-// A path as one word of a command line: in quotes when it holds anything but plain characters.
-std::string CommandWord(const std::string& path) {
-    const bool plain = std::all_of(path.begin(), path.end(), [](char c) {
+// A path or serial number as one word of a command line: in quotes when it holds anything but
+// plain characters.
+std::string CommandWord(const std::string& text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) != 0 ||
                std::string_view("/\\._-:+,=@").find(c) != std::string_view::npos;
     });
-    return plain && !path.empty() ? path : "\"" + path + "\"";
+    return plain && !text.empty() ? text : "\"" + text + "\"";
+}
+
+// "zelvo-cli" and, when several boards are attached, the option that names this one: without it
+// a command that changes a board refuses to guess which.
+std::string ProgramFor(CliSession& session) {
+    if (session.AttachedBoards().boards.size() < 2) {
+        return "zelvo-cli";
+    }
+    return "zelvo-cli --board " + CommandWord(BackupSerial(session.Link().Identity()));
 }
 
 // The command that brings the board back.
-std::string RecoveryCommand(const PendingRecovery& pending) {
+std::string RecoveryCommand(const PendingRecovery& pending, const std::string& program) {
     if (pending.RunsUpdateAgain() && pending.record.image) {
-        return "zelvo-cli update-firmware --image " + CommandWord(pending.record.image->path);
+        return program + " update-firmware --image " + CommandWord(pending.record.image->path);
     }
     if (pending.RunsUpdateAgain()) {
-        return "zelvo-cli update-firmware";
+        return program + " update-firmware";
     }
     if (!pending.backup) {
         return "";
     }
-    return "zelvo-cli restore " + pending.backup->Name();
+    return program + " restore " + pending.backup->Name();
 }
 
 int RunRecover(CliSession& session, bool yes) {
@@ -109,9 +120,10 @@ void NoticePendingRecovery(CliSession& session) {
         return;
     }
     std::fprintf(stderr, "%s\n", pending->Question().c_str());
-    const std::string command = RecoveryCommand(*pending);
+    const std::string program = ProgramFor(session);
+    const std::string command = RecoveryCommand(*pending, program);
     if (!command.empty()) {
-        std::fprintf(stderr, "Run: %s (or: zelvo-cli recover --yes)\n", command.c_str());
+        std::fprintf(stderr, "Run: %s (or: %s recover --yes)\n", command.c_str(), program.c_str());
     } else {
         std::fprintf(stderr, "%s\n", pending->backupProblem.c_str());
     }
