@@ -24,14 +24,6 @@ namespace {
 // Numbers behind a second, third, ... backup within the same second.
 constexpr int kSameSecondNames = 99;
 
-bool Fail(BackupContext& context, const std::string& reason) {
-    context.diagnostics.Trace("Backup failed: %s\n", reason.c_str());
-    std::vector<char> text(reason.size() + 256);
-    std::snprintf(text.data(), text.size(), kBackupFailedFormat, reason.c_str());
-    context.prompts.Notify(text.data(), kBackupErrorCaption);
-    return false;
-}
-
 std::chrono::system_clock::time_point Now(const BackupSettings& settings) {
     return settings.now ? settings.now() : std::chrono::system_clock::now();
 }
@@ -82,7 +74,7 @@ bool Taken(BackupContext& context, const BackupEntry& entry, const char* operati
                                      "",        context.image};
         std::string reason;
         if (!WriteOperationRecord(entry.folder, record, &reason)) {
-            return Fail(context, reason);
+            return BackupFailed(context, reason);
         }
     }
     context.link.SetLastBackup(entry.Name());
@@ -98,18 +90,12 @@ bool Taken(BackupContext& context, const BackupEntry& entry, const char* operati
 // program held it counts only when the board still holds it.
 bool Claimed(BackupContext& context, const std::filesystem::path& folder, const BackupArea& where,
              std::span<const uint8_t> area) {
-    const BoardClaim claim = ClaimBoard(context.link, folder);
-    switch (claim.outcome) {
-        case BoardClaimOutcome::Taken:
-            return true;
-        case BoardClaimOutcome::Failed:
-            return Fail(context, claim.text);
-        case BoardClaimOutcome::Busy:
-            context.diagnostics.Trace("Backup: %s\n", claim.text.c_str());
-            context.prompts.Notify(claim.text, kBoardBusyCaption);
-            return false;
-        case BoardClaimOutcome::TakenAfterWait:
-            break;
+    bool waited = false;
+    if (!ClaimBoardFor(context, folder, &waited)) {
+        return false;
+    }
+    if (!waited) {
+        return true;
     }
     std::vector<uint8_t> now(area.size(), 0);
     if (area.empty() || (ReadBackupArea(context.link, where, now) &&
@@ -188,6 +174,33 @@ std::optional<std::string> FreeStem(const std::filesystem::path& folder, const s
 
 }  // namespace
 
+bool BackupFailed(BackupContext& context, const std::string& reason) {
+    context.diagnostics.Trace("Backup failed: %s\n", reason.c_str());
+    std::vector<char> text(reason.size() + 256);
+    std::snprintf(text.data(), text.size(), kBackupFailedFormat, reason.c_str());
+    context.prompts.Notify(text.data(), kBackupErrorCaption);
+    return false;
+}
+
+bool ClaimBoardFor(BackupContext& context, const std::filesystem::path& folder, bool* waited) {
+    const BoardClaim claim = ClaimBoard(context.link, folder);
+    switch (claim.outcome) {
+        case BoardClaimOutcome::Taken:
+        case BoardClaimOutcome::TakenAfterWait:
+            if (waited != nullptr) {
+                *waited = claim.outcome == BoardClaimOutcome::TakenAfterWait;
+            }
+            return true;
+        case BoardClaimOutcome::Failed:
+            return BackupFailed(context, claim.text);
+        case BoardClaimOutcome::Busy:
+            break;
+    }
+    context.diagnostics.Trace("Backup: %s\n", claim.text.c_str());
+    context.prompts.Notify(claim.text, kBoardBusyCaption);
+    return false;
+}
+
 bool SaveAreaBackup(BackupContext& context, const char* operation, std::span<const uint8_t> area) {
     const std::optional<BackupArea> where = BackupAreaOf(context.link.Identity());
     return SaveAreaBackup(context, operation, where.value_or(BackupArea{}), area);
@@ -197,7 +210,7 @@ bool SaveAreaBackup(BackupContext& context, const char* operation, const BackupA
                     std::span<const uint8_t> area) {
     const BackupSettings& settings = context.settings;
     if (settings.folder.empty()) {
-        return Fail(context, kNoBackupsFolderText);
+        return BackupFailed(context, kNoBackupsFolderText);
     }
     DeviceLink& link = context.link;
     const BoardIdentity& board = link.Identity();
@@ -205,7 +218,8 @@ bool SaveAreaBackup(BackupContext& context, const char* operation, const BackupA
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        return Fail(context, "Cannot create " + Utf8FromPath(folder) + ": " + error.message());
+        return BackupFailed(context,
+                            "Cannot create " + Utf8FromPath(folder) + ": " + error.message());
     }
     if (!Claimed(context, folder, where, area)) {
         return false;
@@ -234,18 +248,19 @@ bool SaveAreaBackup(BackupContext& context, const char* operation, const BackupA
     info.program = settings.programVersion;
     info.sequence = NextBackupSequence(folder, entries);
     if (!info.sequence) {
-        return Fail(context, "The backups in " + Utf8FromPath(folder) +
-                                 " have used up their sequence numbers (see its " +
-                                 kBackupSequenceFile +
-                                 " and the sequence lines of its .info files); move them to "
-                                 "another folder to start again");
+        return BackupFailed(
+            context, "The backups in " + Utf8FromPath(folder) +
+                         " have used up their sequence numbers (see its " + kBackupSequenceFile +
+                         " and the sequence lines of its .info files); move them to "
+                         "another folder to start again");
     }
     info.areaCrc32 = Crc32(area);
     info.sets = profiles.sets;
 
     const std::optional<std::string> stem = FreeStem(folder, info.time, operation);
     if (!stem) {
-        return Fail(context, "Too many backups in " + Utf8FromPath(folder) + " within one second");
+        return BackupFailed(context,
+                            "Too many backups in " + Utf8FromPath(folder) + " within one second");
     }
     std::string reason;
     // Kept apart from the info files, so no number is given out twice even when the backups that
@@ -268,7 +283,7 @@ bool SaveAreaBackup(BackupContext& context, const char* operation, const BackupA
             for (const std::filesystem::path& file : written) {
                 std::filesystem::remove(file, error);
             }
-            return Fail(context, reason);
+            return BackupFailed(context, reason);
         }
         written.push_back(entry.File(extension));
         context.diagnostics.Trace("Backup: %s\n", Utf8FromPath(written.back()).c_str());

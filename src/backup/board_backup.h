@@ -60,6 +60,17 @@ inline constexpr const char* kBackupFailedFormat =
 inline constexpr const char* kNoBackupsFolderText =
     "The system names no folder for the program's state (XDG_STATE_HOME, HOME or LOCALAPPDATA)";
 
+// The "Backup Error" message box of a backup that could not be saved, for `reason` (which names
+// the file or folder); false, for the operation to stop before it changes anything.
+bool BackupFailed(BackupContext& context, const std::string& reason);
+
+// Claims the board whose backups folder (which must exist) is `folder` for the operation the link
+// runs (ClaimBoard): false, after a message box that says why (another program holds it, or its
+// lock file cannot be used), when the operation must stop before it changes anything. `waited`
+// tells whether another program held the board first, so that what was read of it may be stale.
+bool ClaimBoardFor(BackupContext& context, const std::filesystem::path& folder,
+                   bool* waited = nullptr);
+
 // Saves `bytes` (the board's area `where` as just read) before `operation` (kBackupBefore...):
 // its bytes, the sets they hold as a profile file and its info, each file written whole or not at
 // all, in the board's folder. When the board's newest good backup holds the same area and bytes,

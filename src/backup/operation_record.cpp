@@ -83,6 +83,16 @@ std::string FormatOperationRecord(const OperationRecord& record) {
     return text;
 }
 
+namespace {
+
+// A backup's name within its board's folder, as the program gives them: no folder, no way up.
+bool IsBackupStem(std::string_view stem) {
+    return !stem.empty() && stem.find_first_of("/\\:") == std::string_view::npos && stem != "." &&
+           stem != "..";
+}
+
+}  // namespace
+
 std::optional<OperationRecord> ParseOperationRecord(std::string_view text) {
     OperationRecord record;
     bool haveState = false;
@@ -113,7 +123,7 @@ std::optional<OperationRecord> ParseOperationRecord(std::string_view text) {
                                           }
                                           return true;
                                       });
-    if (!read || !haveState || record.operation.empty() || record.backup.empty()) {
+    if (!read || !haveState || record.operation.empty() || !IsBackupStem(record.backup)) {
         return std::nullopt;
     }
     // A checksum without its file names nothing to check.

@@ -202,6 +202,26 @@ std::optional<std::vector<uint8_t>> AreaBeforeUnfinished(const BackupSettings* b
     return LoadBackupArea(*entry, &error);
 }
 
+// What ends the record of the board's last operation when that did not finish and a restore
+// puts the board back instead: the name (BackupEntry::Name()) of the backup the record names, for
+// the restore to close the record as a recovery would; empty for an unfinished firmware update,
+// which only an update finishes. None when the board's last operation finished.
+std::optional<std::string> UnfinishedRecordEnd(const BackupSettings& backups,
+                                               const BoardIdentity& board) {
+    if (backups.folder.empty()) {
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = BoardBackupFolder(backups.folder, board);
+    const std::optional<OperationRecord> record = ReadOperationRecord(folder);
+    if (!record || !IsOpen(*record)) {
+        return std::nullopt;
+    }
+    if (record->operation == kBackupBeforeUpdate) {
+        return std::string();
+    }
+    return Utf8FromPath(folder.filename()) + "/" + record->backup;
+}
+
 // The value offset of `tag`'s block in `bytes`, when its value lies inside them.
 std::optional<size_t> ValueOf(std::span<const uint8_t> bytes, uint16_t tag) {
     const std::optional<size_t> data = FindSettingsBlock(bytes, tag, bytes.size()).data;
@@ -305,7 +325,13 @@ RestoreResult RestoreBackup(TransferContext& transfer, const BackupSettings* bac
     if (backups == nullptr) {
         return WriteBack(transfer, restore, backup, where, current, blocks, *bytes);
     }
-    BackupContext context{*backups, link, transfer.prompts, transfer.diagnostics, recovery};
+    // A board whose last operation did not finish keeps that operation's record, and with it the
+    // way back to what the board held before it: this restore's own backup may be of an area the
+    // cut left erased or half written.
+    const std::optional<std::string> unfinished =
+        recovery ? std::nullopt : UnfinishedRecordEnd(*backups, link.Identity());
+    BackupContext context{*backups, link, transfer.prompts, transfer.diagnostics,
+                          recovery || unfinished.has_value()};
     if (!SaveAreaBackup(context, kBackupBeforeRestore, where, current)) {
         return restore.Failed("no backup of what the board holds now could be saved",
                               kUnchangedState);
@@ -313,12 +339,16 @@ RestoreResult RestoreBackup(TransferContext& transfer, const BackupSettings* bac
     const RestoreResult result =
         WriteBack(transfer, restore, backup, where, current, blocks, *bytes);
     const bool restored = result.outcome == RestoreOutcome::Restored;
-    const OperationState state = !restored  ? OperationState::Failed
-                                 : recovery ? OperationState::Recovered
-                                            : OperationState::Verified;
-    // A recovery ends the record that names the backup it writes back; any other restore the one
-    // its own backup started.
-    const std::string ended = recovery ? backup.Name() : link.LastBackup();
+    const OperationState state = !restored                ? OperationState::Failed
+                                 : recovery || unfinished ? OperationState::Recovered
+                                                          : OperationState::Verified;
+    // A recovery ends the record that names the backup it writes back; a restore over an
+    // unfinished settings operation that operation's record, as a recovery would; any other
+    // restore the one its own backup started. (An unfinished firmware update is finished by an
+    // update, not by a restore: its record stays as it is.)
+    const std::string ended = recovery     ? backup.Name()
+                              : unfinished ? *unfinished
+                                           : link.LastBackup();
     const std::string kept[] = {backup.Name()};
     EndBoardOperation(*backups, link.Identity(), ended, state, kept);
     return result;

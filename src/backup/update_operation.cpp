@@ -60,8 +60,9 @@ bool TakeUnfinishedBackup(UpgradeContext& context, BackupContext& backup, Operat
         record.finished.clear();
         std::string reason;
         if (!WriteOperationRecord(folder, record, &reason)) {
-            backup.diagnostics.Trace("Backup: the operation record was not written: %s\n",
-                                     reason.c_str());
+            // A record that names another image than the one installed would lead a recovery
+            // astray.
+            return BackupFailed(backup, reason);
         }
     }
     return true;
@@ -114,6 +115,21 @@ void SetUpUpdateBackups(UpgradeContext& context, BackupContext backup) {
     // Whether this update finishes an earlier one: known once its backup hook has run.
     auto finishing = std::make_shared<bool>(false);
     context.backupSettings = [&context, backup, finishing]() mutable {
+        // The board is this program's before its record is read: another program may be
+        // updating it right now.
+        if (!backup.settings.folder.empty()) {
+            const std::filesystem::path folder =
+                BoardBackupFolder(backup.settings.folder, backup.link.Identity());
+            std::error_code error;
+            std::filesystem::create_directories(folder, error);
+            if (error) {
+                return BackupFailed(
+                    backup, "Cannot create " + Utf8FromPath(folder) + ": " + error.message());
+            }
+            if (!ClaimBoardFor(backup, folder)) {
+                return false;
+            }
+        }
         std::optional<OperationRecord> record =
             FindUnfinishedUpdate(backup.settings, backup.link.Identity());
         if (!record) {

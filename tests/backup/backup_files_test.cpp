@@ -149,9 +149,12 @@ TEST(OperationRecord, RoundTripsAndRefusesWhatIsNoRecord) {
     EXPECT_EQ(read->state, record.state);
     EXPECT_EQ(read->finished, record.finished);
 
-    // No state it knows, no backup, or a character the program never writes (a record a program
-    // wrote back would not say the same).
-    for (const char* line : {"backup=", "backup=20261216T101500Z\x01-write", "operation=write\r"}) {
+    // No state it knows, no backup, a backup outside the board's folder, or a character the
+    // program never writes (a record a program wrote back would not say the same).
+    for (const char* line :
+         {"backup=", "backup=20261216T101500Z\x01-write", "operation=write\r", "backup=..",
+          "backup=../OTHER/20261216T101500Z-write", "backup=C:\\20261216T101500Z-write",
+          "backup=/tmp/20261216T101500Z-write"}) {
         EXPECT_FALSE(ParseOperationRecord(text + line + "\n")) << line;
     }
     std::string unknownState = text;

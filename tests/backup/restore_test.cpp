@@ -254,6 +254,7 @@ TEST(Restore, AFailedRestoreOfTheOldestOfFiftyBackupsKeepsIt) {
                                   Marked(f.Area(), static_cast<uint8_t>(i))));
     }
     const BackupEntry& oldest = made.front();
+    FinishOperation(made.back());
     f.board.GetFaults().droppedWriteReport = 3;
 
     TransferContext context = f.Context();
@@ -283,16 +284,23 @@ TEST(Restore, AFailedRestoreOfTheOldestOfFiftyBackupsKeepsIt) {
 TEST(Restore, TheRecordSaysHowTheRestoreEnded) {
     const struct {
         const char* name;
+        bool unfinished;  // the write before the restore never ended
         bool recovery;
         bool fault;
         const char* operation;  // of the record afterwards
         bool recordNamesRestored;
         OperationState state;
     } cases[] = {
-        {"restore", false, false, kBackupBeforeRestore, false, OperationState::Verified},
-        {"failed restore", false, true, kBackupBeforeRestore, false, OperationState::Failed},
-        {"recovery", true, false, kBackupBeforeWrite, true, OperationState::Recovered},
-        {"failed recovery", true, true, kBackupBeforeWrite, true, OperationState::Failed},
+        {"restore", false, false, false, kBackupBeforeRestore, false, OperationState::Verified},
+        {"failed restore", false, false, true, kBackupBeforeRestore, false, OperationState::Failed},
+        // A restore over an unfinished write keeps that write's record and its way back: the
+        // restore's own backup may be of an area the cut left half written.
+        {"restore after a cut", true, false, false, kBackupBeforeWrite, true,
+         OperationState::Recovered},
+        {"failed restore after a cut", true, false, true, kBackupBeforeWrite, true,
+         OperationState::Failed},
+        {"recovery", true, true, false, kBackupBeforeWrite, true, OperationState::Recovered},
+        {"failed recovery", true, true, true, kBackupBeforeWrite, true, OperationState::Failed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,9 +308,12 @@ TEST(Restore, TheRecordSaysHowTheRestoreEnded) {
         ASSERT_TRUE(f.s.link.USBDeviceDetect_Win32());
         BackupBench bench;
         const BackupArea where = *BackupAreaOf(f.s.link.Identity());
-        // A write that never ended: its record is open, naming the backup taken before it.
+        // A write whose record is open, naming the backup taken before it, unless it finished.
         const BackupEntry before =
             SaveBackup(bench, f.s.link, f.prompts, f.s.diagnostics, where, Marked(f.Area(), 1));
+        if (!c.unfinished) {
+            FinishOperation(before);
+        }
         f.PokeArea(Marked(f.Area(), 2));
         f.board.GetFaults().droppedWriteReport = c.fault ? 3 : 0;
 
@@ -319,8 +330,8 @@ TEST(Restore, TheRecordSaysHowTheRestoreEnded) {
         EXPECT_EQ(record->operation, c.operation);
         EXPECT_EQ(record->backup, c.recordNamesRestored ? before.stem : backups[1].stem);
         EXPECT_EQ(record->state, c.state);
-        // Only a restore that verified notes it in its own backup.
-        EXPECT_EQ(backups[1].info.verified, !c.recovery && !c.fault);
+        // Only a restore that verified its own operation notes it in its own backup.
+        EXPECT_EQ(backups[1].info.verified, !c.unfinished && !c.fault);
         EXPECT_FALSE(backups[0].info.verified);
     }
 }
