@@ -53,7 +53,7 @@ TEST(CliTwoPrograms, ASecondChangeOfTheSameBoardIsRefusedAndTheFirstEndsAsAlone)
     ASSERT_EQ(started->state, OperationState::Started);
 
     for (const char* command :
-         {"set hold-time=5 --yes", "total-clear --yes", "update-firmware --yes"}) {
+         {"set hold-time=5 --yes", "total-clear --yes", "update-firmware --yes", "recover --yes"}) {
         SCOPED_TRACE(command);
         const CliRun refused =
             RunCli(dir, std::string("--simulate R --sim-state second.sim ") + command);
@@ -68,6 +68,25 @@ TEST(CliTwoPrograms, ASecondChangeOfTheSameBoardIsRefusedAndTheFirstEndsAsAlone)
         ASSERT_TRUE(record);
         EXPECT_EQ(FormatOperationRecord(*record), FormatOperationRecord(*started));
         EXPECT_EQ(ListBoardBackups(folder).size(), 1u);
+    }
+    // An update that would finish an unfinished one claims the board before it reads the record
+    // or takes that update's backup.
+    {
+        OperationRecord unfinished = *started;
+        unfinished.operation = kBackupBeforeUpdate;
+        ASSERT_TRUE(WriteOperationRecord(folder, unfinished));
+        const CliRun refused =
+            RunCli(dir, "--simulate R --sim-state second.sim update-firmware --yes");
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find("Another program is changing this board (PID " +
+                                   std::to_string(first.Pid()) + ")"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(test::ReadFileBytes(dir / "second.sim"), second);
+        const std::optional<OperationRecord> record = ReadOperationRecord(folder);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(FormatOperationRecord(*record), FormatOperationRecord(unfinished));
+        ASSERT_TRUE(WriteOperationRecord(folder, *started));
     }
     // Reads take no lock.
     const CliRun read = RunCli(dir, "--simulate R --sim-state second.sim get hold-time");
