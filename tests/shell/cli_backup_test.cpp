@@ -13,6 +13,7 @@
 #include "devicelink/protocol.h"
 #include "firmware/settings_block.h"
 #include "simboard/sim_presets.h"
+#include "support/cli_learn.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
 #include "support/traced_reports.h"
@@ -187,14 +188,8 @@ TEST(CliBackup, ARecordThatCannotBeWrittenStopsTheChangeBeforeItsErase) {
     test::TempDir dir;
     const std::string board = "--simulate R --sim-state r.sim ";
     ASSERT_EQ(RunCli(dir, board + "set lock-position=-20 --yes").status, 0);
-    std::filesystem::copy_file(dir / "r.sim", dir / "learn.sim");
     const std::string set = "set lock-position=-30 --yes";
-    const CliRun traced = RunCli(dir, "--simulate R --sim-state learn.sim --trace " + set);
-    ASSERT_EQ(traced.status, 0) << traced.err;
-    const sim::MemoryMap& map = sim::FindBoardPreset("R")->memory;
-    const std::vector<uint32_t> erases =
-        test::MemoryReportsTo(test::TracedReports(traced.err), MEM_ERASE | 0x01,
-                              map.settingsAddress, map.settingsAddress + map.settingsSize);
+    const std::vector<uint32_t> erases = test::LearnSettingsErases(dir, "R", "r.sim", set);
     ASSERT_FALSE(erases.empty());
     const std::filesystem::path folder = dir / "state" / "zelvo-config" / "backups" /
                                          BackupFolderName(sim::FindBoardPreset("R")->serial);

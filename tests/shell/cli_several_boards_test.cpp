@@ -8,6 +8,7 @@
 
 #include "devicelink/protocol.h"
 #include "simboard/sim_presets.h"
+#include "support/cli_learn.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
 #include "support/traced_reports.h"
@@ -154,14 +155,8 @@ TEST(CliSeveralSimulatedBoards, EachBoardHasItsOwnSerialAndStateFile) {
 // commands it suggests: without --board they would refuse to guess which board to change.
 TEST_F(TwoBoardsAttached, TheRecoveryNoticeNamesTheBoard) {
     // Where the write's erase comes on the 'R' board, learnt from a traced run on a copy of it.
-    std::filesystem::copy_file(dir_ / "r.sim", dir_ / "learn.sim");
     const std::string set = "set hold-time=2 --yes";
-    const CliRun traced = RunCli(dir_, "--simulate R --sim-state learn.sim --trace " + set);
-    ASSERT_EQ(traced.status, 0) << traced.err;
-    const sim::MemoryMap& map = sim::FindBoardPreset("R")->memory;
-    const std::vector<uint32_t> erases =
-        test::MemoryReportsTo(test::TracedReports(traced.err), MEM_ERASE | 0x01,
-                              map.settingsAddress, map.settingsAddress + map.settingsSize);
+    const std::vector<uint32_t> erases = test::LearnSettingsErases(dir_, "R", "r.sim", set);
     ASSERT_FALSE(erases.empty());
     std::filesystem::remove_all(dir_ / "state");
 

@@ -13,6 +13,7 @@
 #include "devicelink/protocol.h"
 #include "simboard/sim_presets.h"
 #include "support/cli_child.h"
+#include "support/cli_learn.h"
 #include "support/cli_run.h"
 #include "support/temp_dir.h"
 #include "support/traced_reports.h"
@@ -28,14 +29,8 @@ TEST(CliTwoPrograms, ASecondChangeOfTheSameBoardIsRefusedAndTheFirstEndsAsAlone)
     const std::string r = "--simulate R --sim-state r.sim ";
     ASSERT_EQ(RunCli(dir, r + "read").status, 0);
     // Where the write's erase comes, learnt from a traced run on a copy.
-    std::filesystem::copy_file(dir / "r.sim", dir / "learn.sim");
-    const std::string set = "set lock-position=-20 --yes";
-    const CliRun traced = RunCli(dir, "--simulate R --sim-state learn.sim --trace " + set);
-    ASSERT_EQ(traced.status, 0) << traced.err;
-    const sim::MemoryMap& map = sim::FindBoardPreset("R")->memory;
     const std::vector<uint32_t> erases =
-        test::MemoryReportsTo(test::TracedReports(traced.err), MEM_ERASE | 0x01,
-                              map.settingsAddress, map.settingsAddress + map.settingsSize);
+        test::LearnSettingsErases(dir, "R", "r.sim", "set lock-position=-20 --yes");
     ASSERT_FALSE(erases.empty());
     std::filesystem::remove_all(dir / "state");
     // The second program's own copy of the board, to show that it changes nothing.
