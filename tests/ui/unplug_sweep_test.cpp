@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +28,7 @@
 #include "simboard/sim_hid_backend.h"
 #include "simboard/sim_presets.h"
 #include "simboard/sim_state_file.h"
+#include "support/temp_dir.h"
 #include "ui/program_run.h"
 
 namespace zelvo {
@@ -57,32 +57,6 @@ const char* NameOf(Operation operation) {
     }
     return "";
 }
-
-// A folder the sweep's many small backups go to: in memory where the system has such a place,
-// so that their flushes to the disk cost nothing.
-class SweepFolder {
-  public:
-    SweepFolder() {
-        std::error_code error;
-        fs::path base = fs::temp_directory_path();
-        if (fs::is_directory("/dev/shm", error)) {
-            base = "/dev/shm";
-        }
-        std::random_device random;
-        path_ = base / ("zelvo-sweep-" + std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~SweepFolder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    SweepFolder(const SweepFolder&) = delete;
-    SweepFolder& operator=(const SweepFolder&) = delete;
-    const fs::path& Path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 // What an operation may change on a board: its settings area, its application and its binding
 // page, as the flash holds them.
@@ -230,7 +204,8 @@ Start Prepare(const char* preset, Operation operation, const fs::path& folder) {
 SweepRow Sweep(const char* preset, Operation operation) {
     SCOPED_TRACE(std::string(preset) + " " + NameOf(operation));
     SweepRow row{preset, operation};
-    SweepFolder folder;
+    // The sweep's many small backups go to memory where the system has such a place.
+    const test::TempDir folder(test::InMemoryTempBase());
     const Start start = Prepare(preset, operation, folder.Path());
     const std::set<std::string> backupsBefore = GoodBackups(start.backups);
 
