@@ -63,6 +63,8 @@ struct RestoreResult {
     // Why a refused restore was refused, or what failed, the board's state, what to do and the
     // way back (WayBackText); empty otherwise.
     std::string message;
+    // A failed restore stopped before it changed anything on the board.
+    bool boardUnchanged = false;
 };
 
 // Writes the backup back to the board the link knows: the checks of LoadBackupArea and

@@ -64,7 +64,8 @@ class Restore {
             text += "\n" + todo;
         }
         ShowStatus(transfer_.mainWindow, kStatusLineId, StatusCode::Failed);
-        return {RestoreOutcome::Failed, WithWayBack(text, link_.LastBackup())};
+        return {RestoreOutcome::Failed, WithWayBack(text, link_.LastBackup()),
+                state == kUnchangedState};
     }
 
   private:
@@ -339,9 +340,14 @@ RestoreResult RestoreBackup(TransferContext& transfer, const BackupSettings* bac
     const RestoreResult result =
         WriteBack(transfer, restore, backup, where, current, blocks, *bytes);
     const bool restored = result.outcome == RestoreOutcome::Restored;
-    const OperationState state = !restored                ? OperationState::Failed
-                                 : recovery || unfinished ? OperationState::Recovered
-                                                          : OperationState::Verified;
+    // A restore the board refused before anything changed closes its own record as unchanged, so
+    // that no recovery rewrites a board that holds what it held; a recovery's or an unfinished
+    // operation's record stays open, as the board does.
+    const bool own = !recovery && !unfinished;
+    const OperationState state = restored
+                                     ? (own ? OperationState::Verified : OperationState::Recovered)
+                                 : own && result.boardUnchanged ? OperationState::Unchanged
+                                                                : OperationState::Failed;
     // A recovery ends the record that names the backup it writes back; a restore over an
     // unfinished settings operation that operation's record, as a recovery would; any other
     // restore the one its own backup started. (An unfinished firmware update is finished by an

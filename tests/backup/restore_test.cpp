@@ -200,6 +200,51 @@ TEST(Restore, ChecksumAreasAndTheBindingPageGoBackAsTheyWere) {
     }
 }
 
+// A board that refuses the switch into its update mode holds what it held: the restore's record
+// says so and leaves nothing to recover; the record of an unfinished operation before it stays
+// open, as the board does.
+TEST(Restore, ARestoreTheBoardRefusedBeforeAnyChangeLeavesNothingToRecover) {
+    for (const bool unfinished : {false, true}) {
+        SCOPED_TRACE(unfinished ? "after a cut" : "after a finished operation");
+        TransferFixture f("U");
+        ASSERT_TRUE(f.s.link.USBDeviceDetect_Win32());
+        BackupBench bench;
+        const BackupArea where = *BindingAreaOf(f.s.link.Identity());
+        std::vector<uint8_t> page = f.board.GetMemory().ReadFlash(where.address, where.size);
+        std::fill(page.begin(), page.begin() + 64, 0x5A);
+        const BackupEntry backup =
+            SaveBackup(bench, f.s.link, f.prompts, f.s.diagnostics, where, page);
+        if (!unfinished) {
+            FinishOperation(backup);
+        }
+        const std::vector<uint8_t> held = f.board.GetMemory().ReadFlash(where.address, where.size);
+        // Once the restore's own backup is saved the board cannot be opened again: the switch
+        // into its update mode, which opens it anew, fails.
+        bool saved = false;
+        bench.settings.saved = [&saved](const SavedBackup&) { saved = true; };
+        f.board.GetFaults().refuseOpen = [&saved](uint32_t) { return saved; };
+
+        TransferContext context = f.Context();
+        const RestoreResult result = RestoreBackup(context, &bench.settings, backup, false);
+        ASSERT_EQ(result.outcome, RestoreOutcome::Failed) << result.message;
+        EXPECT_NE(result.message.find("did not take the switch into its update mode"),
+                  std::string::npos)
+            << result.message;
+        EXPECT_EQ(f.board.GetMemory().ReadFlash(where.address, where.size), held);
+        const std::optional<OperationRecord> record = ReadOperationRecord(backup.folder);
+        ASSERT_TRUE(record);
+        if (unfinished) {
+            EXPECT_EQ(record->backup, backup.stem);
+            EXPECT_EQ(record->state, OperationState::Failed);
+            EXPECT_TRUE(IsOpen(*record));
+        } else {
+            EXPECT_EQ(record->operation, kBackupBeforeRestore);
+            EXPECT_EQ(record->state, OperationState::Unchanged);
+            EXPECT_FALSE(IsOpen(*record));
+        }
+    }
+}
+
 TEST(Restore, ADroppedPieceFailsTheRestoreAndNamesTheWayBack) {
     TransferFixture f("V");
     ASSERT_TRUE(f.s.link.USBDeviceDetect_Win32());
