@@ -13,7 +13,6 @@ namespace zelvo {
 
 namespace {
 
-constexpr const char* kFactoryOption = "-#";
 // The serial number family R boards get from the factory option.
 constexpr uint16_t kFactorySerialR = 77;
 
@@ -38,16 +37,16 @@ bool NoImage(UpgradeContext& context) {
 }  // namespace
 
 bool HasFactoryOption(const std::string& arguments) {
-    return arguments.find(kFactoryOption) != std::string::npos;
+    return arguments.find(kFactoryOptionText) != std::string::npos;
 }
 
 uint16_t FactorySerialNumber(const std::string& arguments) {
-    const size_t at = arguments.find(kFactoryOption);
+    const size_t at = arguments.find(kFactoryOptionText);
     if (at == std::string::npos) {
         return 0;
     }
     // strtol reads what "%d" reads and leaves 0 when there is no number.
-    const long value = std::strtol(arguments.c_str() + at + 2, nullptr, 10);
+    const long value = std::strtol(arguments.c_str() + at + kFactoryOptionText.size(), nullptr, 10);
     return static_cast<uint16_t>(value);
 }
 

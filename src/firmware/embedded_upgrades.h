@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "firmware/upgrade_context.h"
 
 namespace zelvo {
+
+// The factory option of the program's arguments.
+inline constexpr std::string_view kFactoryOptionText = "-#";
 
 // "-#" anywhere in the program's arguments asks the family R and L updates to clear and rewrite
 // the board's info block afterwards.

@@ -12,6 +12,8 @@ namespace zelvo {
 
 // The exit code after "DLL Fatal Error": the program could not start.
 inline constexpr int kBindFailedExitCode = 1;
+// The exit code when the program refuses its arguments or the simulated boards they ask for.
+inline constexpr int kBadArgumentsExitCode = 2;
 
 // What the interactive start-up works with.
 struct InteractiveStart {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace zelvo {
@@ -17,6 +18,13 @@ enum class InfoRequest { None, Help, Version };
 
 // "--help" (or "-h") or "--version" as an argument of its own; the first of them counts.
 InfoRequest FindInfoRequest(int argc, const char* const* argv);
+
+// Nothing when the window program takes every one of its arguments: all of them in the encoder
+// mode ("-c"), otherwise "--help", "-h", "--version", the simulation options with their values, and
+// the factory option (an argument holding "-#", with its number right after it or as the next
+// argument). Otherwise what is wrong with the first argument it does not take: an unknown option, a
+// word of its own, or an option only zelvo-cli takes, with why the window does not.
+std::optional<std::string> FindArgumentNotTaken(int argc, const char* const* argv);
 
 // What "--help" prints: every argument the program takes, and the simulated boards.
 std::string ConfigHelpText();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelvo {
@@ -51,6 +52,32 @@ TEST(SimulationOptions, ReadsTheLatencyTheUnplugAndTheRealTimeFlag) {
     const auto plain = Parse({"--simulate", "U"}, &error);
     ASSERT_TRUE(plain) << error;
     EXPECT_EQ(plain->unplugBeforeReport, 0u);
+    EXPECT_EQ(plain->droppedWriteReport, 0u);
+    EXPECT_FALSE(plain->noAccess);
+}
+
+// The faults zelvo-cli's simulated boards take.
+TEST(SimulationOptions, ReadsTheDroppedWriteAndTheRefusedOpen) {
+    std::string error;
+    const auto options =
+        Parse({"--sim-no-access", "--simulate", "R", "--sim-drop-write", "5"}, &error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->droppedWriteReport, 5u);
+    EXPECT_TRUE(options->noAccess);
+}
+
+// Without "--simulate", the message names the simulation option that needs it.
+TEST(SimulationOptions, NamesTheFirstOptionThatNeedsABoard) {
+    const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
+        {{"--sim-drop-write", "3"}, "--sim-drop-write needs --simulate"},
+        {{"-#", "--sim-no-access", "--sim-unplug", "3"}, "--sim-no-access needs --simulate"},
+        {{"--sim-state", "b.sim", "--sim-real-time"}, "--sim-state needs --simulate"},
+    };
+    for (const auto& [argv, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(argv, &error));
+        EXPECT_EQ(error, message);
+    }
 }
 
 TEST(SimulationOptions, RejectsMissingOrBadValuesAndSimulationOptionsWithoutABoard) {
@@ -71,6 +98,11 @@ TEST(SimulationOptions, RejectsMissingOrBadValuesAndSimulationOptionsWithoutABoa
         {"--simulate", "U", "--sim-unplug", "-3"},
         {"--simulate", "U", "--sim-unplug", "3rd"},
         {"--sim-unplug", "3"},
+        {"--simulate", "U", "--sim-drop-write"},
+        {"--simulate", "U", "--sim-drop-write", "-1"},
+        {"--simulate", "U", "--sim-drop-write", "5th"},
+        {"--sim-drop-write", "5"},
+        {"--sim-no-access"},
     };
     for (const auto& argv : cases) {
         std::string error;

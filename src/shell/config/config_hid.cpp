@@ -58,10 +58,11 @@ std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& 
     backend->AddKeyboard();
     if (options.preset == kNoSimulatedBoard) {
         if (!options.stateFiles.empty() || !options.messagesFile.empty() ||
-            options.unplugBeforeReport != 0) {
+            options.unplugBeforeReport != 0 || options.droppedWriteReport != 0 ||
+            options.noAccess) {
             *error =
-                "--sim-state, --sim-messages and --sim-unplug need a board; --simulate none "
-                "has none";
+                "--sim-state, --sim-messages, --sim-unplug, --sim-drop-write and "
+                "--sim-no-access need a board; --simulate none has none";
             return std::nullopt;
         }
         hid.backend = std::move(backend);
@@ -75,6 +76,10 @@ std::optional<ConfigHid> MakeConfigHid(const SimulationOptions& options, Clock& 
     for (const sim::BoardPreset& preset : *presets) {
         sim::Board& board = backend->AddBoard(preset);
         board.GetFaults().unplugBeforeReport = options.unplugBeforeReport;
+        board.GetFaults().droppedWriteReport = options.droppedWriteReport;
+        if (options.noAccess) {
+            board.GetFaults().refuseOpen = [](uint32_t) { return true; };
+        }
         hid.simBoards.push_back(&board);
     }
     auto stores = sim::OpenBoardStateStores(hid.simBoards, options.stateFiles, clock, error);

@@ -1,7 +1,7 @@
 // zelvo-config: the configuration program. With the argument "-c" it codes a firmware image
 // file and ends; otherwise it starts the interactive program, against the HID devices or, with
 // "--simulate PRESET", a simulated board. "--help" and "--version" print what they name and end
-// before anything else.
+// before anything else. An argument it does not take stops it before its window, with exit code 2.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -49,6 +49,27 @@ class TerminalPrompts : public zelvo::Prompts {
 }  // namespace
 #endif
 
+namespace {
+
+// The window program refuses to start on what its arguments ask: says why on standard error and,
+// where the toolkit finds a display, in a message box too, since a window program started from
+// the desktop has no terminal to read it in. Answers the exit code.
+int RefuseStart(const std::string& error, int argc, char** argv) {
+    std::fprintf(stderr, "zelvo-config: %s\n", error.c_str());
+#ifdef ZELVO_HAVE_GUI
+    zelvo::ConfiguratorToolkit toolkit(argc, argv);
+    if (toolkit.Started()) {
+        toolkit.StartPrompts().Notify(error, "zelvo-config");
+    }
+#else
+    (void)argc;
+    (void)argv;
+#endif
+    return zelvo::kBadArgumentsExitCode;
+}
+
+}  // namespace
+
 int main(int systemArgc, char** systemArgv) {
     zelvo::RestrictDllSearchToSystem();
     using namespace zelvo;
@@ -71,11 +92,13 @@ int main(int systemArgc, char** systemArgv) {
     if (IsEncoderMode(argc, argv)) {
         return RunEncoderMode(arguments);
     }
+    if (const std::optional<std::string> notTaken = FindArgumentNotTaken(argc, argv)) {
+        return RefuseStart(*notTaken, argc, argv);
+    }
     std::string error;
     const std::optional<SimulationOptions> simulation = ParseSimulationOptions(argc, argv, &error);
     if (!simulation) {
-        std::fprintf(stderr, "zelvo-config: %s\n", error.c_str());
-        return 2;
+        return RefuseStart(error, argc, argv);
     }
 
     Diagnostics diagnostics;
@@ -84,8 +107,7 @@ int main(int systemArgc, char** systemArgv) {
     RealClock clock;
     std::optional<ConfigHid> hid = MakeConfigHid(*simulation, clock, &error);
     if (!hid) {
-        std::fprintf(stderr, "zelvo-config: %s\n", error.c_str());
-        return 2;
+        return RefuseStart(error, argc, argv);
     }
     DeviceLink link(*hid->backend, clock, diagnostics);
     std::error_code pathError;
