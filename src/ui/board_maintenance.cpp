@@ -15,7 +15,7 @@ MaintenanceActions FirmwareMaintenance(MainWindowLogic& window, const MainWindow
     actions.firmwareUpdate = [&window, services, setup] {
         UpgradeContext context{
             window.Link(),
-            services.prompts,
+            window.Questions(),
             services.events,
             services.diagnostics,
             window.MainWindow(),
@@ -26,7 +26,7 @@ MaintenanceActions FirmwareMaintenance(MainWindowLogic& window, const MainWindow
             [&window] { ShowFirmwareVersion(window.Link(), window.MainWindow()); }};
         if (window.Backups()) {
             SetUpUpdateBackups(context, BackupContext{*window.Backups(), window.Link(),
-                                                      services.prompts, services.diagnostics});
+                                                      window.Questions(), services.diagnostics});
         }
         context.uploadGuard = &window.Settings().UploadInterruptsGuard();
         LendPollTo(context);
@@ -35,7 +35,7 @@ MaintenanceActions FirmwareMaintenance(MainWindowLogic& window, const MainWindow
     actions.restartBoard = [&window] { RestartBoard(window.Link()); };
     actions.clearBinding = [&window, services] {
         const BackupSettings* backups = window.Backups() ? &*window.Backups() : nullptr;
-        return ClearBindingChecked(BindingClearContext{window.Link(), services.prompts,
+        return ClearBindingChecked(BindingClearContext{window.Link(), window.Questions(),
                                                        services.diagnostics, backups,
                                                        &window.Settings().Interrupts()});
     };

@@ -149,6 +149,7 @@ void MainWindowLogic::OpenFile(uint16_t, int, SettingSlots&) {
 }
 
 void MainWindowLogic::UpdateFirmware(uint16_t, int, SettingSlots&) {
+    const BoardNamingPrompts::NamingBoard naming(questions_, BoardQuestionLineNow());
     if (maintenance_.firmwareUpdate) {
         maintenance_.firmwareUpdate();
     }
@@ -174,6 +175,7 @@ void MainWindowLogic::Exit(uint16_t, int, SettingSlots&) {
 }
 
 void MainWindowLogic::SaveToDevice(uint16_t, int, SettingSlots&) {
+    const BoardNamingPrompts::NamingBoard naming(questions_, BoardQuestionLineNow());
     WriteSettingsToBoard(Transfer(), WriteMode::Write);
 }
 
@@ -211,6 +213,10 @@ void MainWindowLogic::ChooseBoard(uint16_t, int, SettingSlots&) {
     settings_.StartUpRead();
     OfferRecovery();
     RefreshBoardPlace();
+}
+
+std::string MainWindowLogic::BoardQuestionLineNow() {
+    return BoardQuestionLine(link_.ListAttachedBoards(), link_.Identity());
 }
 
 void MainWindowLogic::RefreshBoardPlace() {
@@ -267,10 +273,12 @@ void MainWindowLogic::ServoUnit(uint16_t id, int, SettingSlots&) {
 }
 
 void MainWindowLogic::TotalClear(uint16_t, int, SettingSlots&) {
+    const BoardNamingPrompts::NamingBoard naming(questions_, BoardQuestionLineNow());
     TotalClearAndReread(Transfer());
 }
 
 void MainWindowLogic::ClearBinding(uint16_t, int, SettingSlots&) {
+    const BoardNamingPrompts::NamingBoard naming(questions_, BoardQuestionLineNow());
     if (!prompts_.AskYesNo(kClearBindingQuestion, kClearBindingCaption, QuestionDefault::No)) {
         return;
     }
@@ -318,6 +326,7 @@ void MainWindowLogic::RestoreBackup(uint16_t, int, SettingSlots&) {
     if (!chosen) {
         return;
     }
+    const BoardNamingPrompts::NamingBoard naming(questions_, BoardQuestionLineNow());
     const RestoreResult result =
         zelvo::RestoreBackup(Transfer(), &*backups_, entries[*chosen], false);
     if (result.outcome == RestoreOutcome::Refused || result.outcome == RestoreOutcome::Failed) {

@@ -24,7 +24,8 @@ constexpr BoardCommandBytes kMultiAvCommand{19, 19, 19, 5};
 MainWindowLogic::MainWindowLogic(const MainWindowServices& services, MainWindowPorts ports,
                                  MaintenanceActions maintenance)
     : link_(services.link),
-      prompts_(services.prompts),
+      questions_(services.prompts),
+      prompts_(questions_),
       events_(services.events),
       resources_(services.resources),
       diagnostics_(services.diagnostics),
@@ -33,7 +34,7 @@ MainWindowLogic::MainWindowLogic(const MainWindowServices& services, MainWindowP
       ports_(std::move(ports)),
       maintenance_(std::move(maintenance)),
       backups_(services.backups),
-      settings_(services.link, services.prompts, services.events, services.resources,
+      settings_(services.link, questions_, services.events, services.resources,
                 services.diagnostics, backups_ ? &*backups_ : nullptr),
       log_(services.diagnostics, settings_.Bank(), services.workingDirectory),
       poll_(services.link, services.events, log_, settings_.MainWindow()) {

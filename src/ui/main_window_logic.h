@@ -17,6 +17,7 @@
 #include "settings/form_setting_controls.h"
 #include "settings/profile_bank.h"
 #include "transfer/settings_transfer.h"
+#include "ui/board_naming_prompts.h"
 #include "ui/board_poll.h"
 #include "ui/main_window_ports.h"
 #include "ui/main_window_settings.h"
@@ -105,6 +106,8 @@ class MainWindowLogic {
     DeviceLink& Link() { return link_; }
     TransferContext& Transfer() { return settings_.Transfer(); }
     MainWindowSettings& Settings() { return settings_; }
+    // The window's message boxes, as its commands show them.
+    Prompts& Questions() { return questions_; }
     // None when the window makes no backups.
     const std::optional<BackupSettings>& Backups() const { return backups_; }
 
@@ -139,6 +142,9 @@ class MainWindowLogic {
     // board and is read as at start.
     void ChooseBoard(uint16_t id, int page, SettingSlots& slots);
 
+    // "Board 'R' RZV000001001A01" for the window's board while several are attached; empty
+    // otherwise. The questions of the commands that change the board start with it.
+    std::string BoardQuestionLineNow();
     // Looks again at the boards attached, for the serial field's " (1 of 2)".
     void RefreshBoardPlace();
     // The serial field as the last read (or whatever else of the window writes it) left it,
@@ -169,6 +175,8 @@ class MainWindowLogic {
     void NoticeBlockedBoards();
 
     DeviceLink& link_;
+    // The window's message boxes; the commands that change a board name it in their questions.
+    BoardNamingPrompts questions_;
     Prompts& prompts_;
     EventLoop& events_;
     const Resources& resources_;
