@@ -1,10 +1,13 @@
-// The window program started from the desktop with arguments it does not take: a window program
-// has no terminal there, so it says what is wrong in a message box as well, and opens no window.
+// The window program's arguments as the user gives them. Started from the desktop with arguments
+// it does not take, a window program has no terminal to read its complaint in, so it says what is
+// wrong in a message box as well, and opens no window; the faults of zelvo-cli's simulated boards
+// it takes reach its boards.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "devicelink/blocked_board.h"
 #include "gui/child_program.h"
 #include "gui/other_windows.h"
 #include "support/temp_dir.h"
@@ -12,7 +15,7 @@
 namespace zelvo::test {
 namespace {
 
-TEST(RefusedArguments, AMessageBoxSaysWhatIsWrongAndTheProgramEndsWithStatusTwo) {
+TEST(WindowArguments, AMessageBoxSaysWhatIsWrongAndTheProgramEndsWithStatusTwo) {
     TempDir dir;
     ChildProgram program(dir.Path(), "zelvo-config", {"--simulte", "U"});
     ASSERT_TRUE(program.Started());
@@ -29,6 +32,17 @@ TEST(RefusedArguments, AMessageBoxSaysWhatIsWrongAndTheProgramEndsWithStatusTwo)
     ASSERT_TRUE(status) << "still running";
     EXPECT_EQ(*status, 2);
     EXPECT_FALSE(ShowsWindow(program, "Zelvo Parachute"));
+}
+
+// "--sim-no-access": the board is on the bus but may not be opened, and the window says so.
+TEST(WindowArguments, TheSimulatedBoardRefusesTheWindowAsItRefusesZelvoCli) {
+    TempDir dir;
+    ChildProgram program(dir.Path(), "zelvo-config", {"--simulate", "U", "--sim-no-access"});
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(WaitForWindowOf(program, "Zelvo Parachute")) << program.ErrorOutput();
+    const std::optional<XWindowId> notice = WaitForWindowOf(program, kBlockedBoardCaption);
+    ASSERT_TRUE(notice) << program.ErrorOutput();
+    EXPECT_EQ(program.ErrorOutput(), "");
 }
 
 }  // namespace
