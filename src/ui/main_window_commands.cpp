@@ -329,6 +329,13 @@ void MainWindowLogic::RestoreBackup(uint16_t, int, SettingSlots&) {
     const BoardNamingPrompts::NamingBoard naming(questions_, BoardQuestionLineNow());
     const RestoreResult result =
         zelvo::RestoreBackup(Transfer(), &*backups_, entries[*chosen], false);
+    const bool wrote = result.outcome == RestoreOutcome::Restored ||
+                       (result.outcome == RestoreOutcome::Failed && !result.boardUnchanged);
+    if (wrote) {
+        // What the board holds now is what the window shows, so that the next Save does not
+        // write the replaced values back; the unsaved-edits mark follows the read.
+        ReadSettingsFromBoard(Transfer(), false);
+    }
     if (result.outcome == RestoreOutcome::Refused || result.outcome == RestoreOutcome::Failed) {
         prompts_.Notify(result.message, kRestoreQuestionCaption);
         ShowStatus(MainWindow(), kStatusLineId, StatusCode::Failed);

@@ -6,6 +6,7 @@
 #include "backup/backup_files.h"
 #include "backup/restore.h"
 #include "firmware/upgrade_context.h"
+#include "form/parachute_controls.h"
 #include "main_window_bench.h"
 #include "transfer/settings_area.h"
 
@@ -109,6 +110,43 @@ TEST(WindowRestore, TheChosenBackupOfThisBoardGoesBack) {
     EXPECT_EQ(backed.window.MainWindow().GetText(kStatusLineId), "OK");
     EXPECT_EQ(Area(bench), first);
     EXPECT_EQ(ListBackups(folder).back().info.operation, kBackupBeforeRestore);
+}
+
+TEST(WindowRestore, TheScreenShowsWhatTheRestoreWroteAndTheNextSaveKeepsIt) {
+    test::WindowBench bench("U");
+    const std::filesystem::path folder = bench.dir / "backups";
+    BackedUpWindow backed(bench, folder);
+    Form& main = backed.window.MainWindow();
+    // Three saves, each of another lock position chosen as the user chooses it.
+    std::vector<std::vector<uint8_t>> saved;
+    for (const int lock : {1, 2, 3}) {
+        main.SetSelection(kLockPositionChoice, lock);
+        backed.window.OnCommand(kLockPositionChoice);
+        backed.window.OnCommand(kSaveSettingsButtonId);
+        ASSERT_TRUE(bench.link.USBWaitForDevice(kBoardBackAttempts));
+        ASSERT_EQ(main.GetText(kStatusLineId), "OK");
+        saved.push_back(Area(bench));
+    }
+    ASSERT_NE(saved[1], saved[2]);
+
+    // The newest backup holds what the second save wrote.
+    bench.prompts.QueueChoice(0);
+    backed.window.OnCommand(kMenuRestoreBackupId);
+    ASSERT_TRUE(bench.link.USBWaitForDevice(kBoardBackAttempts));
+    ASSERT_EQ(main.GetText(kStatusLineId), "OK");
+    ASSERT_EQ(Area(bench), saved[1]);
+    EXPECT_EQ(main.GetSelection(kLockPositionChoice), 2);
+    // The screen is the board's: no unsaved-edits mark, and Quit asks nothing.
+    EXPECT_EQ(main.GetText(kSerialNumberTextId).find('*'), std::string::npos)
+        << main.GetText(kSerialNumberTextId);
+
+    backed.window.OnCommand(kSaveSettingsButtonId);
+    ASSERT_TRUE(bench.link.USBWaitForDevice(kBoardBackAttempts));
+    EXPECT_EQ(main.GetText(kStatusLineId), "OK");
+    EXPECT_EQ(Area(bench), saved[1]);
+    bench.prompts.ClearHistory();
+    backed.window.OnClose();
+    EXPECT_TRUE(bench.prompts.History().empty());
 }
 
 TEST(WindowRestore, AnotherBoardsBackupIsRefusedAndNothingIsWritten) {
