@@ -140,6 +140,9 @@ void SetUpUpdateBackups(UpgradeContext& context, BackupContext backup) {
     };
     const BackupSettings& settings = backup.settings;
     DeviceLink& link = backup.link;
+    context.lastUpdateUnfinished = [&settings, &link] {
+        return FindUnfinishedUpdate(settings, link.Identity()).has_value();
+    };
     context.operationEnded = [&settings, &link, finishing](bool verified) {
         if (!*finishing) {
             EndLinkOperation(settings, link, verified);

@@ -46,7 +46,8 @@ struct RecordedImageFile {
 };
 RecordedImageFile LoadRecordedImage(const OperationImage& image);
 
-// Sets an update's backup and end hooks (UpgradeContext::backupSettings and operationEnded) for
+// Sets an update's backup and end hooks (UpgradeContext::backupSettings and operationEnded), and
+// what it asks of the board's record (lastUpdateUnfinished), for
 // the board of `backup`: a new backup and record as every operation takes them, or, on a board
 // whose last update did not finish, that update's backup and record as above. `context` and the
 // settings of `backup` must outlive the hooks.

@@ -53,12 +53,22 @@ std::string VersionText(const std::optional<FirmwareVersion>& version) {
     return version ? FirmwareVersionNumber(*version) : std::string("?");
 }
 
+// Whether the board's last update did not finish: its record is still open, or its loader holds
+// no application it starts.
+bool LastUpdateUnfinished(UpgradeContext& context, const ComparedVersions& versions) {
+    if (context.lastUpdateUnfinished && context.lastUpdateUnfinished()) {
+        return true;
+    }
+    return versions.code == kFirmwareVersionUnreadable && BoardVersionMissing(context.link);
+}
+
 // The question, then the versions it is about: "Board 1.0.9, new 1.0.20".
-std::string UpdateQuestion(const ComparedVersions& versions) {
-    std::string question =
-        versions.code == kFirmwareImageNewer ? kOldFirmwareQuestion : kUpdateAgainQuestion;
+std::string UpdateQuestion(const ComparedVersions& versions, bool unfinished) {
+    std::string question = unfinished                             ? kUnfinishedUpdateQuestion
+                           : versions.code == kFirmwareImageNewer ? kOldFirmwareQuestion
+                                                                  : kUpdateAgainQuestion;
     question += "\n\nBoard " + VersionText(versions.board) + ", new " + VersionText(versions.image);
-    if (versions.code == kFirmwareBoardCurrent) {
+    if (!unfinished && versions.code == kFirmwareBoardCurrent) {
         question += std::string("\n") + kAlreadyCurrentText;
     }
     return question;
@@ -125,7 +135,9 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
             kCaption);
         return FirmwareUpdateOutcome::NotSupported;
     }
-    if (!context.prompts.AskYesNo(UpdateQuestion(versions), kCaption, QuestionDefault::No)) {
+    const bool unfinished = LastUpdateUnfinished(context, versions);
+    if (!context.prompts.AskYesNo(UpdateQuestion(versions, unfinished), kCaption,
+                                  unfinished ? QuestionDefault::Yes : QuestionDefault::No)) {
         return FirmwareUpdateOutcome::Declined;
     }
     if (context.stopPoll) {

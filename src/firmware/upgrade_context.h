@@ -62,6 +62,10 @@ struct UpgradeContext {
     // Told how an update that got past its backup ended: true only for a board that is back and
     // runs the image. None: nobody is told.
     std::function<void(bool verified)> operationEnded = {};
+    // Whether the board's last firmware update did not finish (its record is still open). None:
+    // nobody keeps records, and only the board itself can tell (a loader that waits for an
+    // application).
+    std::function<bool()> lastUpdateUnfinished = {};
     // The window's board poll, which must not talk to the board while the update does: stopped
     // before the update, and started again by a command posted after it, which runs once the
     // update has returned. None: no poll runs beside the update.

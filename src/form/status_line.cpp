@@ -27,4 +27,9 @@ bool ShowStatus(Form& window, uint16_t controlId, StatusCode code) {
     return error;
 }
 
+void ShowUpdateUnfinished(Form& window, uint16_t controlId) {
+    window.SetError(controlId, true);
+    window.SetText(controlId, kUpdateUnfinishedText);
+}
+
 }  // namespace zelvo

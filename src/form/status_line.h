@@ -18,6 +18,9 @@ inline constexpr const char* kNoDataText = "No data";
 inline constexpr const char* kRestartingText = "Restarting...";
 // While an update erases the board's info block.
 inline constexpr const char* kErasingText = "Erasing...";
+// A board whose last firmware update did not finish, or whose loader waits for an application:
+// whatever it answers, it is not "OK".
+inline constexpr const char* kUpdateUnfinishedText = "Firmware update not finished";
 // The diagnostics switched on from the keyboard, and the MULTI-AV variant of them.
 inline constexpr const char* kDebugOnText = "Debug On";
 inline constexpr const char* kDebugMultiAvText = "Debug MULTI-AV";
@@ -28,5 +31,7 @@ const char* StatusText(StatusCode code);
 // Sets the control's error flag (the status line's colour) to bit 7 of the code and writes the
 // text of the code into it; answers that flag, also when the form lacks the control.
 bool ShowStatus(Form& window, uint16_t controlId, StatusCode code);
+// kUpdateUnfinishedText in the error colour.
+void ShowUpdateUnfinished(Form& window, uint16_t controlId);
 
 }  // namespace zelvo

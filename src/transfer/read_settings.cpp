@@ -21,8 +21,9 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
     // cannot be found although it answers is left in its loader by an update that failed: it
     // needs the update as much as one with older firmware.
     const int16_t versions = CompareFirmwareVersions(link, context.resources, context.diagnostics);
-    if (versions == kFirmwareImageNewer ||
-        (versions == kFirmwareVersionUnreadable && BoardVersionMissing(link))) {
+    context.applicationMissing =
+        versions == kFirmwareVersionUnreadable && BoardVersionMissing(link);
+    if (versions == kFirmwareImageNewer || context.applicationMissing) {
         context.events.PostCommand(kMenuUpdateFirmwareId);
         context.updateOffered = true;
     }

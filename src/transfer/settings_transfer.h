@@ -137,6 +137,9 @@ struct TransferContext {
     std::function<void()> bankMatchesBoard = {};
     // Set by a read that has posted "&Update Firmware" for the board it found.
     bool updateOffered = false;
+    // Set by every read: the board answers but its loader holds no application it starts (an
+    // update that failed left it so).
+    bool applicationMissing = false;
     // Reads the area back once the board is on the bus again after a write, and counts any
     // difference from what was written as a failed write.
     bool verifyWrites = false;

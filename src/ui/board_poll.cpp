@@ -56,6 +56,10 @@ void BoardPoll::PollCommand() {
         mainWindow_.SetText(kStatusLineId, kRestartingText);
         return;
     }
+    if (!failed && updateUnfinished_) {
+        ShowUpdateUnfinished(mainWindow_, kStatusLineId);
+        return;
+    }
     ShowStatus(mainWindow_, kStatusLineId, status);
 }
 

@@ -46,6 +46,9 @@ class BoardPoll {
     // One tick of the timer: two polls, then one step of the delayed restart. True when the
     // countdown reached 0 on this tick and the board is to be restarted now.
     bool Tick();
+    // While set, a board that answers is shown as one whose firmware update did not finish
+    // instead of "OK".
+    void SetUpdateUnfinished(bool unfinished) { updateUnfinished_ = unfinished; }
 
   private:
     DeviceLink& link_;
@@ -53,6 +56,7 @@ class BoardPoll {
     MessageLog& log_;
     Form& mainWindow_;
     PollState state_;
+    bool updateUnfinished_ = false;
 };
 
 // Hands a firmware update the poll of the window whose event loop the update runs on: the update

@@ -106,6 +106,7 @@ void MainWindowLogic::OnCommand(uint16_t id, uint16_t /*notification*/) {
             MainWindow().SetText(kSerialNumberTextId, IdentityText(link_.Identity()));
         }
         TakeBoardSets();
+        NoteUnfinishedUpdate();
         RefreshSerialField();
         if (settings_.InterruptRequested()) {
             // Held off while the board was being changed; the user asked the program to end.
@@ -150,9 +151,14 @@ void MainWindowLogic::OpenFile(uint16_t, int, SettingSlots&) {
 
 void MainWindowLogic::UpdateFirmware(uint16_t, int, SettingSlots&) {
     const BoardNamingPrompts::NamingBoard naming(questions_, BoardQuestionLineNow());
-    if (maintenance_.firmwareUpdate) {
-        maintenance_.firmwareUpdate();
+    if (!maintenance_.firmwareUpdate) {
+        return;
     }
+    maintenance_.firmwareUpdate();
+    // An update that ended "OK" left the board running the image; after any other end, ask the
+    // board whether its loader still waits for an application.
+    Transfer().applicationMissing = MainWindow().HasError(kStatusLineId) &&
+                                    !ReadBoardVersion(link_) && BoardVersionMissing(link_);
 }
 
 void MainWindowLogic::RestartDevice(uint16_t, int, SettingSlots&) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backup/update_operation.h"
 #include "devicelink/board_pin.h"
 #include "form/status_line.h"
 #include "form/templates.h"
@@ -98,6 +99,7 @@ void MainWindowLogic::InitBoard() {
     link_.PinBoard();
     settings_.StartUpRead();
     OfferRecovery();
+    NoteUnfinishedUpdate();
 
     MainWindow().SetCheck(kGetMessagesCheckBoxId, true);
     Dispatch(kRestartPollCommandId, 0, Bank().slots[0]);
@@ -151,6 +153,18 @@ void MainWindowLogic::OfferRecovery() {
         prompts_.Notify(result.message, kRecoveryCaption);
     }
     ShowStatus(MainWindow(), kStatusLineId, StatusCode::Failed);
+}
+
+void MainWindowLogic::NoteUnfinishedUpdate() {
+    const BoardIdentity& board = link_.Identity();
+    const bool unfinished = board.BoardType() != 0 &&
+                            (Transfer().applicationMissing ||
+                             (backups_ && FindUnfinishedUpdate(*backups_, board).has_value()));
+    poll_.SetUpdateUnfinished(unfinished);
+    // A failure the last operation showed stays until the poll's next look.
+    if (unfinished && !MainWindow().HasError(kStatusLineId)) {
+        ShowUpdateUnfinished(MainWindow(), kStatusLineId);
+    }
 }
 
 void MainWindowLogic::OnTimer(uint32_t timerId) {

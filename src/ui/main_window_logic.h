@@ -171,6 +171,11 @@ class MainWindowLogic {
     // At start-up, for a board whose last operation did not finish: asks to write back the
     // settings saved before it, or offers the firmware update again.
     void OfferRecovery();
+    // A board whose last firmware update did not finish (its record says so, or the last read
+    // found its loader waiting for an application) is not "OK": the status line (unless it shows
+    // a failure) and the poll say so until an update has finished. After start-up and after
+    // every command that talks to the board.
+    void NoteUnfinishedUpdate();
     // Tells the user, once, of a board that is attached but may not be opened.
     void NoticeBlockedBoards();
 

@@ -139,8 +139,11 @@ TEST_F(CliUpdateInterrupt, ASecondInterruptStopsTheUploadAndAFullUpdateBringsThe
 
     const CliRun again = RunCli(dir, "--simulate R --sim-state r.sim update-firmware --yes");
     EXPECT_EQ(again.status, 0) << again.err;
-    // The board's version cannot be read: the question says so.
-    EXPECT_TRUE(Contains(again.err, "Are you sure?\n\nBoard ?, new ")) << again.err;
+    // The update did not finish and the board's version cannot be read: the question says so.
+    EXPECT_TRUE(Contains(again.err,
+                         "The last firmware update on this board did not finish; the board may "
+                         "not work until it is updated. Update now?\n\nBoard ?, new "))
+        << again.err;
     EXPECT_TRUE(Contains(again.err, " [Yes]")) << again.err;
     EXPECT_TRUE(Contains(Version(), "\ncompare: 0\n"));
 }
