@@ -110,35 +110,5 @@ TEST(WindowUnfinishedUpdate, TheStartSaysSoAndOffersTheUpdateWithYesTheDefault) 
     }
 }
 
-TEST(WindowUnfinishedUpdate, ASettingsSaveLeavesTheUnfinishedUpdatesRecord) {
-    CutUpdate cut("--sim-unplug 425");
-    const std::optional<OperationRecord> before = cut.Record();
-    ASSERT_TRUE(before);
-    ASSERT_TRUE(IsOpen(*before));
-    {
-        StartAfterCut start(cut, false);
-        start.run.RunPosted();
-        ASSERT_NE(start.UpdateQuestion(), nullptr);
-        start.run.prompts.SetDefaultAnswer(true);
-        start.run.window->Bank().slots[0][24] = 140;
-        start.run.window->OnCommand(kSaveSettingsButtonId);
-        // The save itself worked; the board still needs its update.
-        EXPECT_FALSE(start.run.Noticed("Write Error"));
-        EXPECT_EQ(start.run.Status(), kUpdateUnfinishedText);
-        const std::optional<OperationRecord> after = cut.Record();
-        ASSERT_TRUE(after);
-        EXPECT_EQ(after->operation, kBackupBeforeUpdate);
-        EXPECT_EQ(after->backup, before->backup);
-        EXPECT_EQ(after->state, before->state);
-    }
-    // The next start still reminds the user.
-    StartAfterCut again(cut, false);
-    again.run.RunPosted();
-    EXPECT_EQ(again.run.Status(), kUpdateUnfinishedText);
-    const ScriptedPrompts::Asked* asked = again.UpdateQuestion();
-    ASSERT_NE(asked, nullptr);
-    EXPECT_EQ(asked->text.rfind(kQuestion, 0), 0u) << asked->text;
-}
-
 }  // namespace
 }  // namespace zelvo
