@@ -342,12 +342,17 @@ std::string Prepare(const test::TempDir& dir, const std::string& preset, Operati
 // 2,000 runs in all, about a minute of processor time. Under the address sanitizer a run costs
 // many times as much: there it takes a few. ZELVO_SWEEP_EVERY=1 in the environment takes every
 // report, some 20,000 runs, for a long run by hand.
+// It sweeps fewer boards there too: the controller board 'R', which takes every operation of the
+// command line but Clear Binding (swept on 'U' and 'B' in the normal build), and 'A', whose backups
+// are of its firmware's checksum area; the other boards run the same command-line code.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr uint32_t kSpread = 4;
 constexpr size_t kBoundaries = 2;
+constexpr const char* kSweptBoards = "RA";
 #else
 constexpr uint32_t kSpread = 30;
 constexpr size_t kBoundaries = 12;
+constexpr const char* kSweptBoards = "RUBAV";
 #endif
 
 bool EveryReport() {
@@ -626,6 +631,9 @@ std::vector<SweepCase> SweepCases() {
             cases.push_back({preset, operation});
         }
     }
+    std::erase_if(cases, [](const SweepCase& sweep) {
+        return std::string_view(kSweptBoards).find(sweep.preset[0]) == std::string_view::npos;
+    });
     return cases;
 }
 
