@@ -85,9 +85,18 @@ TEST(ConfigSimOptions, ArgumentsTheWindowTakesReachItsWindow) {
     for (const char* arguments : cases) {
         SCOPED_TRACE(arguments);
         test::TempDir dir;
+#if ZELVO_BUILD_GUI
         EXPECT_EQ(RunWithoutDisplay(dir, arguments), 1);
         EXPECT_EQ(test::ReadFileText(dir / "err.txt"),
                   "zelvo-config: cannot open the window: no display (is DISPLAY set?)\n");
+#else
+        // A build without the window says so once it has taken the arguments.
+        EXPECT_EQ(RunWithoutDisplay(dir, arguments), 0);
+        EXPECT_EQ(test::ReadFileText(dir / "err.txt"), "");
+        EXPECT_NE(
+            test::ReadFileText(dir / "out.txt").find("This build has no configurator window."),
+            std::string::npos);
+#endif
     }
 }
 
