@@ -58,8 +58,7 @@ TEST_F(EncoderMode, DashCInsideAnotherArgumentIsNotTheEncoder) {
     WriteFileBytes(dir / "my-config.bin", {5, 0, 1, 0});
     EXPECT_EQ(RunIn(dir.Path(), kConfig + " --sim-state my-config.bin 2>err.txt"), 2);
     EXPECT_FALSE(std::filesystem::exists(dir / "my-config.bin.vx"));
-    EXPECT_EQ(ReadFileText(dir / "err.txt"),
-              "zelvo-config: --sim-state and --sim-messages need --simulate\n");
+    EXPECT_EQ(ReadFileText(dir / "err.txt"), "zelvo-config: --sim-state needs --simulate\n");
 }
 
 TEST_F(EncoderMode, FailuresWriteNothingAndSayWhy) {
