@@ -29,7 +29,6 @@
 #include "devicelink/protocol.h"
 #include "firmware/board_routines.h"
 #include "firmware/sample_images.h"
-#include "platform/byte_order.h"
 #include "platform/clock.h"
 #include "simboard/sim_board.h"
 #include "simboard/sim_presets.h"
@@ -360,22 +359,6 @@ bool EveryReport() {
     return every != nullptr && std::string_view(every) == "1";
 }
 
-// The numbers of the memory reports with code `code` to [begin, end), in the order they went out.
-std::vector<uint32_t> ReportsTo(const std::vector<std::vector<uint8_t>>& reports, uint8_t code,
-                                uint32_t begin, uint32_t end) {
-    std::vector<uint32_t> numbers;
-    for (size_t i = 0; i < reports.size(); ++i) {
-        if (!test::IsMemoryReport(reports[i], code)) {
-            continue;
-        }
-        const uint32_t address = GetLe32(reports[i], kMemAddress);
-        if (address >= begin && address < end) {
-            numbers.push_back(static_cast<uint32_t>(i + 1));
-        }
-    }
-    return numbers;
-}
-
 // Where the operation changes phase, from its traced reports: the first and the last erase of,
 // and the first and the last commit to, the settings area, the application and the binding page.
 std::vector<uint32_t> PhaseBoundaries(const std::string& preset, const std::string& trace) {
@@ -391,7 +374,7 @@ std::vector<uint32_t> PhaseBoundaries(const std::string& preset, const std::stri
     std::set<uint32_t> found;
     for (const auto& [begin, end] : regions) {
         for (const uint8_t code : {uint8_t(MEM_ERASE | 0x01), uint8_t(MEM_COMMIT | 0x01)}) {
-            const std::vector<uint32_t> numbers = ReportsTo(reports, code, begin, end);
+            const std::vector<uint32_t> numbers = test::MemoryReportsTo(reports, code, begin, end);
             if (!numbers.empty()) {
                 found.insert(numbers.front());
                 found.insert(numbers.back());

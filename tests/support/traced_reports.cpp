@@ -40,8 +40,10 @@ std::vector<uint32_t> MemoryReportsTo(const std::vector<std::vector<uint8_t>>& r
                                       uint8_t code, uint32_t begin, uint32_t end) {
     std::vector<uint32_t> numbers;
     for (size_t i = 0; i < reports.size(); ++i) {
-        const uint32_t address =
-            IsMemoryReport(reports[i], code) ? GetLe32(reports[i], kMemAddress) : 0;
+        if (!IsMemoryReport(reports[i], code)) {
+            continue;
+        }
+        const uint32_t address = GetLe32(reports[i], kMemAddress);
         if (address >= begin && address < end) {
             numbers.push_back(static_cast<uint32_t>(i + 1));
         }
