@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -67,9 +68,25 @@ const BackupEntry* SameAsNewest(const std::vector<BackupEntry>& entries, const B
 // failure messages name it as the way back. A record that cannot be written stops the operation
 // as a backup that cannot be written does: without it, a cut run would leave no trace for the
 // next one to find.
+// A firmware update that did not finish is closed only by an update that finishes it: any other
+// operation on that board leaves its record, and with it the reminder and the way back, as it is.
+bool KeepsUnfinishedUpdate(const BackupContext& context, const std::filesystem::path& folder,
+                           const char* operation) {
+    if (std::string_view(operation) == kBackupBeforeUpdate) {
+        return false;
+    }
+    const std::optional<OperationRecord> record = ReadOperationRecord(folder);
+    if (!record || !IsOpen(*record) || record->operation != kBackupBeforeUpdate) {
+        return false;
+    }
+    context.diagnostics.Trace(
+        "Backup: the board's last firmware update did not finish; its record stays\n");
+    return true;
+}
+
 bool Taken(BackupContext& context, const BackupEntry& entry, const char* operation,
            const std::string& time) {
-    if (!context.keepRecord) {
+    if (!context.keepRecord && !KeepsUnfinishedUpdate(context, entry.folder, operation)) {
         const OperationRecord record{operation, time,         entry.stem, OperationState::Started,
                                      "",        context.image};
         std::string reason;

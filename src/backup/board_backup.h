@@ -75,8 +75,9 @@ bool ClaimBoardFor(BackupContext& context, const std::filesystem::path& folder,
 // its bytes, the sets they hold as a profile file and its info, each file written whole or not at
 // all, in the board's folder. When the board's newest good backup holds the same area and bytes,
 // nothing new is written and that backup is taken instead. Either way the backup becomes the
-// link's last backup (its way back) and, unless the context keeps it, the board's operation record
-// says `operation` started after it. Nothing is pruned here: EndBoardOperation does that once the
+// link's last backup (its way back) and, unless the context keeps it or the board's last firmware
+// update did not finish (only an update closes that record), the board's operation record says
+// `operation` started after it. Nothing is pruned here: EndBoardOperation does that once the
 // operation has ended. False, after a "Backup Error" message box that names the file and the
 // reason, when the backup could not be saved: the operation must then stop before it changes
 // anything.
