@@ -64,10 +64,6 @@ const BackupEntry* SameAsNewest(const std::vector<BackupEntry>& entries, const B
     return &*newest;
 }
 
-// The backup is the operation's: the board's record says the operation started after it, and
-// failure messages name it as the way back. A record that cannot be written stops the operation
-// as a backup that cannot be written does: without it, a cut run would leave no trace for the
-// next one to find.
 // A firmware update that did not finish is closed only by an update that finishes it: any other
 // operation on that board leaves its record, and with it the reminder and the way back, as it is.
 bool KeepsUnfinishedUpdate(const BackupContext& context, const std::filesystem::path& folder,
@@ -84,6 +80,10 @@ bool KeepsUnfinishedUpdate(const BackupContext& context, const std::filesystem::
     return true;
 }
 
+// The backup is the operation's: the board's record says the operation started after it, and
+// failure messages name it as the way back. A record that cannot be written stops the operation
+// as a backup that cannot be written does: without it, a cut run would leave no trace for the
+// next one to find.
 bool Taken(BackupContext& context, const BackupEntry& entry, const char* operation,
            const std::string& time) {
     if (!context.keepRecord && !KeepsUnfinishedUpdate(context, entry.folder, operation)) {

@@ -1,6 +1,7 @@
 #include "backup/operation_hooks.h"
 
 #include "backup/operation_record.h"
+#include "backup/update_operation.h"
 
 namespace zelvo {
 
@@ -23,9 +24,13 @@ void EndLinkOperation(const BackupSettings& settings, const DeviceLink& link, bo
                       verified ? OperationState::Verified : OperationState::Failed);
 }
 
-std::function<void(WriteEnd)> TransferEndHook(const BackupSettings& settings, DeviceLink& link) {
-    return [&settings, &link](WriteEnd end) {
-        EndBoardOperation(settings, link.Identity(), link.LastBackup(), StateAfter(end));
+std::function<void(WriteEnd)> TransferEndHook(const BackupContext& backup) {
+    return [backup](WriteEnd end) {
+        const DeviceLink& link = backup.link;
+        EndBoardOperation(backup.settings, link.Identity(), link.LastBackup(), StateAfter(end));
+        if (end == WriteEnd::Verified) {
+            KeepAreaForUnfinishedUpdate(backup);
+        }
     };
 }
 

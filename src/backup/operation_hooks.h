@@ -16,8 +16,10 @@ namespace zelvo {
 
 // How the record notes the end of a write or a Total Clear.
 OperationState StateAfter(WriteEnd end);
-// TransferContext::operationEnded.
-std::function<void(WriteEnd)> TransferEndHook(const BackupSettings& settings, DeviceLink& link);
+// TransferContext::operationEnded; a write or Total Clear read back as meant on a board whose last
+// firmware update did not finish also becomes that update's way back (KeepAreaForUnfinishedUpdate).
+// What `backup` refers to must outlive the hook.
+std::function<void(WriteEnd)> TransferEndHook(const BackupContext& backup);
 // UpgradeContext::operationEnded.
 std::function<void(bool)> UpdateEndHook(const BackupSettings& settings, DeviceLink& link);
 // The end of any other operation: verified or not.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ std::optional<std::string> RestoreRefusal(const BackupEntry& backup, const Board
 std::vector<BackupEntry> BoardBackupsNewestFirst(const std::filesystem::path& backupsFolder,
                                                  const BoardIdentity& board);
 std::string BackupListItem(const BackupEntry& backup);
+
+// Whether the board's area `board` holds what the backup's area `backup` holds, apart from the
+// blocks that belong to the firmware (whose values follow the firmware the board runs).
+bool HoldsBackupSettings(std::span<const uint8_t> board, std::span<const uint8_t> backup);
 
 enum class RestoreOutcome {
     Restored,  // written and read back as the backup holds it

@@ -9,6 +9,7 @@
 
 #include "backup/operation_record.h"
 #include "backup/restore.h"
+#include "backup/update_operation.h"
 #include "devicelink/board_pin.h"
 #include "firmware/checksum_store.h"
 #include "firmware/device_version.h"
@@ -250,6 +251,16 @@ std::optional<uint16_t> CarryFirmwareBlocks(std::span<const uint8_t> board,
     return std::nullopt;
 }
 
+}  // namespace
+
+bool HoldsBackupSettings(std::span<const uint8_t> board, std::span<const uint8_t> backup) {
+    std::vector<uint8_t> meant(backup.begin(), backup.end());
+    CarryFirmwareBlocks(board, meant);
+    return std::equal(meant.begin(), meant.end(), board.begin(), board.end());
+}
+
+namespace {
+
 // Where the firmware blocks a restore writes come from.
 struct FirmwareBlocks {
     // The backup is written back as taken, blocks and all: what the board held right before an
@@ -357,6 +368,10 @@ RestoreResult RestoreBackup(TransferContext& transfer, const BackupSettings* bac
                                            : link.LastBackup();
     const std::string kept[] = {backup.Name()};
     EndBoardOperation(*backups, link.Identity(), ended, state, kept);
+    if (restored && unfinished && unfinished->empty()) {
+        // The update that finishes the unfinished one starts from what was just restored.
+        KeepAreaForUnfinishedUpdate(context);
+    }
     return result;
 }
 

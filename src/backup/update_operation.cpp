@@ -4,6 +4,7 @@
 #include <memory>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "backup/backup_files.h"
 #include "backup/crc32.h"
@@ -68,6 +69,41 @@ bool TakeUnfinishedBackup(UpgradeContext& context, BackupContext& backup, Operat
     return true;
 }
 
+bool WayBackNotKept(const BackupContext& backup, const std::string& reason) {
+    backup.diagnostics.Trace("Backup: %s\n", reason.c_str());
+    std::vector<char> text(reason.size() + 512);
+    std::snprintf(text.data(), text.size(), kUnfinishedUpdateWayBackFormat, reason.c_str());
+    backup.prompts.Notify(text.data(), kBackupErrorCaption);
+    return false;
+}
+
+// Saves the board's area `where` as it is now (a backup of the program's own making, not
+// announced), under the board's claim; the stem of the backup, or none after a message box.
+std::optional<std::string> SaveCurrentArea(const BackupContext& backup, const BackupArea& where) {
+    DeviceLink& link = backup.link;
+    const BoardOperation operation(link);
+    std::vector<uint8_t> bytes(where.size, 0);
+    if (!ReadBackupArea(link, where, bytes)) {
+        WayBackNotKept(backup, "the board's settings area could not be read again");
+        return std::nullopt;
+    }
+    BackupSettings quiet = backup.settings;
+    quiet.saved = nullptr;
+    BackupContext context{quiet, link, backup.prompts, backup.diagnostics, true};
+    if (!SaveAreaBackup(context, kBackupBeforeUpdate, where, bytes)) {
+        WayBackNotKept(backup, "no backup of the settings could be saved");
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = BoardBackupFolder(quiet.folder, link.Identity());
+    for (const BackupEntry& entry : ListBoardBackups(folder)) {
+        if (entry.Name() == link.LastBackup()) {
+            return entry.stem;
+        }
+    }
+    WayBackNotKept(backup, "the backup " + link.LastBackup() + " is not listed");
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<OperationRecord> FindUnfinishedUpdate(const BackupSettings& settings,
@@ -81,6 +117,28 @@ std::optional<OperationRecord> FindUnfinishedUpdate(const BackupSettings& settin
         return std::nullopt;
     }
     return record;
+}
+
+std::optional<std::string> PartlyErasedSettingsBackup(const BackupSettings& settings,
+                                                      DeviceLink& link) {
+    const std::optional<OperationRecord> record = FindUnfinishedUpdate(settings, link.Identity());
+    const std::optional<BackupArea> where = BackupAreaOf(link.Identity());
+    if (!record || !where) {
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = BoardBackupFolder(settings.folder, link.Identity());
+    std::string error;
+    const std::optional<BackupEntry> entry =
+        FindBackup(settings.folder, Utf8FromPath(folder.filename()) + "/" + record->backup, &error);
+    if (!entry || entry->info.address != where->address || entry->info.size != where->size) {
+        return std::nullopt;
+    }
+    const std::optional<std::vector<uint8_t>> before = LoadBackupArea(*entry, &error);
+    std::vector<uint8_t> now(where->size, 0);
+    if (!before || !ReadBackupArea(link, *where, now) || HoldsBackupSettings(now, *before)) {
+        return std::nullopt;
+    }
+    return entry->Name();
 }
 
 OperationImage RecordedImageOf(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
@@ -143,6 +201,9 @@ void SetUpUpdateBackups(UpgradeContext& context, BackupContext backup) {
     context.lastUpdateUnfinished = [&settings, &link] {
         return FindUnfinishedUpdate(settings, link.Identity()).has_value();
     };
+    context.partlyErasedSettings = [&settings, &link] {
+        return PartlyErasedSettingsBackup(settings, link);
+    };
     context.operationEnded = [&settings, &link, finishing](bool verified) {
         if (!*finishing) {
             EndLinkOperation(settings, link, verified);
@@ -151,6 +212,31 @@ void SetUpUpdateBackups(UpgradeContext& context, BackupContext backup) {
         EndBoardOperation(settings, link.Identity(), link.LastBackup(),
                           verified ? OperationState::Recovered : OperationState::Failed);
     };
+}
+
+void KeepAreaForUnfinishedUpdate(const BackupContext& backup) {
+    DeviceLink& link = backup.link;
+    std::optional<OperationRecord> record = FindUnfinishedUpdate(backup.settings, link.Identity());
+    const std::optional<BackupArea> where = BackupAreaOf(link.Identity());
+    if (!record || !where) {
+        return;
+    }
+    // The link keeps naming the operation's own backup as its way back.
+    const std::string operationBackup = link.LastBackup();
+    const std::optional<std::string> stem = SaveCurrentArea(backup, *where);
+    link.SetLastBackup(operationBackup);
+    if (!stem) {
+        return;
+    }
+    record->backup = *stem;
+    std::string reason;
+    if (!WriteOperationRecord(BoardBackupFolder(backup.settings.folder, link.Identity()), *record,
+                              &reason)) {
+        WayBackNotKept(backup, reason);
+        return;
+    }
+    backup.diagnostics.Trace("Backup: the firmware update that did not finish now starts from %s\n",
+                             stem->c_str());
 }
 
 }  // namespace zelvo

@@ -33,6 +33,12 @@ inline constexpr const char* kUnfinishedUpdateBackupFormat =
 std::optional<OperationRecord> FindUnfinishedUpdate(const BackupSettings& settings,
                                                     const BoardIdentity& board);
 
+// When the board's last firmware update did not finish and its settings area no longer holds what
+// the backup its record names holds (apart from the firmware's blocks): that backup's name
+// (BackupEntry::Name()). None otherwise, or when the backup or the area cannot be read.
+std::optional<std::string> PartlyErasedSettingsBackup(const BackupSettings& settings,
+                                                      DeviceLink& link);
+
 // The image file an update installs, as its record keeps it: the absolute path of `file` and the
 // checksum of `bytes`.
 OperationImage RecordedImageOf(const std::filesystem::path& file, std::span<const uint8_t> bytes);
@@ -52,5 +58,19 @@ RecordedImageFile LoadRecordedImage(const OperationImage& image);
 // whose last update did not finish, that update's backup and record as above. `context` and the
 // settings of `backup` must outlive the hooks.
 void SetUpUpdateBackups(UpgradeContext& context, BackupContext backup);
+
+// printf format of the message box shown when settings written and read back on a board whose last
+// firmware update did not finish cannot become that update's way back: why.
+inline constexpr const char* kUnfinishedUpdateWayBackFormat =
+    "The settings were written and read back, but the firmware update that did not finish on this "
+    "board still names its older backup:\n%s\n\nThe update that finishes it would write the older "
+    "settings back. Update the firmware first, then write these settings again.";
+
+// After an operation that wrote the board's settings area and read it back as meant, on a board
+// whose last firmware update did not finish (a write, a Total Clear, a restore): the area as the
+// board now holds it is saved as a backup and becomes that update's way back, so that the update
+// that finishes it starts from these settings, not from the older ones it backed up. The record
+// stays open, started when the update did. Nothing happens on any other board.
+void KeepAreaForUnfinishedUpdate(const BackupContext& backup);
 
 }  // namespace zelvo

@@ -45,9 +45,13 @@ bool ReadArea(DeviceLink& link, uint32_t area, Area& bytes) {
 
 // A store whose write-back did not read back as written leaves the board with a checksum that is
 // not the one of its firmware: its loader may then refuse the application.
+// On family R boards the area also holds the board's sets (`holdsSets`): from its erase until it
+// reads back as written, they are only in the backup taken before the update.
 bool WriteBackStore(UpgradeContext& context, uint32_t area, const Area& bytes,
-                    const ChecksumAreaWriteBack& how, uint16_t tag) {
+                    const ChecksumAreaWriteBack& how, uint16_t tag, bool holdsSets) {
+    context.settingsAreaOpen = holdsSets;
     if (WriteChecksumAreaChecked(context.link, area, bytes, how)) {
+        context.settingsAreaOpen = false;
         return true;
     }
     context.diagnostics.Trace(
@@ -117,7 +121,7 @@ bool StoreApplicationChecksum(UpgradeContext& context, UploadLayoutKind kind, ui
     }
     PutLe16(bytes, *value, checksum);
     return WriteBackStore(context, area, bytes, ChecksumAreaWriteBackFor(kind),
-                          ProfileImage::kTagAppChecksum);
+                          ProfileImage::kTagAppChecksum, kind == UploadLayoutKind::R);
 }
 
 bool StoreBootloaderChecksum(UpgradeContext& context, const BootloaderLayout& layout,
@@ -152,7 +156,7 @@ bool StoreBootloaderChecksum(UpgradeContext& context, const BootloaderLayout& la
     const uint32_t erasePages = layout.familyR ? kFamilyRAreaPages : 1;
     return WriteBackStore(context, layout.checksumArea, bytes,
                           {erasePages, kMemMaxWriteBytes, layout.pieces.buffer},
-                          ProfileImage::kTagBootChecksum);
+                          ProfileImage::kTagBootChecksum, layout.familyR);
 }
 
 }  // namespace zelvo

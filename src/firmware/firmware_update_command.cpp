@@ -62,11 +62,16 @@ bool LastUpdateUnfinished(UpgradeContext& context, const ComparedVersions& versi
     return versions.code == kFirmwareVersionUnreadable && BoardVersionMissing(context.link);
 }
 
-// The question, then the versions it is about: "Board 1.0.9, new 1.0.20".
-std::string UpdateQuestion(const ComparedVersions& versions, bool unfinished) {
+// The question, then the versions it is about: "Board 1.0.9, new 1.0.20". Settings the unfinished
+// update left partly erased (`erasedBackup`: the backup that holds them) come first.
+std::string UpdateQuestion(const ComparedVersions& versions, bool unfinished,
+                           const std::optional<std::string>& erasedBackup) {
     std::string question = unfinished                             ? kUnfinishedUpdateQuestion
                            : versions.code == kFirmwareImageNewer ? kOldFirmwareQuestion
                                                                   : kUpdateAgainQuestion;
+    if (unfinished && erasedBackup) {
+        question = SettingsPartlyErasedText(*erasedBackup) + "\n\n" + question;
+    }
     question += "\n\nBoard " + VersionText(versions.board) + ", new " + VersionText(versions.image);
     if (!unfinished && versions.code == kFirmwareBoardCurrent) {
         question += std::string("\n") + kAlreadyCurrentText;
@@ -118,6 +123,7 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
     // failure messages name the backup taken for it.
     const BoardOperation operation(context.link);
     context.flashChanged = false;
+    context.settingsAreaOpen = false;
     context.failure.reset();
     if (RefusesSampleImages(context)) {
         context.prompts.Notify(kSampleImagesText, kCaption);
@@ -136,7 +142,9 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
         return FirmwareUpdateOutcome::NotSupported;
     }
     const bool unfinished = LastUpdateUnfinished(context, versions);
-    if (!context.prompts.AskYesNo(UpdateQuestion(versions, unfinished), kCaption,
+    const std::optional<std::string> erasedBackup =
+        unfinished && context.partlyErasedSettings ? context.partlyErasedSettings() : std::nullopt;
+    if (!context.prompts.AskYesNo(UpdateQuestion(versions, unfinished, erasedBackup), kCaption,
                                   unfinished ? QuestionDefault::Yes : QuestionDefault::No)) {
         return FirmwareUpdateOutcome::Declined;
     }
@@ -154,7 +162,11 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
         const UpdateFailure failure = context.failure.value_or(
             UpdateFailure{"The firmware update failed.", context.StateBeforeErase()});
         // Before the poll is started again: no poll may reach the board from this box's loop.
-        context.prompts.Notify(UpdateFailureText(failure, context.link.LastBackup()), kCaption);
+        std::string text = UpdateFailureText(failure, context.link.LastBackup());
+        if (context.settingsAreaOpen && !context.link.LastBackup().empty()) {
+            text = SettingsPartlyErasedText(context.link.LastBackup()) + "\n\n" + text;
+        }
+        context.prompts.Notify(text, kCaption);
     }
     if (context.restartPoll) {
         context.restartPoll();

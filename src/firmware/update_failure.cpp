@@ -36,6 +36,11 @@ std::string StateText(BoardAfterUpdate state) {
 
 }  // namespace
 
+std::string SettingsPartlyErasedText(const std::string& backupName) {
+    return "The board's stored settings were partly erased. The backup " + backupName +
+           " holds them, and running the update again writes them back.";
+}
+
 std::string UpdateFailureText(const UpdateFailure& failure, const std::string& backupName) {
     return WithWayBack(failure.what + "\n" + StateText(failure.state), backupName);
 }

@@ -27,6 +27,11 @@ struct UpdateFailure {
     BoardAfterUpdate state = BoardAfterUpdate::Unchanged;
 };
 
+// The sentence that comes first in a failed update's message, and in the question of the update
+// that finishes it, when the update left the board's stored settings (its settings area) erased or
+// half written: `backupName` (BackupEntry::Name()) holds them.
+std::string SettingsPartlyErasedText(const std::string& backupName);
+
 // The message of a failed update: what failed, what the board is doing now and what to do, then
 // the way back to the settings saved before the update (none when `backupName` is empty).
 std::string UpdateFailureText(const UpdateFailure& failure, const std::string& backupName);

@@ -66,6 +66,11 @@ struct UpgradeContext {
     // nobody keeps records, and only the board itself can tell (a loader that waits for an
     // application).
     std::function<bool()> lastUpdateUnfinished = {};
+    // When the board's last firmware update did not finish and left its settings area other than
+    // the backup taken before it holds it (erased or half written): the name of that backup
+    // (BackupEntry::Name()). None, or none answered: the settings area is as it was, or nobody
+    // keeps backups.
+    std::function<std::optional<std::string>()> partlyErasedSettings = {};
     // The window's board poll, which must not talk to the board while the update does: stopped
     // before the update, and started again by a command posted after it, which runs once the
     // update has returned. None: no poll runs beside the update.
@@ -84,6 +89,9 @@ struct UpgradeContext {
 
     // Set by the update's first erase: from then on the board is no longer as it was.
     bool flashChanged = false;
+    // Set while the checksum store rewrites the board's settings area (the one that holds its
+    // sets): from before its erase until it reads back as written.
+    bool settingsAreaOpen = false;
     // Set once the backup has been asked for; backupRefused when it could not be saved.
     bool backedUp = false;
     bool backupRefused = false;

@@ -28,9 +28,9 @@ MainWindowSettings::MainWindowSettings(DeviceLink& link, Prompts& prompts, Event
     transfer_.guard = &interrupts_;
     link.SetPaintPump(&events);
     if (backups != nullptr) {
-        transfer_.backupArea =
-            TransferBackupHook(BackupContext{*backups, link, prompts, diagnostics});
-        transfer_.operationEnded = TransferEndHook(*backups, link);
+        const BackupContext backup{*backups, link, prompts, diagnostics};
+        transfer_.backupArea = TransferBackupHook(backup);
+        transfer_.operationEnded = TransferEndHook(backup);
     }
     transfer_.verifyWrites = true;
 }

@@ -295,7 +295,8 @@ TEST(SettingsBackup, TheRecordAndTheBackupSayHowTheWriteEnded) {
         };
         TransferContext context = BackedUpContext(f, bench);
         context.verifyWrites = c.verify;
-        context.operationEnded = TransferEndHook(bench.settings, f.s.link);
+        context.operationEnded =
+            TransferEndHook(BackupContext{bench.settings, f.s.link, f.prompts, f.s.diagnostics});
         EXPECT_TRUE(WriteSettingsToBoard(context, c.mode));
         if (c.refuseSwitch) {
             EXPECT_EQ(f.Area(), before);

@@ -79,7 +79,8 @@ TEST(BoardClaim, ASecondChangeWaitsThenRefusesNamingTheFirstAndChangesNothing) {
     EndBoardOperation(p.bench.settings, p.first.s.link.Identity(), p.first.s.link.LastBackup(),
                       OperationState::Verified);
     p.operation.reset();
-    context.operationEnded = TransferEndHook(p.bench.settings, p.second.s.link);
+    context.operationEnded = TransferEndHook(
+        BackupContext{p.bench.settings, p.second.s.link, p.second.prompts, p.second.s.diagnostics});
     EXPECT_TRUE(WriteSettingsToBoard(context, WriteMode::Write));
     EXPECT_EQ(p.second.statusTexts.back(), "OK");
     EXPECT_EQ(ReadOperationRecord(p.Folder())->state, OperationState::Verified);

@@ -167,6 +167,39 @@ TEST_F(CutUpdateOnR, ARecoveryCutInItsTurnKeepsTheFirstBackupAsTheWayBack) {
     EXPECT_EQ(FlashIn(dir / "r.sim", "R", area, areaSize), meant);
 }
 
+TEST_F(CutUpdateOnR, SettingsChangedMeanwhileAreWhatTheUpdateThatFinishesKeeps) {
+    // Each changes the sets after the cut, reads them back, and leaves the update's record open.
+    const std::string changes[] = {"set lock-position=40 hold-time=3 --yes", "restore",
+                                   "total-clear --yes"};
+    for (const std::string& change : changes) {
+        SCOPED_TRACE(change);
+        Reset();
+        // The fixture's settings, in the backup of this write: what the restore puts back.
+        ASSERT_EQ(
+            RunCli(dir, std::string(kBoard) + "set lock-position=10 hold-time=2 --yes").status, 0);
+        const std::vector<std::string> writes = BackupsBefore(dir, "write");
+        ASSERT_FALSE(writes.empty());
+        const CliRun cutRun =
+            RunCli(dir, std::string(kBoard) + "--sim-unplug " + std::to_string(rewrite[1]) +
+                            " update-firmware --yes");
+        ASSERT_EQ(cutRun.status, 1) << cutRun.err;
+        const std::string command =
+            change == "restore" ? "restore " + writes.front() + " --yes" : change;
+        const CliRun changed = RunCli(dir, std::string(kBoard) + command);
+        ASSERT_EQ(changed.status, 0) << changed.out << changed.err;
+        EXPECT_TRUE(Has(RecordText(dir), "operation=update\n")) << RecordText(dir);
+        EXPECT_FALSE(Has(RecordText(dir), "state=recovered")) << RecordText(dir);
+        const std::string meantNow =
+            RunCli(dir, std::string(kBoard) + "get lock-position hold-time").out;
+        EXPECT_NE(meantNow, "lock-position=10°\nhold-time=2 secs\n");
+
+        const CliRun recovered = RunCli(dir, std::string(kBoard) + "recover --yes");
+        EXPECT_EQ(recovered.status, 0) << recovered.err;
+        EXPECT_TRUE(Has(RecordText(dir), "state=recovered\n")) << RecordText(dir);
+        EXPECT_EQ(RunCli(dir, std::string(kBoard) + "get lock-position hold-time").out, meantNow);
+    }
+}
+
 TEST_F(CutUpdateOnR, WithoutItsFirstBackupTheUpdateIsNotFinishedOverTheDamagedArea) {
     Reset();
     const CliRun cutRun = RunCli(dir, std::string(kBoard) + "--sim-unplug " +
