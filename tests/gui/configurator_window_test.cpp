@@ -170,6 +170,9 @@ class ConfiguratorWindowTest : public ::testing::Test {
             const sim::BoardPreset* found = sim::FindBoardPreset(preset);
             ASSERT_NE(found, nullptr);
             board = &hid->AddBoard(*found);
+            if (prepareBoard) {
+                prepareBoard(*board);
+            }
         }
         if (watchFromStart) {
             WatchReports(std::move(watchFromStart));
@@ -239,6 +242,8 @@ class ConfiguratorWindowTest : public ::testing::Test {
         });
     }
 
+    // Sets the board up as an earlier run left it, before the window meets it.
+    std::function<void(sim::Board&)> prepareBoard;
     RealClock clock;
     Diagnostics diagnostics;
     std::unique_ptr<sim::SimHidBackend> hid;
@@ -336,6 +341,42 @@ TEST_F(ConfiguratorWindowTest, WithoutBoardTheStatusLineReadsUsbErrorOnRed) {
     ASSERT_TRUE(StatusReads("USB I/O Error")) << Status();
     EXPECT_EQ(StatusLine().FillColour(), wxColour(255, 210, 210));
     EXPECT_FALSE(SaveScreenshot(&View(), "main-window-no-board").empty());
+}
+
+TEST_F(ConfiguratorWindowTest, ABoardWhoseLoaderWaitsIsNotOkAndIsOfferedItsUpdate) {
+    // An update before this run failed: the board's loader refuses the application it holds.
+    prepareBoard = [](sim::Board& b) { b.GetBootloader().RestoreVerdict({false, false}); };
+    std::string question;
+    wxRect questionRect;
+    bool yesIsDefault = false;
+    int looks = 0;
+    DialogAnswerer answerer([&](wxTopLevelWindow* top) {
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(top);
+        if (box == nullptr || !question.empty() ||
+            !box->GetMessage().StartsWith("The last firmware update")) {
+            return false;
+        }
+        // A few looks (20 ms apart) for the box to be drawn before it is photographed.
+        if (++looks < 10) {
+            return false;
+        }
+        question = box->GetMessage().ToStdString();
+        questionRect = box->GetScreenRect();
+        yesIsDefault = (box->GetMessageDialogStyle() & wxNO_DEFAULT) == 0;
+        SaveScreenshotImage(ScreenPixels(View().GetScreenRect().Union(questionRect)),
+                            "unfinished-update-question");
+        ClickOn(ButtonLabelled(box, "No"));
+        return true;
+    });
+    Open("R");
+    ASSERT_TRUE(RunUntil([&] { return !question.empty(); }, 10000));
+    EXPECT_NE(question.find("the board may not work until it is updated. Update now?"),
+              std::string::npos)
+        << question;
+    EXPECT_TRUE(yesIsDefault);
+    ASSERT_TRUE(StatusReads("Firmware update not finished")) << Status();
+    EXPECT_EQ(StatusLine().FillColour(), wxColour(255, 210, 210));
+    EXPECT_FALSE(SaveScreenshot(&View(), "unfinished-update-status").empty());
 }
 
 TEST_F(ConfiguratorWindowTest, ALockPositionSavedToTheBoardComesBackFromIt) {
