@@ -17,6 +17,7 @@
 #include "firmware/upgrade_context.h"
 #include "firmware/upload_engine.h"
 #include "firmware/upload_layout.h"
+#include "firmware/way_back.h"
 #include "form/status_line.h"
 #include "form/templates.h"
 #include "platform/byte_order.h"
@@ -64,7 +65,8 @@ class Restore {
             text += "\n" + todo;
         }
         ShowStatus(transfer_.mainWindow, kStatusLineId, StatusCode::Failed);
-        return {RestoreOutcome::Failed, WithWayBack(text, link_.LastBackup()),
+        return {RestoreOutcome::Failed,
+                WithWayBack(text, link_.LastBackup(), transfer_.prompts.ShownIn()),
                 state == kUnchangedState};
     }
 

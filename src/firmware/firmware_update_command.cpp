@@ -154,7 +154,9 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
         const UpdateFailure failure = context.failure.value_or(
             UpdateFailure{"The firmware update failed.", context.StateBeforeErase()});
         // Before the poll is started again: no poll may reach the board from this box's loop.
-        context.prompts.Notify(UpdateFailureText(failure, context.link.LastBackup()), kCaption);
+        context.prompts.Notify(
+            UpdateFailureText(failure, context.link.LastBackup(), context.prompts.ShownIn()),
+            kCaption);
     }
     if (context.restartPoll) {
         context.restartPoll();

@@ -23,6 +23,7 @@ class WxPrompts : public Prompts {
     // window uses it to take the closed box off the screen before the work it answered starts.
     void AfterDialogs(std::function<void()> closed) { afterDialog_ = std::move(closed); }
 
+    Face ShownIn() const override { return Face::Window; }
     bool AskYesNo(const std::string& text, const std::string& caption,
                   QuestionDefault defaultAnswer) override;
     void Notify(const std::string& text, const std::string& caption) override;

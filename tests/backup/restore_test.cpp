@@ -155,7 +155,7 @@ TEST(Restore, ABackupWithoutTheLoadersBlockUnderOtherFirmwareIsNotWritten) {
         << result.message;
     EXPECT_NE(result.message.find("Nothing on the board was changed."), std::string::npos);
     // The restore's own backup is the way back it names.
-    EXPECT_NE(result.message.find("zelvo-cli restore " + board.rig.link.LastBackup()),
+    EXPECT_NE(result.message.find("saved in the backup " + board.rig.link.LastBackup()),
               std::string::npos)
         << result.message;
     EXPECT_TRUE(board.rig.board.MemoryReports(MEM_ERASE | 1).empty());
@@ -263,7 +263,8 @@ TEST(Restore, ADroppedPieceFailsTheRestoreAndNamesTheWayBack) {
     EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
     EXPECT_NE(result.message.find("may be erased or half written"), std::string::npos)
         << result.message;
-    EXPECT_NE(result.message.find("zelvo-cli restore " + f.s.link.LastBackup()), std::string::npos)
+    EXPECT_NE(result.message.find("saved in the backup " + f.s.link.LastBackup()),
+              std::string::npos)
         << result.message;
     EXPECT_EQ(bench.Backups(f.s.link.Identity()).back().info.operation, kBackupBeforeRestore);
     EXPECT_EQ(f.statusTexts.back(), "Failed");
