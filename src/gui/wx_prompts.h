@@ -13,7 +13,8 @@ class wxWindow;
 namespace zelvo {
 
 // Message boxes and file dialogs on the toolkit. Message boxes have no owner and carry exactly
-// the caption and buttons asked for; the file dialogs belong to `fileOwner` (the main window).
+// the caption and buttons asked for, their lines broken to be no wider than `fileOwner` (the
+// main window) while it is shown; the file dialogs belong to it.
 class WxPrompts : public Prompts {
   public:
     explicit WxPrompts(wxWindow* fileOwner = nullptr) : fileOwner_(fileOwner) {}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -426,6 +427,59 @@ TEST_F(ConfiguratorWindowTest, EnterInEveryQuestionBeforeBoardWorkAnswersNo) {
             EXPECT_TRUE(board->MemoryReports(command | 1).empty()) << int(command);
         }
     }
+}
+
+// A save cut off mid-write ends in the Write Error box, whose long lines (the board's state, the
+// way back) are broken so that the box is no wider than the window it belongs to.
+TEST_F(ConfiguratorWindowTest, TheWriteErrorBoxIsNoWiderThanTheWindow) {
+    Open("R");
+    ASSERT_TRUE(StatusReads("OK")) << Status();
+    // The cable is pulled once the write has put its first pieces on the erased area.
+    WatchReports([&] {
+        if (board->MemoryReports(MEM_WRITE | 1).size() < 4) {
+            return false;
+        }
+        board->Unplug();
+        return true;
+    });
+    wxSize boxSize;
+    wxString boxText;
+    std::string screenshot;
+    std::string together;
+    DialogAnswerer readError([&](wxTopLevelWindow* top) {
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(top);
+        if (box == nullptr || box->GetTitle() != kWriteFailedCaption || !boxText.empty()) {
+            return false;
+        }
+        boxSize = box->GetSize();
+        boxText = box->GetMessage();
+        screenshot = SaveScreenshot(box, "write-error-box");
+        together =
+            SaveScreenshotImage(ScreenPixels(View().GetScreenRect().Union(box->GetScreenRect())),
+                                "write-error-box-over-window");
+        ClickOn(ButtonLabelled(box, "OK"));
+        return true;
+    });
+    AnswerYes yes;
+    ClickOn(View().Widget(kSaveSettingsButtonId));
+    ASSERT_TRUE(RunUntil([&] { return !boxText.empty() && !gate.Busy(); }, 30000));
+    const int windowWidth = View().GetSize().x;
+    std::printf("Write Error box %dx%d beside a window %d wide\n", boxSize.x, boxSize.y,
+                windowWidth);
+    EXPECT_LE(boxSize.x, windowWidth);
+    // Only blanks became line breaks: every word is there, in its order.
+    const auto words = [](wxString text) {
+        text.Replace("\n", "");
+        text.Replace(" ", "");
+        return text;
+    };
+    EXPECT_TRUE(
+        words(boxText).StartsWith(words(wxString(kWriteFailedText) + "\n\n" + kPartlyWrittenText)))
+        << boxText;
+    EXPECT_NE(boxText.Find("To write them back: Tools > Restore Backup..."), wxNOT_FOUND)
+        << boxText;
+    EXPECT_FALSE(screenshot.empty());
+    EXPECT_FALSE(together.empty());
 }
 
 TEST_F(ConfiguratorWindowTest, WhileSettingsAreWrittenTheScreenShowsTheirStatusAndNoQuestion) {
