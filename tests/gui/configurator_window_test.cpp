@@ -332,6 +332,40 @@ TEST_F(ConfiguratorWindowTest, TheWindowIsOnTheScreenReadingProfilesBeforeTheBoa
     EXPECT_LT(DifferentPixels(statusShown, reading) * 4, fromBlank);
 }
 
+// The read at start turns the window to the controller board's layout; while the board is read,
+// the screen shows that layout (its test buttons' captions, its picture) as it shows it once the
+// read is over, not the layout before or an empty face.
+TEST_F(ConfiguratorWindowTest, TheControllerLayoutIsDrawnWhileItsBoardIsRead) {
+    bool held = false;
+    wxImage buttonWhileRead;
+    wxImage pictureWhileRead;
+    std::string screenshot;
+    const auto button = [this] { return View().Widget(kLockTestButton)->GetScreenRect(); };
+    const auto picture = [this] { return View().Widget(kControllerPictureId)->GetScreenRect(); };
+    Open("R", true, [&] {
+        if (!window || window->View() == nullptr || Status() != kReadingProfilesText ||
+            !View().Widget(kControllerPictureId)->IsShown()) {
+            return false;
+        }
+        held = true;
+        buttonWhileRead = ScreenPixels(button());
+        pictureWhileRead = ScreenPixels(picture());
+        screenshot = SaveScreenshotImage(ScreenPixels(View().GetScreenRect()), "held-r-start-up");
+        return true;
+    });
+    ASSERT_TRUE(RunUntil([&] { return held; }, 10000));
+    ASSERT_TRUE(StatusReads("OK")) << Status();
+    RunFor(200);
+    EXPECT_EQ(View().Widget(kLockTestButton)->GetLabel(), "Test on CH2");
+    const int buttonChanged = DifferentPixels(buttonWhileRead, ScreenPixels(button()));
+    const int pictureChanged = DifferentPixels(pictureWhileRead, ScreenPixels(picture()));
+    std::printf("Changed after the read: %d pixels of the test button, %d of the picture\n",
+                buttonChanged, pictureChanged);
+    EXPECT_LE(buttonChanged, 4);
+    EXPECT_LE(pictureChanged, 20);
+    EXPECT_FALSE(screenshot.empty());
+}
+
 TEST_F(ConfiguratorWindowTest, WithoutBoardTheStatusLineReadsUsbErrorOnRed) {
     Open(nullptr);
     ASSERT_TRUE(StatusReads("USB I/O Error")) << Status();
