@@ -196,9 +196,11 @@ std::optional<std::vector<uint8_t>> AreaBeforeUnfinished(const BackupSettings* b
     if (!record || !IsOpen(*record) || record->operation == kBackupBeforeUpdate) {
         return std::nullopt;
     }
+    // Why the backup cannot be had is not shown: the caller goes on without it.
     std::string error;
     const std::optional<BackupEntry> entry =
-        FindBackup(backups->folder, Utf8FromPath(folder.filename()) + "/" + record->backup, &error);
+        FindBackup(backups->folder, Utf8FromPath(folder.filename()) + "/" + record->backup, &error,
+                   Face::CommandLine);
     if (!entry || entry->info.address != where.address || entry->info.size != where.size) {
         return std::nullopt;
     }

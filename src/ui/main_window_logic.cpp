@@ -120,7 +120,8 @@ void MainWindowLogic::OfferRecovery() {
     if (!backups_ || link_.Identity().BoardType() == 0) {
         return;
     }
-    const std::optional<PendingRecovery> pending = FindPendingRecovery(*backups_, link_.Identity());
+    const std::optional<PendingRecovery> pending =
+        FindPendingRecovery(*backups_, link_.Identity(), prompts_.ShownIn());
     if (!pending) {
         return;
     }
