@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "firmware/way_back.h"
+#include "form/templates.h"
 #include "platform/file_names.h"
 
 namespace zelvo {
@@ -25,7 +27,7 @@ std::string Unusable(const BackupEntry& backup, BackupCondition condition,
 }  // namespace
 
 std::optional<BackupEntry> FindBackup(const std::filesystem::path& backupsFolder,
-                                      const std::string& what, std::string* error) {
+                                      const std::string& what, std::string* error, Face face) {
     const std::filesystem::path asPath = PathFromUtf8(what);
     std::error_code code;
     if (std::filesystem::is_regular_file(asPath, code)) {
@@ -53,8 +55,10 @@ std::optional<BackupEntry> FindBackup(const std::filesystem::path& backupsFolder
         return matches.front();
     }
     if (matches.empty()) {
-        *error = "No backup " + Quoted(what) + " in " + Utf8FromPath(backupsFolder) +
-                 " (zelvo-cli backups lists them)";
+        const std::string lists = face == Face::Window ? WindowMenuPath(kMenuRestoreBackupId)
+                                                       : std::string("zelvo-cli backups");
+        *error = "No backup " + Quoted(what) + " in " + Utf8FromPath(backupsFolder) + " (" + lists +
+                 " lists them)";
     } else {
         *error = Quoted(what) + " names backups of more than one board; give it as " +
                  matches.front().Name() + " or the like";

@@ -9,6 +9,7 @@
 #include "backup/backup_files.h"
 #include "backup/board_backup.h"
 #include "devicelink/board_identity.h"
+#include "platform/prompts.h"
 #include "transfer/settings_area.h"
 #include "transfer/settings_transfer.h"
 
@@ -30,9 +31,10 @@ inline constexpr const char* kUnusableBackupFormat =
 
 // The backup `what` names: the path of one of its files, its name as the list gives it ("<board
 // folder>/<time>-<operation>"), or that name without the folder when only one board has it.
-// None, with `error` saying why, when there is no such backup or it is not good.
+// None, with `error` saying why (worded for `face`: what lists the backups), when there is no such
+// backup or it is not good.
 std::optional<BackupEntry> FindBackup(const std::filesystem::path& backupsFolder,
-                                      const std::string& what, std::string* error);
+                                      const std::string& what, std::string* error, Face face);
 
 // The area bytes of a good backup, read and checked again (size, checksum); none, with `error`
 // naming the backup and saying why, when the backup is not good or is found damaged now.

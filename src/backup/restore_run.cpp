@@ -18,6 +18,7 @@
 #include "firmware/upgrade_context.h"
 #include "firmware/upload_engine.h"
 #include "firmware/upload_layout.h"
+#include "firmware/way_back.h"
 #include "form/status_line.h"
 #include "form/templates.h"
 #include "platform/byte_order.h"
@@ -65,7 +66,8 @@ class Restore {
             text += "\n" + todo;
         }
         ShowStatus(transfer_.mainWindow, kStatusLineId, StatusCode::Failed);
-        return {RestoreOutcome::Failed, WithWayBack(text, link_.LastBackup()),
+        return {RestoreOutcome::Failed,
+                WithWayBack(text, link_.LastBackup(), transfer_.prompts.ShownIn()),
                 state == kUnchangedState};
     }
 
@@ -195,9 +197,11 @@ std::optional<std::vector<uint8_t>> AreaBeforeUnfinished(const BackupSettings* b
     if (!record || !IsOpen(*record) || record->operation == kBackupBeforeUpdate) {
         return std::nullopt;
     }
+    // Why the backup cannot be had is not shown: the caller goes on without it.
     std::string error;
     const std::optional<BackupEntry> entry =
-        FindBackup(backups->folder, Utf8FromPath(folder.filename()) + "/" + record->backup, &error);
+        FindBackup(backups->folder, Utf8FromPath(folder.filename()) + "/" + record->backup, &error,
+                   Face::CommandLine);
     if (!entry || entry->info.address != where.address || entry->info.size != where.size) {
         return std::nullopt;
     }

@@ -41,7 +41,8 @@ bool TakeUnfinishedBackup(UpgradeContext& context, BackupContext& backup, Operat
     const std::filesystem::path folder = BoardBackupFolder(settings.folder, link.Identity());
     std::string error;
     const std::optional<BackupEntry> entry =
-        FindBackup(settings.folder, Utf8FromPath(folder.filename()) + "/" + record.backup, &error);
+        FindBackup(settings.folder, Utf8FromPath(folder.filename()) + "/" + record.backup, &error,
+                   context.prompts.ShownIn());
     std::optional<std::vector<uint8_t>> bytes;
     if (entry) {
         bytes = LoadBackupArea(*entry, &error);

@@ -21,21 +21,4 @@ bool BoardPin::Matches(const BoardIdentity& board) const {
                       board.SerialNumber.begin());
 }
 
-std::string WayBackText(const std::string& backupName) {
-    if (backupName.empty()) {
-        return "";
-    }
-    return "The settings the board held before are saved in the backup " + backupName +
-           ".\nTo write them back: zelvo-cli restore " + backupName +
-           " (in the window: Tools > Restore Backup...)";
-}
-
-std::string WithWayBack(std::string message, const std::string& backupName) {
-    const std::string wayBack = WayBackText(backupName);
-    if (!wayBack.empty()) {
-        message += "\n\n" + wayBack;
-    }
-    return message;
-}
-
 }  // namespace zelvo

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "devicelink/board_identity.h"
 
@@ -19,11 +18,5 @@ struct BoardPin {
     static BoardPin Of(const BoardIdentity& board);
     bool Matches(const BoardIdentity& board) const;
 };
-
-// The lines a failure message ends with: where the settings the board held before the operation
-// are kept, and the command that writes them back. Empty when no backup was saved.
-std::string WayBackText(const std::string& backupName);
-// `message`, followed by a blank line and WayBackText when a backup was saved.
-std::string WithWayBack(std::string message, const std::string& backupName);
 
 }  // namespace zelvo

@@ -162,7 +162,8 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
         const UpdateFailure failure = context.failure.value_or(
             UpdateFailure{"The firmware update failed.", context.StateBeforeErase()});
         // Before the poll is started again: no poll may reach the board from this box's loop.
-        std::string text = UpdateFailureText(failure, context.link.LastBackup());
+        std::string text =
+            UpdateFailureText(failure, context.link.LastBackup(), context.prompts.ShownIn());
         if (context.settingsAreaOpen && !context.link.LastBackup().empty()) {
             text = SettingsPartlyErasedText(context.link.LastBackup()) + "\n\n" + text;
         }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/prompts.h"
+
 namespace zelvo {
 
 // What the board is doing once a firmware update has stopped short of its end.
@@ -33,7 +35,9 @@ struct UpdateFailure {
 std::string SettingsPartlyErasedText(const std::string& backupName);
 
 // The message of a failed update: what failed, what the board is doing now and what to do, then
-// the way back to the settings saved before the update (none when `backupName` is empty).
-std::string UpdateFailureText(const UpdateFailure& failure, const std::string& backupName);
+// the way back to the settings saved before the update (none when `backupName` is empty), worded
+// for `face`.
+std::string UpdateFailureText(const UpdateFailure& failure, const std::string& backupName,
+                              Face face);
 
 }  // namespace zelvo

@@ -6,6 +6,7 @@
 #include "firmware/chunk_loop.h"
 #include "firmware/upgrade_request.h"
 #include "firmware/upload_engine.h"
+#include "form/status_line.h"
 #include "platform/byte_order.h"
 
 namespace zelvo {
@@ -120,9 +121,15 @@ bool UploadApplication(UpgradeContext& context, const std::string& /*title*/, Fi
         return false;
     }
     ProgressDialog progress(context.progressHost, context.diagnostics);
-    progress.SetText(UpdatingText(plan->shownByteCount));
-    progress.SetUpBar(
-        static_cast<uint16_t>(plan->byteCount / static_cast<int32_t>(layout.chunkBytes) - 1));
+    // Family U boards restart into their loader and erase its first page before the first chunk,
+    // seconds in which the chunks take a fraction of one: that is a step of the bar of its own,
+    // named while it lasts.
+    const bool eraseStep = layout.kind == UploadLayoutKind::U;
+    const int32_t chunks = plan->byteCount / static_cast<int32_t>(layout.chunkBytes);
+    progress.SetText(eraseStep ? std::string(kErasingText) : UpdatingText(plan->shownByteCount));
+    progress.SetUpBar(static_cast<uint16_t>(eraseStep ? chunks : chunks - 1));
+    // Painted with its text and bar before the waits on the board, which look at no events.
+    context.events.PumpPaintOnly();
 
     if (!EnterProgramming(context, layout)) {
         return false;
@@ -131,6 +138,10 @@ bool UploadApplication(UpgradeContext& context, const std::string& /*title*/, Fi
     // user stop only between chunks, and the board is still told to leave programming.
     const GuardedUpload guarded(context.uploadGuard);
     bool result = EraseFamilyUFirstPage(context, layout, *plan);
+    if (eraseStep && result) {
+        progress.Step();
+        progress.SetText(UpdatingText(plan->shownByteCount));
+    }
     ChunkLoop loop;
     loop.firstAddress = plan->firstAddress;
     loop.imagePosition = plan->alignedStart;

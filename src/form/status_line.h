@@ -16,7 +16,8 @@ inline constexpr const char* kWritingProfilesText = "Writing profiles...";
 inline constexpr const char* kNoDataText = "No data";
 // While the board restarts.
 inline constexpr const char* kRestartingText = "Restarting...";
-// While an update erases the board's info block.
+// While an update erases the board's info block, and in the progress window while a family U
+// board is readied and erased for its application.
 inline constexpr const char* kErasingText = "Erasing...";
 // A board whose last firmware update did not finish, or whose loader waits for an application:
 // whatever it answers, it is not "OK".

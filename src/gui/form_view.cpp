@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <wx/display.h>
 #include <wx/menu.h>
 
 #include "form/menu_access_keys.h"
@@ -66,6 +67,7 @@ FormView::FormView(Form& form, InputGate& gate, const Resources& resources, Call
     panel_ = new FormPanel(this, form_, gate_, pictures_, FontOf(form_), callbacks_.command,
                            std::move(colours));
     FitToPanel(panel_->FormPixelSize());
+    ScrollWhenTooLarge();
     panel_->OnGrown([this](const wxSize& size) { FitToPanel(size); });
     const wxIconBundle icons = pictures_.Icons(kIconId);
     if (!icons.IsEmpty()) {
@@ -107,11 +109,37 @@ void FormView::Detach() {
 }
 
 void FormView::FitToPanel(const wxSize& panelSize) {
-    // The window has a fixed size: the panel's and the menu bar's.
+    // The window has a fixed size: the panel's and the menu bar's, or on a screen too small for
+    // that (a large scale on a small screen) the screen's, with the panel scrolled in it.
     SetSizeHints(wxDefaultSize, wxDefaultSize);
+    if (scroller_ != nullptr) {
+        scroller_->SetVirtualSize(panelSize);
+    }
     SetClientSize(panelSize);
-    const wxSize outer = GetSize();
+    wxSize outer = GetSize();
+    if (scroller_ != nullptr) {
+        outer.DecTo(ScreenArea().GetSize());
+        SetSize(outer);
+    }
     SetSizeHints(outer, outer);
+}
+
+wxRect FormView::ScreenArea() const {
+    const int index = wxDisplay::GetFromWindow(this);
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+void FormView::ScrollWhenTooLarge() {
+    const wxRect area = ScreenArea();
+    const wxSize outer = GetSize();
+    if (area.IsEmpty() || (outer.x <= area.width && outer.y <= area.height)) {
+        return;
+    }
+    scroller_ = new wxScrolledWindow(this, wxID_ANY);
+    scroller_->SetScrollRate(10, 10);
+    panel_->Reparent(scroller_);
+    panel_->Move(0, 0);
+    FitToPanel(panel_->FormPixelSize());
 }
 
 void FormView::BuildMenu() {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include <wx/frame.h>
+#include <wx/scrolwin.h>
 
 #include "form/form.h"
 #include "gui/form_panel.h"
@@ -53,6 +54,10 @@ class FormView : public wxFrame {
     // Stops following the Form and hands the key releases back; once only.
     void Detach();
     void FitToPanel(const wxSize& panelSize);
+    // The work area of the screen the window is on.
+    wxRect ScreenArea() const;
+    // A window larger than its screen gets the screen's size and scrolls its panel.
+    void ScrollWhenTooLarge();
     void BuildMenu();
     void ApplyMenuState();
     void OnFormEvent(const FormEvent& event);
@@ -64,6 +69,8 @@ class FormView : public wxFrame {
     PictureStore pictures_;
     Callbacks callbacks_;
     FormPanel* panel_ = nullptr;
+    // Holds the panel when the window is too large for its screen; none otherwise.
+    wxScrolledWindow* scroller_ = nullptr;
     std::map<int, uint16_t> menuIds_;  // toolkit id to Form id
     int subscription_ = 0;
     bool attached_ = true;

@@ -1,9 +1,13 @@
 #include "gui/wx_prompts.h"
 
+#include <algorithm>
+
 #include <wx/arrstr.h>
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/textwrapper.h>
 #include <wx/utils.h>
 // After the base message dialog it derives from.
 #include <wx/generic/msgdlgg.h>
@@ -38,14 +42,82 @@ class UsersTurn {
     int suspended_ = 0;
 };
 
+// The toolkit's generic message box, laid out on request: it otherwise lays itself out only
+// when it shows.
+class MeasuredMessageBox : public wxGenericMessageDialog {
+  public:
+    MeasuredMessageBox(const wxString& text, const wxString& caption, long style)
+        : wxGenericMessageDialog(nullptr, text, caption, style) {}
+    void LayOut() { DoCreateMsgdialog(); }
+};
+
+// Collects the lines wxTextWrapper breaks a text into.
+class LineBreaker : public wxTextWrapper {
+  public:
+    wxString Broken(wxWindow* measure, const wxString& text, int width) {
+        Wrap(measure, text, width);
+        return broken_;
+    }
+
+  protected:
+    void OnOutputLine(const wxString& line) override { broken_ += line; }
+    void OnNewLine() override { broken_ += '\n'; }
+
+  private:
+    wxString broken_;
+};
+
+// The first static text in `window`: the box's lines are drawn in its font.
+wxWindow* FirstStaticText(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (wxDynamicCast(child, wxStaticText) != nullptr) {
+            return child;
+        }
+        if (wxWindow* inner = FirstStaticText(child)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+// The box's text with its long lines broken at blanks, so that the box is no wider than
+// `maxWidth` (the main window); the box itself never breaks a line. Unchanged when the box fits
+// as it is, or there is no width to keep to.
+wxString FittedText(const wxString& text, const wxString& caption, long style, int maxWidth) {
+    if (maxWidth <= 0) {
+        return text;
+    }
+    MeasuredMessageBox probe(text, caption, style);
+    probe.LayOut();
+    const int width = probe.GetSize().x;
+    if (width <= maxWidth) {
+        return text;
+    }
+    wxWindow* measure = FirstStaticText(&probe);
+    if (measure == nullptr) {
+        measure = &probe;
+    }
+    int widest = 0;
+    for (const wxString& line : wxSplit(text, '\n', '\0')) {
+        widest = std::max(widest, measure->GetTextExtent(line).x);
+    }
+    // What the box needs beside its text (icon, margins, frame) stays as it is.
+    const int room = maxWidth - (width - widest);
+    return room > 0 ? LineBreaker().Broken(measure, text, room) : text;
+}
+
 // The message box is the toolkit's own generic one: a dialog of ours, so its buttons are
-// ordinary widgets and it needs no owner.
-int ShowMessageBox(const std::string& text, const std::string& caption, long buttons) {
+// ordinary widgets and it needs no owner. It is no wider than `mainWindow` when that is shown.
+int ShowMessageBox(const std::string& text, const std::string& caption, long buttons,
+                   const wxWindow* mainWindow) {
     const UsersTurn userTurn;
     // The windows behind the box are painted before it takes over the events.
     PaintShownWindowsNow();
-    wxGenericMessageDialog box(nullptr, ToWx(text), ToWx(caption),
-                               buttons | wxCENTRE | wxDIALOG_NO_PARENT);
+    const long style = buttons | wxCENTRE | wxDIALOG_NO_PARENT;
+    const int maxWidth =
+        mainWindow != nullptr && mainWindow->IsShownOnScreen() ? mainWindow->GetSize().x : 0;
+    wxGenericMessageDialog box(nullptr, FittedText(ToWx(text), ToWx(caption), style, maxWidth),
+                               ToWx(caption), style);
     if ((buttons & wxYES_NO) != 0) {
         // Left alone, a box without a Cancel button takes Escape for its Yes.
         box.SetEscapeId(wxID_NO);
@@ -69,13 +141,13 @@ std::optional<std::string> ChooseFile(wxWindow* owner, const FileDialogSpec& spe
 bool WxPrompts::AskYesNo(const std::string& text, const std::string& caption,
                          QuestionDefault defaultAnswer) {
     const long noDefault = defaultAnswer == QuestionDefault::No ? wxNO_DEFAULT : 0;
-    const bool yes = ShowMessageBox(text, caption, wxYES_NO | noDefault) == wxID_YES;
+    const bool yes = ShowMessageBox(text, caption, wxYES_NO | noDefault, fileOwner_) == wxID_YES;
     DialogClosed();
     return yes;
 }
 
 void WxPrompts::Notify(const std::string& text, const std::string& caption) {
-    ShowMessageBox(text, caption, wxOK);
+    ShowMessageBox(text, caption, wxOK, fileOwner_);
     DialogClosed();
 }
 

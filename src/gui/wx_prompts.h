@@ -13,7 +13,8 @@ class wxWindow;
 namespace zelvo {
 
 // Message boxes and file dialogs on the toolkit. Message boxes have no owner and carry exactly
-// the caption and buttons asked for; the file dialogs belong to `fileOwner` (the main window).
+// the caption and buttons asked for, their lines broken to be no wider than `fileOwner` (the
+// main window) while it is shown; the file dialogs belong to it.
 class WxPrompts : public Prompts {
   public:
     explicit WxPrompts(wxWindow* fileOwner = nullptr) : fileOwner_(fileOwner) {}
@@ -23,6 +24,7 @@ class WxPrompts : public Prompts {
     // window uses it to take the closed box off the screen before the work it answered starts.
     void AfterDialogs(std::function<void()> closed) { afterDialog_ = std::move(closed); }
 
+    Face ShownIn() const override { return Face::Window; }
     bool AskYesNo(const std::string& text, const std::string& caption,
                   QuestionDefault defaultAnswer) override;
     void Notify(const std::string& text, const std::string& caption) override;

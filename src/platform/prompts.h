@@ -21,10 +21,16 @@ struct FileDialogSpec {
 // that erases or rewrites a board's memory default to No, so that one stray Enter never starts it.
 enum class QuestionDefault { Yes, No };
 
+// Who reads the messages: the window's boxes send the user to its menu items, the command line's
+// messages to its commands.
+enum class Face { Window, CommandLine };
+
 // Message boxes and file dialogs. Message boxes have no owner window.
 class Prompts {
   public:
     virtual ~Prompts() = default;
+    // Where these prompts show; a message that names what to do next is worded for it.
+    virtual Face ShownIn() const = 0;
     // A Yes/No question; true for Yes.
     virtual bool AskYesNo(const std::string& text, const std::string& caption,
                           QuestionDefault defaultAnswer) = 0;
@@ -52,6 +58,10 @@ class ScriptedPrompts : public Prompts {
         std::vector<std::string> items = {};                     // lists only
     };
 
+    // Scripted prompts stand for the window's boxes unless told otherwise.
+    explicit ScriptedPrompts(Face face = Face::Window) : face_(face) {}
+
+    Face ShownIn() const override { return face_; }
     bool AskYesNo(const std::string& text, const std::string& caption,
                   QuestionDefault defaultAnswer) override;
     void Notify(const std::string& text, const std::string& caption) override;
@@ -77,6 +87,7 @@ class ScriptedPrompts : public Prompts {
   private:
     std::optional<std::string> NextFile(const FileDialogSpec& spec, Kind kind);
 
+    Face face_;
     std::deque<bool> answers_;
     std::deque<std::optional<std::string>> files_;
     std::deque<std::optional<size_t>> choices_;

@@ -21,9 +21,13 @@ FileDialogSpec ProfileDialog(std::string title) {
 }
 
 // The overwrite question, followed by what the user should know of the file's board.
+// A file of another board may not fit this one's screen, and taking it can lose the settings
+// shown: with the note, Enter keeps them.
 bool ConfirmOverwrite(Prompts& prompts, const std::string& question, const std::string& note) {
-    return prompts.AskYesNo(note.empty() ? question : question + "\n\n" + note, kFileToPcCaption,
-                            QuestionDefault::Yes);
+    if (note.empty()) {
+        return prompts.AskYesNo(question, kFileToPcCaption, QuestionDefault::Yes);
+    }
+    return prompts.AskYesNo(question + "\n\n" + note, kFileToPcCaption, QuestionDefault::No);
 }
 
 bool ConfirmSetOverwrite(Prompts& prompts, int set, const std::string& note) {

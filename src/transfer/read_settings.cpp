@@ -30,6 +30,9 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
     const BoardIdentity& board = link.Identity();
     if (context.showBoardTypeLayout) {
         context.showBoardTypeLayout(window, !(IsTypeR(board) || IsTypeCtoF(board)));
+        // The controls and picture the layout shows are drawn before the read holds the program:
+        // otherwise the screen keeps the layout before (or empty faces) until the read is over.
+        context.events.PumpPaintOnly();
     }
     if (confirm &&
         !context.prompts.AskYesNo(kReadQuestionText, kReadQuestionCaption, QuestionDefault::Yes)) {

@@ -8,6 +8,7 @@
 #include "firmware/settings_block.h"
 #include "firmware/upgrade_context.h"
 #include "firmware/upload_engine.h"
+#include "firmware/way_back.h"
 #include "form/status_line.h"
 #include "form/templates.h"
 #include "platform/byte_order.h"
@@ -108,7 +109,9 @@ enum class BoardChanged { No, Maybe };
 void TellFailure(TransferContext& context, const std::string& text, const char* caption,
                  BoardChanged changed = BoardChanged::Maybe) {
     const std::string message =
-        changed == BoardChanged::Maybe ? WithWayBack(text, context.link.LastBackup()) : text;
+        changed == BoardChanged::Maybe
+            ? WithWayBack(text, context.link.LastBackup(), context.prompts.ShownIn())
+            : text;
     context.diagnostics.Trace("%s: %s\n", caption, text.c_str());
     context.prompts.Notify(message, caption);
 }

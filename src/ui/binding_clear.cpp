@@ -9,6 +9,7 @@
 #include "firmware/board_routines.h"
 #include "firmware/upgrade_context.h"
 #include "firmware/upload_engine.h"
+#include "firmware/way_back.h"
 #include "transfer/settings_area.h"
 #include "transfer/settings_transfer.h"
 
@@ -21,10 +22,10 @@ constexpr uint32_t kClearBindingPauseMs = 1000;
 constexpr const char* kBindingKept = "The binding is unchanged.";
 constexpr const char* kTryAgain = "Re-plug the board and clear the binding again.";
 
-std::string Failure(const DeviceLink& link, const std::string& what, const std::string& state,
+// The way back follows once the operation has ended (ClearBindingChecked).
+std::string Failure(const DeviceLink&, const std::string& what, const std::string& state,
                     const std::string& todo) {
-    return WithWayBack("Clear Binding failed: " + what + ".\n" + state + "\n" + todo,
-                       link.LastBackup());
+    return "Clear Binding failed: " + what + ".\n" + state + "\n" + todo;
 }
 
 std::optional<std::string> EraseFailure(const DeviceLink& link, BindingErase erase) {

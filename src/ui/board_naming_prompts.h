@@ -34,6 +34,7 @@ class BoardNamingPrompts : public Prompts {
         std::string previous_;
     };
 
+    Face ShownIn() const override { return inner_.ShownIn(); }
     bool AskYesNo(const std::string& text, const std::string& caption,
                   QuestionDefault defaultAnswer) override;
     void Notify(const std::string& text, const std::string& caption) override;

@@ -51,8 +51,9 @@ void BoardPoll::PollCommand() {
     if (!failed) {
         link_.ForgetRestart();
     } else if (restartSent && link_.GetClock().NowMs() - *restartSent < kRestartComebackMs) {
-        // The board is off the bus because the program restarted it: that is no error yet.
-        ShowStatus(mainWindow_, kStatusLineId, StatusCode::Ok);
+        // The board is off the bus because the program restarted it: that is no error yet. The
+        // text goes straight to "Restarting...": every step through "OK" would show on the screen.
+        mainWindow_.SetError(kStatusLineId, false);
         mainWindow_.SetText(kStatusLineId, kRestartingText);
         return;
     }

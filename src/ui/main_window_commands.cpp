@@ -131,7 +131,7 @@ void MainWindowLogic::Dispatch(uint16_t id, int page, SettingSlots& slots) {
 }
 
 void MainWindowLogic::ShowAbout(uint16_t, int, SettingSlots&) {
-    AboutBox box(MainWindow().Caption());
+    AboutBox box(caption_);
     if (ports_.showAbout) {
         ports_.showAbout(box);
     }
@@ -251,6 +251,11 @@ void MainWindowLogic::RefreshSerialField() {
     text += suffix;
     if (MainWindow().GetText(kSerialNumberTextId) != text) {
         MainWindow().SetText(kSerialNumberTextId, text);
+    }
+    // The title bar carries the mark too: it shows when the window is small or behind others.
+    const std::string title = UnsavedEdits() ? caption_ + " *" : caption_;
+    if (!caption_.empty() && MainWindow().Caption() != title) {
+        MainWindow().SetCaption(title);
     }
 }
 

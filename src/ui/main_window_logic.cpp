@@ -71,7 +71,8 @@ void MainWindowLogic::InitWindow() {
     }
     windowInitialised_ = true;
     Form& window = MainWindow();
-    window.SetCaption(FormatWindowCaption(window.Caption()));
+    caption_ = FormatWindowCaption(window.Caption());
+    window.SetCaption(caption_);
     // Tabs and pages, sliders, the "Default Profile" list, tool-tips and LEDs, each set's page.
     // The viewer lookup that sits between the tool-tips and the pages touches none of them, so it
     // follows here.
@@ -119,7 +120,8 @@ void MainWindowLogic::OfferRecovery() {
     if (!backups_ || link_.Identity().BoardType() == 0) {
         return;
     }
-    const std::optional<PendingRecovery> pending = FindPendingRecovery(*backups_, link_.Identity());
+    const std::optional<PendingRecovery> pending =
+        FindPendingRecovery(*backups_, link_.Identity(), prompts_.ShownIn());
     if (!pending) {
         return;
     }

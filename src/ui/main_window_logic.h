@@ -149,7 +149,7 @@ class MainWindowLogic {
     void RefreshBoardPlace();
     // The serial field as the last read (or whatever else of the window writes it) left it,
     // followed by the board's place among several and " *" while the screen holds settings the
-    // board does not.
+    // board does not; the window's title carries the same " *".
     void RefreshSerialField();
     // Whether the board the window talks to, or with none yet any board, is attached; a board
     // that is there but may not be opened counts, so that the command says why.
@@ -211,6 +211,8 @@ class MainWindowLogic {
     std::string boardPlace_;
     // What RefreshSerialField added to the field's text last.
     std::string serialSuffix_;
+    // The window's title without the unsaved-edits mark RefreshSerialField adds to it.
+    std::string caption_;
     // The sets as the board holds them, when the window last read or wrote them.
     std::optional<std::vector<uint8_t>> boardSets_;
     // A read or save of the running command left the bank as the board holds it.

@@ -17,7 +17,7 @@ std::string PendingRecovery::Question() const {
 }
 
 std::optional<PendingRecovery> FindPendingRecovery(const BackupSettings& settings,
-                                                   const BoardIdentity& board) {
+                                                   const BoardIdentity& board, Face face) {
     if (settings.folder.empty()) {
         return std::nullopt;
     }
@@ -28,8 +28,8 @@ std::optional<PendingRecovery> FindPendingRecovery(const BackupSettings& setting
     }
     PendingRecovery pending{*record, std::nullopt, {}};
     std::string error;
-    pending.backup =
-        FindBackup(settings.folder, Utf8FromPath(folder.filename()) + "/" + record->backup, &error);
+    pending.backup = FindBackup(
+        settings.folder, Utf8FromPath(folder.filename()) + "/" + record->backup, &error, face);
     if (!pending.backup) {
         pending.backupProblem = error;
     }

@@ -41,9 +41,9 @@ struct PendingRecovery {
 };
 
 // The board's open operation record, when its last operation did not finish; none when it
-// finished, or nothing was ever recorded.
+// finished, or nothing was ever recorded. Why the backup cannot be had is worded for `face`.
 std::optional<PendingRecovery> FindPendingRecovery(const BackupSettings& settings,
-                                                   const BoardIdentity& board);
+                                                   const BoardIdentity& board, Face face);
 
 // Writes the backup taken before the unfinished operation back to the board (no question: the
 // caller asked the recovery question), keeping the record open until the write has been read back

@@ -443,7 +443,8 @@ TEST(VerifiedWrite, ADroppedPieceFailsTheWriteAtItsOffset) {
     // What the board holds now and the way back follow.
     EXPECT_EQ(text.rfind(std::string(expected) + "\n\n" + kHoldsWhatWasReadBackText, 0), 0u)
         << text;
-    EXPECT_NE(text.find("zelvo-cli restore "), std::string::npos) << text;
+    EXPECT_NE(text.find("To write them back: Tools > Restore Backup..."), std::string::npos)
+        << text;
 }
 
 TEST(VerifiedWrite, WithoutTheCheckTheDroppedPieceGoesUnnoticed) {

@@ -52,6 +52,24 @@ void FinishOperation(const BackupEntry& backup) {
     std::filesystem::remove(backup.folder / kOperationRecordFile);
 }
 
+// A backup that is not there: the command line points at its list command, the window at its
+// menu item, whose list shows the same backups.
+TEST(Restore, AMissingBackupPointsAtTheListOfTheFaceThatAsked) {
+    const BackupBench bench;
+    const std::string where = Utf8FromPath(bench.settings.folder);
+    struct Case {
+        Face face;
+        std::string lists;
+    };
+    for (const Case& c : {Case{Face::CommandLine, "zelvo-cli backups"},
+                          Case{Face::Window, "Tools > Restore Backup..."}}) {
+        std::string error;
+        EXPECT_FALSE(FindBackup(bench.settings.folder, "U-20261216-000000-write", &error, c.face));
+        EXPECT_EQ(error, "No backup \"U-20261216-000000-write\" in " + where + " (" + c.lists +
+                             " lists them)");
+    }
+}
+
 TEST(Restore, ABackupThatStartsErasedIsWrittenAsItIs) {
     TransferFixture f("R");
     ASSERT_TRUE(f.s.link.USBDeviceDetect_Win32());
@@ -155,7 +173,7 @@ TEST(Restore, ABackupWithoutTheLoadersBlockUnderOtherFirmwareIsNotWritten) {
         << result.message;
     EXPECT_NE(result.message.find("Nothing on the board was changed."), std::string::npos);
     // The restore's own backup is the way back it names.
-    EXPECT_NE(result.message.find("zelvo-cli restore " + board.rig.link.LastBackup()),
+    EXPECT_NE(result.message.find("saved in the backup " + board.rig.link.LastBackup()),
               std::string::npos)
         << result.message;
     EXPECT_TRUE(board.rig.board.MemoryReports(MEM_ERASE | 1).empty());
@@ -263,7 +281,8 @@ TEST(Restore, ADroppedPieceFailsTheRestoreAndNamesTheWayBack) {
     EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
     EXPECT_NE(result.message.find("may be erased or half written"), std::string::npos)
         << result.message;
-    EXPECT_NE(result.message.find("zelvo-cli restore " + f.s.link.LastBackup()), std::string::npos)
+    EXPECT_NE(result.message.find("saved in the backup " + f.s.link.LastBackup()),
+              std::string::npos)
         << result.message;
     EXPECT_EQ(bench.Backups(f.s.link.Identity()).back().info.operation, kBackupBeforeRestore);
     EXPECT_EQ(f.statusTexts.back(), "Failed");
@@ -485,11 +504,12 @@ TEST(Restore, DamagedAndIncompleteBackupsAreListedButNeverRestored) {
                                     std::string(BackupConditionName(c.condition)) + " (" +
                                     c.reason + ") and cannot be restored";
         std::string error;
-        EXPECT_FALSE(FindBackup(bench.settings.folder, name, &error));
+        EXPECT_FALSE(FindBackup(bench.settings.folder, name, &error, Face::CommandLine));
         EXPECT_EQ(error, refusal);
         error.clear();
         EXPECT_FALSE(FindBackup(bench.settings.folder,
-                                Utf8FromPath(entry->File(kBackupProfilesExtension)), &error));
+                                Utf8FromPath(entry->File(kBackupProfilesExtension)), &error,
+                                Face::CommandLine));
         EXPECT_EQ(error, refusal);
         TransferContext context = f.Context();
         const RestoreResult result = RestoreBackup(context, &bench.settings, *entry, false);
@@ -501,7 +521,8 @@ TEST(Restore, DamagedAndIncompleteBackupsAreListedButNeverRestored) {
 
     // A backup spoiled after it was listed is found out when it is loaded.
     std::string error;
-    const std::optional<BackupEntry> found = FindBackup(bench.settings.folder, good.stem, &error);
+    const std::optional<BackupEntry> found =
+        FindBackup(bench.settings.folder, good.stem, &error, Face::Window);
     ASSERT_TRUE(found) << error;
     FlipAByte(good.File(kBackupAreaExtension));
     EXPECT_FALSE(LoadBackupArea(*found, &error));

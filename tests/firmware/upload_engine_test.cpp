@@ -139,6 +139,41 @@ FirmwareImage UImage(size_t start) {
     return image;
 }
 
+// A family U board takes seconds to restart into its loader and erase before the first chunk,
+// and the chunks a fraction of one: the progress window is painted with a text before the board
+// is first asked, names the erase while it lasts and moves its bar once it is over.
+TEST(UploadApplication, LayoutUShowsItsEraseAsAStepOfItsOwn) {
+    UpgradeRig rig("U");
+    FirmwareImage image = UImage(0x2000);
+    const uint64_t start = rig.clock.NowMs();
+    uint32_t pumpsBeforeBoard = 0;
+    std::string textBeforeBoard;
+    rig.board.HoldBeforeReport(rig.board.ReportsReceived() + 1, [&] {
+        pumpsBeforeBoard = rig.events.PumpCount();
+        textBeforeBoard = rig.progress.texts.empty() ? "" : rig.progress.texts.back();
+    });
+    // The time the bar left its start, what the window said then, and the chunks written by then.
+    uint64_t firstStepMs = 0;
+    size_t writesAtFirstStep = 1;
+    rig.progress.onPosition = [&](int32_t position) {
+        if (position == 1) {
+            firstStepMs = rig.clock.NowMs() - start;
+            writesAtFirstStep = rig.board.MemoryReports(MEM_WRITE | 1).size();
+        }
+    };
+    ASSERT_TRUE(UploadApplication(rig.context, "", image, UPG_RESTART));
+    EXPECT_GE(pumpsBeforeBoard, 1u);
+    EXPECT_EQ(textBeforeBoard, "Erasing...");
+    // Restart into the loader (1.2 s), update mode (0.8 s) and the erase of 0x5800 (0.2 s).
+    EXPECT_GE(firstStepMs, 2200u);
+    EXPECT_EQ(writesAtFirstStep, 0u);
+    // One step for the erase and one for each whole chunk (the bar's range has always left out
+    // one chunk: the last, partial one here); the bar ends full.
+    const size_t commits = rig.board.MemoryReports(MEM_COMMIT | 1).size();
+    EXPECT_EQ(rig.progress.maximum, static_cast<int32_t>(commits) - 1);
+    EXPECT_EQ(rig.progress.lastPosition, rig.progress.maximum);
+}
+
 TEST(UploadApplication, LayoutUStoresTheChecksumInTheImageAndSetsTheDelayedRestart) {
     UpgradeRig rig("U");
     const FirmwareImage original = UImage(0x2000);
@@ -160,7 +195,8 @@ TEST(UploadApplication, LayoutUStoresTheChecksumInTheImageAndSetsTheDelayedResta
     EXPECT_EQ(rig.Addresses(MEM_WRITE).front(), 0x200u);
     EXPECT_EQ(rig.Flash(0x2000, 0x402),
               std::vector<uint8_t>(image.bytes.begin() + 0x2000, image.bytes.begin() + 0x2402));
-    EXPECT_EQ(rig.progress.texts.front(), "Updating 32767 bytes");
+    EXPECT_EQ(rig.progress.texts.front(), "Erasing...");
+    EXPECT_EQ(rig.progress.texts[1], "Updating 32767 bytes");
     EXPECT_EQ(rig.progress.texts.back(), "Restarting microcontroller");
 
     // The board's loader accepts what it was sent and starts it.

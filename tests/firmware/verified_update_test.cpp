@@ -101,7 +101,7 @@ TEST_F(VerifiedUpdate, OkOnlyWhenTheBoardRunsTheImageAfterwards) {
         {"none", [](sim::Faults&) {}, ""},
         // The third piece holds part of the version block on every family.
         {"dropped write piece", [](sim::Faults& f) { f.droppedWriteReport = 3; },
-         "Run the update again"},
+         "Run Tools > Update Firmware again"},
         {"refused commit", [](sim::Faults& f) { f.refusedCommits = 1; },
          "The new firmware was not written to the board completely."},
         // Gone half-way, the board cannot be told to leave update mode.
@@ -131,7 +131,9 @@ TEST_F(VerifiedUpdate, OkOnlyWhenTheBoardRunsTheImageAfterwards) {
             if (std::string(fault.name) == "refused open") {
                 EXPECT_TRUE(rig.board.MemoryReports(MEM_ERASE | 1).empty());
             } else {
-                EXPECT_TRUE(Contains(message, "Run the update again")) << message;
+                // The window's box names its menu item, never a command of zelvo-cli.
+                EXPECT_TRUE(Contains(message, "Tools > Update Firmware again")) << message;
+                EXPECT_FALSE(Contains(message, "zelvo-cli")) << message;
             }
             // The poll comes back after the message box, not while it is open.
             EXPECT_EQ(rig.events.PostedCommands(), std::vector<uint32_t>{kRestartPollCommandId});
@@ -151,7 +153,11 @@ TEST_F(VerifiedUpdate, AFailedUpdateNamesTheBackupTakenBeforeIt) {
     const std::string message = FailureMessage(rig);
     EXPECT_TRUE(Contains(message, "The new firmware was not written to the board completely."))
         << message;
-    EXPECT_TRUE(Contains(message, "zelvo-cli restore R-20261216-112243")) << message;
+    EXPECT_TRUE(Contains(message,
+                         "saved in the backup R-20261216-112243.\nTo write them back: "
+                         "Tools > Restore Backup..."))
+        << message;
+    EXPECT_FALSE(Contains(message, "zelvo-cli")) << message;
     // The update held the link to this board, and let go of it at its end.
     EXPECT_FALSE(rig.link.Pinned().has_value());
 }

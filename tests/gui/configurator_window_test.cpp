@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -336,6 +337,40 @@ TEST_F(ConfiguratorWindowTest, TheWindowIsOnTheScreenReadingProfilesBeforeTheBoa
     EXPECT_LT(DifferentPixels(statusShown, reading) * 4, fromBlank);
 }
 
+// The read at start turns the window to the controller board's layout; while the board is read,
+// the screen shows that layout (its test buttons' captions, its picture) as it shows it once the
+// read is over, not the layout before or an empty face.
+TEST_F(ConfiguratorWindowTest, TheControllerLayoutIsDrawnWhileItsBoardIsRead) {
+    bool held = false;
+    wxImage buttonWhileRead;
+    wxImage pictureWhileRead;
+    std::string screenshot;
+    const auto button = [this] { return View().Widget(kLockTestButton)->GetScreenRect(); };
+    const auto picture = [this] { return View().Widget(kControllerPictureId)->GetScreenRect(); };
+    Open("R", true, [&] {
+        if (!window || window->View() == nullptr || Status() != kReadingProfilesText ||
+            !View().Widget(kControllerPictureId)->IsShown()) {
+            return false;
+        }
+        held = true;
+        buttonWhileRead = ScreenPixels(button());
+        pictureWhileRead = ScreenPixels(picture());
+        screenshot = SaveScreenshotImage(ScreenPixels(View().GetScreenRect()), "held-r-start-up");
+        return true;
+    });
+    ASSERT_TRUE(RunUntil([&] { return held; }, 10000));
+    ASSERT_TRUE(StatusReads("OK")) << Status();
+    RunFor(200);
+    EXPECT_EQ(View().Widget(kLockTestButton)->GetLabel(), "Test on CH2");
+    const int buttonChanged = DifferentPixels(buttonWhileRead, ScreenPixels(button()));
+    const int pictureChanged = DifferentPixels(pictureWhileRead, ScreenPixels(picture()));
+    std::printf("Changed after the read: %d pixels of the test button, %d of the picture\n",
+                buttonChanged, pictureChanged);
+    EXPECT_LE(buttonChanged, 4);
+    EXPECT_LE(pictureChanged, 20);
+    EXPECT_FALSE(screenshot.empty());
+}
+
 TEST_F(ConfiguratorWindowTest, WithoutBoardTheStatusLineReadsUsbErrorOnRed) {
     Open(nullptr);
     ASSERT_TRUE(StatusReads("USB I/O Error")) << Status();
@@ -467,6 +502,59 @@ TEST_F(ConfiguratorWindowTest, EnterInEveryQuestionBeforeBoardWorkAnswersNo) {
             EXPECT_TRUE(board->MemoryReports(command | 1).empty()) << int(command);
         }
     }
+}
+
+// A save cut off mid-write ends in the Write Error box, whose long lines (the board's state, the
+// way back) are broken so that the box is no wider than the window it belongs to.
+TEST_F(ConfiguratorWindowTest, TheWriteErrorBoxIsNoWiderThanTheWindow) {
+    Open("R");
+    ASSERT_TRUE(StatusReads("OK")) << Status();
+    // The cable is pulled once the write has put its first pieces on the erased area.
+    WatchReports([&] {
+        if (board->MemoryReports(MEM_WRITE | 1).size() < 4) {
+            return false;
+        }
+        board->Unplug();
+        return true;
+    });
+    wxSize boxSize;
+    wxString boxText;
+    std::string screenshot;
+    std::string together;
+    DialogAnswerer readError([&](wxTopLevelWindow* top) {
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(top);
+        if (box == nullptr || box->GetTitle() != kWriteFailedCaption || !boxText.empty()) {
+            return false;
+        }
+        boxSize = box->GetSize();
+        boxText = box->GetMessage();
+        screenshot = SaveScreenshot(box, "write-error-box");
+        together =
+            SaveScreenshotImage(ScreenPixels(View().GetScreenRect().Union(box->GetScreenRect())),
+                                "write-error-box-over-window");
+        ClickOn(ButtonLabelled(box, "OK"));
+        return true;
+    });
+    AnswerYes yes;
+    ClickOn(View().Widget(kSaveSettingsButtonId));
+    ASSERT_TRUE(RunUntil([&] { return !boxText.empty() && !gate.Busy(); }, 30000));
+    const int windowWidth = View().GetSize().x;
+    std::printf("Write Error box %dx%d beside a window %d wide\n", boxSize.x, boxSize.y,
+                windowWidth);
+    EXPECT_LE(boxSize.x, windowWidth);
+    // Only blanks became line breaks: every word is there, in its order.
+    const auto words = [](wxString text) {
+        text.Replace("\n", "");
+        text.Replace(" ", "");
+        return text;
+    };
+    EXPECT_TRUE(
+        words(boxText).StartsWith(words(wxString(kWriteFailedText) + "\n\n" + kPartlyWrittenText)))
+        << boxText;
+    EXPECT_NE(boxText.Find("To write them back: Tools > Restore Backup..."), wxNOT_FOUND)
+        << boxText;
+    EXPECT_FALSE(screenshot.empty());
+    EXPECT_FALSE(together.empty());
 }
 
 TEST_F(ConfiguratorWindowTest, WhileSettingsAreWrittenTheScreenShowsTheirStatusAndNoQuestion) {

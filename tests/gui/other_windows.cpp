@@ -96,6 +96,26 @@ std::optional<XWindowId> FindWindowOf(long pid, const std::string& title) {
 
 }  // namespace
 
+std::optional<WindowPlace> PlaceOf(XWindowId window) {
+    const DisplayPtr display = OpenDisplay();
+    if (!display) {
+        return std::nullopt;
+    }
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display.get(), window, &attributes) == 0) {
+        return std::nullopt;
+    }
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    const Window root = DefaultRootWindow(display.get());
+    XTranslateCoordinates(display.get(), window, root, 0, 0, &x, &y, &child);
+    const int screen = DefaultScreen(display.get());
+    return WindowPlace{
+        wxRect(x, y, attributes.width, attributes.height),
+        wxRect(0, 0, DisplayWidth(display.get(), screen), DisplayHeight(display.get(), screen))};
+}
+
 std::vector<std::string> ShownWindowTitles() {
     std::vector<std::string> titles;
     DisplayPtr display = OpenDisplay();

@@ -23,6 +23,14 @@ std::optional<XWindowId> WaitForWindowOf(ChildProgram& child, const std::string&
 // Whether `child` shows a top-level window whose title starts with `title` now.
 bool ShowsWindow(ChildProgram& child, const std::string& title);
 
+// Where a top-level window is on the screen and how large, in the X server's pixels, beside the
+// screen's own rectangle; none when the window is gone.
+struct WindowPlace {
+    wxRect window;
+    wxRect screen;
+};
+std::optional<WindowPlace> PlaceOf(XWindowId window);
+
 // Asks the window to close, as the window manager does for its close box (WM_DELETE_WINDOW).
 bool AskToClose(XWindowId window);
 

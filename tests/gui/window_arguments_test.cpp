@@ -4,6 +4,8 @@
 // it takes reach its boards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -43,6 +45,26 @@ TEST(WindowArguments, TheSimulatedBoardRefusesTheWindowAsItRefusesZelvoCli) {
     const std::optional<XWindowId> notice = WaitForWindowOf(program, kBlockedBoardCaption);
     ASSERT_TRUE(notice) << program.ErrorOutput();
     EXPECT_EQ(program.ErrorOutput(), "");
+}
+
+// At a scale of 2 the window is larger than the test's screen (about 1800 of its pixels wide on
+// 1280): it takes the screen's size and place, and scrolls what does not fit, rather than
+// hanging off the screen's edges.
+TEST(WindowArguments, AtALargeScaleTheWindowFitsTheScreen) {
+    TempDir dir;
+    setenv("GDK_SCALE", "2", 1);
+    ChildProgram program(dir.Path(), "zelvo-config", {"--simulate", "R"});
+    unsetenv("GDK_SCALE");
+    ASSERT_TRUE(program.Started());
+    const std::optional<XWindowId> window = WaitForWindowOf(program, "Zelvo Parachute");
+    ASSERT_TRUE(window) << program.ErrorOutput();
+    const std::optional<WindowPlace> place = PlaceOf(*window);
+    ASSERT_TRUE(place);
+    std::printf("Window at %d,%d, %dx%d, on a screen %dx%d\n", place->window.x, place->window.y,
+                place->window.width, place->window.height, place->screen.width,
+                place->screen.height);
+    EXPECT_TRUE(place->screen.Contains(place->window));
+    EXPECT_GE(place->window.width * 10, place->screen.width * 9);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "devicelink/protocol.h"
+#include "firmware/way_back.h"
 #include "platform/byte_order.h"
 #include "transfer/transfer_fixture.h"
 
@@ -93,9 +94,9 @@ TEST(WriteFailures, EveryRefusedStepFailsAndSaysWhereTheBoardIs) {
         EXPECT_EQ(notice.caption, "Write Error") << where;
         EXPECT_EQ(notice.text.rfind(c.text, 0), 0u) << where << ": " << notice.text;
         // A board that may have changed is pointed at the backup; an untouched one is not.
-        EXPECT_EQ(
-            notice.text.find(std::string("zelvo-cli restore ") + kBackupName) != std::string::npos,
-            c.areaChanged)
+        EXPECT_EQ(notice.text.find(std::string("saved in the backup ") + kBackupName) !=
+                      std::string::npos,
+                  c.areaChanged)
             << where;
         EXPECT_EQ(f.Area() != before, c.areaChanged) << where;
         EXPECT_EQ(f.board.UpdateMode(), c.inUpdateMode) << where;
@@ -117,7 +118,7 @@ TEST(WriteFailures, AWriteCutShortNamesTheBackup) {
     const std::string& text = f.prompts.History().back().text;
     EXPECT_EQ(text.rfind(std::string(kWriteFailedText) + "\n\n" + kPartlyWrittenText, 0), 0u)
         << text;
-    EXPECT_NE(text.find(WayBackText(kBackupName)), std::string::npos) << text;
+    EXPECT_NE(text.find(WayBackText(kBackupName, Face::Window)), std::string::npos) << text;
 }
 
 // A board that drops out of its update mode right after the switch ignores the erase without a
@@ -157,7 +158,7 @@ TEST(WriteFailures, TotalClearThatErasedNothingFails) {
                                     0),
                   0u)
             << notice.text;
-        EXPECT_NE(notice.text.find(WayBackText(kBackupName)), std::string::npos);
+        EXPECT_NE(notice.text.find(WayBackText(kBackupName, Face::Window)), std::string::npos);
         // The read after the clear ran, and the status is the clear's again.
         EXPECT_NE(std::find(f.statusTexts.begin(), f.statusTexts.end(), "Reading profiles..."),
                   f.statusTexts.end())

@@ -9,6 +9,7 @@
 
 #include "support/temp_dir.h"
 #include "ui/program_run.h"
+#include "ui/recovery.h"
 
 namespace zelvo {
 namespace {
@@ -35,11 +36,27 @@ TEST(WindowInterrupts, ASignalDuringAWriteIsHeldAndTheWindowEndsAfterIt) {
                 std::raise(SIGHUP);
             }
         });
+        ::testing::internal::CaptureStderr();
         run.window->OnCommand(kSaveSettingsButtonId);
+        const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(run.Status(), c.status);
         EXPECT_FALSE(bus.board.UpdateMode());
         EXPECT_TRUE(run.window->Closed());
         EXPECT_EQ(run.quitCodes, std::vector<int>{1});
+        // What the window says of the interrupts names no command of zelvo-cli; a write stopped
+        // after its erase is offered back at the window's next start.
+        EXPECT_EQ(said.find("zelvo-cli"), std::string::npos) << said;
+        if (c.signals == 2) {
+            ProgramRun next(bus, dir / "backups");
+            next.prompts.SetDefaultAnswer(false);
+            next.window->InitDialog();
+            ASSERT_FALSE(next.prompts.History().empty());
+            EXPECT_EQ(next.prompts.History().front().caption, kRecoveryCaption);
+            EXPECT_NE(next.prompts.History().front().text.find(
+                          "did not finish. Write back the settings saved before it?"),
+                      std::string::npos)
+                << next.prompts.History().front().text;
+        }
     }
 }
 

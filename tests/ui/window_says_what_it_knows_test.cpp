@@ -67,16 +67,20 @@ TEST(WindowWithoutBoard, ABoardPluggedInLaterIsFoundByTheCommand) {
     EXPECT_TRUE(board.MemoryReports(MEM_ERASE | 1).empty());
 }
 
-TEST(OpenFromAnotherBoard, TheOverwriteQuestionNamesBothBoards) {
+// Another board's file may lose the settings on screen: Enter answers No to it, and Yes as ever
+// to a file of this board's type.
+TEST(OpenFromAnotherBoard, TheOverwriteQuestionNamesBothBoardsAndDefaultsToNo) {
     struct Case {
         const char* filePreset;
         const char* note;
+        QuestionDefault enter;
     };
     const Case cases[] = {
         {"U",
          "\n\nThis file was saved from a board of type 'U'; the board attached is of type "
-         "'R'."},
-        {"R", ""},
+         "'R'.",
+         QuestionDefault::No},
+        {"R", "", QuestionDefault::Yes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filePreset);
@@ -92,24 +96,27 @@ TEST(OpenFromAnotherBoard, TheOverwriteQuestionNamesBothBoards) {
         EXPECT_EQ(bench.prompts.History()[1].text,
                   std::string("Set#1 on screen will be overwritten\n\nAre you sure?") + c.note);
         EXPECT_EQ(bench.prompts.History()[1].caption, "File->PC");
+        EXPECT_EQ(bench.prompts.History()[1].questionDefault, c.enter);
     }
 }
 
-// The statuses the poll shows from a restart the program asked for until the board is back (or
-// the comeback time is over).
+// Every status the screen is given from a restart the program asked for until the board is back
+// (or the comeback time is over), with "!" for the error colour: the view paints the status line
+// at once on each change of its text (in the colour of that moment), so each one shows.
 std::vector<std::string> StatusesAfterRestart(Bench& bench, uint32_t forMs) {
     bench.prompts.SetDefaultAnswer(true);
-    bench.window.OnCommand(kMenuRestartDeviceId);
     std::vector<std::string> shown;
+    const int token = bench.Main().Subscribe([&bench, &shown](const FormEvent& event) {
+        if (event.id == kStatusLineId && event.what == FormChange::Text) {
+            shown.push_back(bench.Status() + (bench.Main().HasError(kStatusLineId) ? "!" : ""));
+        }
+    });
+    bench.window.OnCommand(kMenuRestartDeviceId);
     for (uint32_t elapsed = 0; elapsed <= forMs; elapsed += 100) {
         bench.window.OnTimer(kPollTimerId);
-        const std::string status =
-            bench.Status() + (bench.Main().HasError(kStatusLineId) ? "!" : "");
-        if (shown.empty() || shown.back() != status) {
-            shown.push_back(status);
-        }
         bench.clock.Advance(100);
     }
+    bench.Main().Unsubscribe(token);
     return shown;
 }
 
@@ -180,6 +187,26 @@ TEST(UnsavedEdits, ASaveOrAReadMakesTheScreenTheBoardsAgain) {
     bench.window.OnClose();
     EXPECT_TRUE(bench.prompts.History().empty());
     EXPECT_EQ(bench.quitCodes, std::vector<int>{0});
+}
+
+// The title bar shows the mark too, for a window that is small or behind others; the About box
+// keeps the program's name.
+TEST(UnsavedEdits, TheTitleBarCarriesTheMark) {
+    const std::string title = "Zelvo Parachute - Remote for Drones Software (ver.1.0.17)";
+    Bench bench("R");
+    EXPECT_EQ(bench.Main().Caption(), title);
+    bench.EditLockPosition();
+    EXPECT_EQ(bench.Main().Caption(), title + " *");
+    bench.window.OnCommand(kMenuAboutId);
+    EXPECT_EQ(bench.aboutTitles,
+              std::vector<std::string>{"About Zelvo Parachute - Remote for Drones Software"});
+    bench.prompts.QueueAnswer(true);
+    bench.window.OnCommand(kGetSettingsButtonId);
+    EXPECT_EQ(bench.Main().Caption(), title);
+
+    Bench noBoard;
+    noBoard.EditLockPosition();
+    EXPECT_EQ(noBoard.Main().Caption(), title + " *");
 }
 
 TEST(UnsavedEdits, WithoutABoardEditsAreUnsavedToo) {

@@ -108,8 +108,9 @@ int RunList(const ListOptions& options) {
 
 int RunRestore(CliSession& session, const RestoreOptions& options) {
     std::string error;
-    const std::optional<BackupEntry> backup = FindBackup(
-        DefaultBackupsFolder().value_or(std::filesystem::path()), options.backup, &error);
+    const std::optional<BackupEntry> backup =
+        FindBackup(DefaultBackupsFolder().value_or(std::filesystem::path()), options.backup, &error,
+                   Face::CommandLine);
     // A backup that cannot be read is named before any board is looked at.
     if (!backup || !LoadBackupArea(*backup, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

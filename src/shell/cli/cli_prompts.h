@@ -16,6 +16,7 @@ class CliPrompts : public Prompts {
     CliPrompts(bool assumeYes, std::FILE* in = stdin, std::FILE* out = stderr)
         : assumeYes_(assumeYes), in_(in), out_(out) {}
 
+    Face ShownIn() const override { return Face::CommandLine; }
     // Every question defaults to No here: an empty line answers No.
     bool AskYesNo(const std::string& text, const std::string& caption,
                   QuestionDefault defaultAnswer) override;
@@ -42,7 +43,7 @@ class CliPrompts : public Prompts {
     std::FILE* in_;
     std::FILE* out_;
     bool declined_ = false;
-    ScriptedPrompts record_;
+    ScriptedPrompts record_{Face::CommandLine};
 };
 
 }  // namespace zelvo::cli

@@ -73,7 +73,7 @@ int RunRecover(CliSession& session, bool yes) {
         return kExitFailed;
     }
     const std::optional<PendingRecovery> pending =
-        FindPendingRecovery(*backups, session.Link().Identity());
+        FindPendingRecovery(*backups, session.Link().Identity(), Face::CommandLine);
     if (!pending) {
         std::printf("%s\n", kNothingToRecoverText);
         return kExitDone;
@@ -115,7 +115,7 @@ void NoticePendingRecovery(CliSession& session) {
     }
     session.SetRecoveryNoticed();
     const std::optional<PendingRecovery> pending =
-        FindPendingRecovery(*backups, session.Link().Identity());
+        FindPendingRecovery(*backups, session.Link().Identity(), Face::CommandLine);
     if (!pending) {
         return;
     }

@@ -38,6 +38,7 @@ constexpr const char* kBindingDeclinedText = "Not confirmed; the binding is kept
 class FlagPrompts : public Prompts {
   public:
     explicit FlagPrompts(bool yes) : yes_(yes) {}
+    Face ShownIn() const override { return Face::CommandLine; }
     bool AskYesNo(const std::string& text, const std::string& caption, QuestionDefault) override {
         std::fprintf(stderr, "%s: %s [%s]\n", caption.c_str(), text.c_str(), yes_ ? "Yes" : "No");
         return yes_;
