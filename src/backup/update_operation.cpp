@@ -128,9 +128,11 @@ std::optional<std::string> PartlyErasedSettingsBackup(const BackupSettings& sett
         return std::nullopt;
     }
     const std::filesystem::path folder = BoardBackupFolder(settings.folder, link.Identity());
+    // Why the backup cannot be used is not told here: the update that finishes says it.
     std::string error;
     const std::optional<BackupEntry> entry =
-        FindBackup(settings.folder, Utf8FromPath(folder.filename()) + "/" + record->backup, &error);
+        FindBackup(settings.folder, Utf8FromPath(folder.filename()) + "/" + record->backup, &error,
+                   Face::CommandLine);
     if (!entry || entry->info.address != where->address || entry->info.size != where->size) {
         return std::nullopt;
     }
