@@ -62,13 +62,16 @@ bool LastUpdateUnfinished(UpgradeContext& context, const ComparedVersions& versi
     return versions.code == kFirmwareVersionUnreadable && BoardVersionMissing(context.link);
 }
 
-// The question, then the versions it is about: "Board 1.0.9, new 1.0.20".
-std::string UpdateQuestion(const ComparedVersions& versions, bool unfinished) {
+// The question, then the versions it is about: "Board 1.0.9, new 1.0.20". `needed`: the question
+// of a board that needs the update whatever it runs, or empty.
+std::string UpdateQuestion(const ComparedVersions& versions, bool unfinished,
+                           const std::string& needed) {
     std::string question = unfinished                             ? kUnfinishedUpdateQuestion
+                           : !needed.empty()                      ? needed
                            : versions.code == kFirmwareImageNewer ? kOldFirmwareQuestion
                                                                   : kUpdateAgainQuestion;
     question += "\n\nBoard " + VersionText(versions.board) + ", new " + VersionText(versions.image);
-    if (!unfinished && versions.code == kFirmwareBoardCurrent) {
+    if (!unfinished && needed.empty() && versions.code == kFirmwareBoardCurrent) {
         question += std::string("\n") + kAlreadyCurrentText;
     }
     return question;
@@ -136,8 +139,9 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
         return FirmwareUpdateOutcome::NotSupported;
     }
     const bool unfinished = LastUpdateUnfinished(context, versions);
-    if (!context.prompts.AskYesNo(UpdateQuestion(versions, unfinished), kCaption,
-                                  unfinished ? QuestionDefault::Yes : QuestionDefault::No)) {
+    const bool needed = unfinished || !context.neededQuestion.empty();
+    if (!context.prompts.AskYesNo(UpdateQuestion(versions, unfinished, context.neededQuestion),
+                                  kCaption, needed ? QuestionDefault::Yes : QuestionDefault::No)) {
         return FirmwareUpdateOutcome::Declined;
     }
     if (context.stopPoll) {

@@ -66,6 +66,10 @@ struct UpgradeContext {
     // nobody keeps records, and only the board itself can tell (a loader that waits for an
     // application).
     std::function<bool()> lastUpdateUnfinished = {};
+    // Instead of the question that compares the versions, for a board an operation has just left
+    // needing the update (a Total Clear erased the chain its firmware keeps): asked with Yes the
+    // default, and followed by the versions. Empty: the comparison's question.
+    std::string neededQuestion = {};
     // The window's board poll, which must not talk to the board while the update does: stopped
     // before the update, and started again by a command posted after it, which runs once the
     // update has returned. None: no poll runs beside the update.

@@ -16,6 +16,8 @@ inline constexpr const char* kWritingProfilesText = "Writing profiles...";
 inline constexpr const char* kNoDataText = "No data";
 // While the board restarts.
 inline constexpr const char* kRestartingText = "Restarting...";
+// While "Clear Binding" erases the board's binding page.
+inline constexpr const char* kClearingBindingText = "Clearing binding...";
 // While an update erases the board's info block.
 inline constexpr const char* kErasingText = "Erasing...";
 // A board whose last firmware update did not finish, or whose loader waits for an application:
