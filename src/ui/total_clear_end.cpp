@@ -10,6 +10,8 @@ void FollowTotalClear(TransferContext& transfer, Prompts& prompts, EventLoop& ev
     Form& window = transfer.mainWindow;
     if (transfer.applicationMissing || transfer.settingsChainMissing) {
         if (!maintenance.neededFirmwareUpdate) {
+            // No update to offer here: the way to it.
+            prompts.Notify(kTotalClearUpdateLaterText, kTotalClearCaption);
             return;
         }
         const FirmwareUpdateOutcome outcome =
