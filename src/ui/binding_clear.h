@@ -16,8 +16,8 @@ namespace zelvo {
 // message, zelvo-cli's status line), and how to bind the board again.
 inline constexpr const char* kBindingClearedStatus = "Binding cleared";
 inline constexpr const char* kBindAgainText =
-    "The transmitter can no longer trigger the release until the board is bound again: power the "
-    "board up, hold its button until the green LED blinks, then click the transmitter's red "
+    "The transmitter can no longer trigger the release until the board is bound again:\npower the "
+    "board up, hold its button until the green LED blinks,\nthen click the transmitter's red "
     "button.";
 
 // Why "Clear Binding" does nothing on this board ("Board type 'R' keeps no binding; only 'U', 'B'

@@ -12,21 +12,21 @@ inline constexpr const char* kTotalClearCaption = "Total Clear";
 // A board whose firmware keeps its own chain in the settings area, or whose loader waits for an
 // application: the update is what it needs next (Yes the default).
 inline constexpr const char* kTotalClearNeedsUpdateQuestion =
-    "Total Clear done: the board's settings area is erased, with the blocks its firmware keeps "
-    "there.\n\nSettings cannot be saved to the board until its firmware is updated. Update now?";
+    "Total Clear done: the board's settings area is erased,\nwith the blocks its firmware keeps "
+    "there.\n\nSettings cannot be saved to the board until its firmware is updated.\nUpdate now?";
 inline constexpr const char* kTotalClearDoneText =
     "Total Clear done: the board's settings area reads back erased.\n\nChoose the profile "
-    "settings again and save them to the board (\"Save settings to Device\").";
+    "settings again and save them to the board\n(\"Save settings to Device\").";
 inline constexpr const char* kTotalClearUpdatedText =
     "Total Clear done and the firmware updated: the board takes settings again.\n\nChoose the "
-    "profile settings again and save them to the board (\"Save settings to Device\").";
+    "profile settings again and save them to the board\n(\"Save settings to Device\").";
 inline constexpr const char* kTotalClearUpdateLaterText =
     "Total Clear done: the board's settings area is erased.\n\nSettings cannot be saved to the "
-    "board until its firmware is updated: choose Tools > Update Firmware, then choose the profile "
-    "settings again and save them to the board.";
+    "board until its firmware is updated:\nchoose Tools > Update Firmware, then choose the profile "
+    "settings again\nand save them to the board.";
 inline constexpr const char* kTotalClearUnreadText =
-    "Total Clear done: the board's settings area read back erased, but the board could not be "
-    "read afterwards. Re-plug it, then choose \"Get settings from Device\" to see what it needs.";
+    "Total Clear done: the board's settings area read back erased,\nbut the board could not be "
+    "read afterwards.\nRe-plug it, then choose \"Get settings from Device\" to see what it needs.";
 
 // After a Total Clear that ended "OK" and the read behind it (run with holdUpdateOffer): offers
 // what the board needs now, found by that read: the firmware update when the loader waits for an

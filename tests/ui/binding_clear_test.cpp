@@ -182,8 +182,8 @@ TEST(ClearBinding, TheWindowWarnsShowsTheStepsAndSaysWhatItDid) {
         const std::vector<ScriptedPrompts::Asked>& asked = bench.prompts.History();
         ASSERT_EQ(asked.size(), 2u);
         EXPECT_EQ(asked[0].kind, ScriptedPrompts::Kind::Question);
-        EXPECT_NE(asked[0].text.find("the transmitter can no longer trigger the release until the "
-                                     "board is bound to it again"),
+        EXPECT_NE(asked[0].text.find("the transmitter can no longer trigger the release\nuntil "
+                                     "the board is bound to it again"),
                   std::string::npos)
             << asked[0].text;
         EXPECT_EQ(asked[0].questionDefault, QuestionDefault::No);

@@ -135,8 +135,8 @@ TEST(MainWindowCommands, ClearBindingAnsweredYesRunsTheClear) {
     bench.prompts.QueueAnswer(true);
     bench.window.OnCommand(kMenuClearBindingId);
     EXPECT_EQ(bench.prompts.History().at(0).text,
-              "Once the binding is cleared, the transmitter can no longer trigger the release "
-              "until the board is bound to it again.\n\nClear stored binding ID?");
+              "Once the binding is cleared, the transmitter can no longer trigger the release"
+              "\nuntil the board is bound to it again.\n\nClear stored binding ID?");
     EXPECT_EQ(bench.prompts.History().at(0).questionDefault, QuestionDefault::No);
     // The pause and the restart are the clear's own (binding_clear_test).
     ASSERT_EQ(bench.actions, (std::vector<std::string>{"clearBinding"}));
