@@ -67,7 +67,7 @@ struct ClearBench : test::WindowBench {
     }
 };
 
-// On an 'R' board that already runs the program's image (the case: the update then said
+// On an 'R' board that already runs the program's image (where the update used to say
 // "already runs this firmware"), the clear takes the chain the firmware keeps; the window offers
 // the update as what the board needs, and afterwards the board takes settings again.
 TEST(WindowTotalClear, OnAnRBoardTheUpdateItNeedsIsOfferedWithYesAndMendsIt) {
