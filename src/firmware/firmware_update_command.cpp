@@ -62,18 +62,21 @@ bool LastUpdateUnfinished(UpgradeContext& context, const ComparedVersions& versi
     return versions.code == kFirmwareVersionUnreadable && BoardVersionMissing(context.link);
 }
 
-// The question, then the versions it is about: "Board 1.0.9, new 1.0.20". Settings the unfinished
-// update left partly erased (`erasedBackup`: the backup that holds them) come first.
+// The question, then the versions it is about: "Board 1.0.9, new 1.0.20". `needed`: the question
+// of a board that needs the update whatever it runs, or empty. Settings the unfinished update left
+// partly erased (`erasedBackup`: the backup that holds them) come first.
 std::string UpdateQuestion(const ComparedVersions& versions, bool unfinished,
+                           const std::string& needed,
                            const std::optional<std::string>& erasedBackup) {
     std::string question = unfinished                             ? kUnfinishedUpdateQuestion
+                           : !needed.empty()                      ? needed
                            : versions.code == kFirmwareImageNewer ? kOldFirmwareQuestion
                                                                   : kUpdateAgainQuestion;
     if (unfinished && erasedBackup) {
         question = SettingsPartlyErasedText(*erasedBackup) + "\n\n" + question;
     }
     question += "\n\nBoard " + VersionText(versions.board) + ", new " + VersionText(versions.image);
-    if (!unfinished && versions.code == kFirmwareBoardCurrent) {
+    if (!unfinished && needed.empty() && versions.code == kFirmwareBoardCurrent) {
         question += std::string("\n") + kAlreadyCurrentText;
     }
     return question;
@@ -144,8 +147,10 @@ FirmwareUpdateOutcome FirmwareUpdateCommand(UpgradeContext& context) {
     const bool unfinished = LastUpdateUnfinished(context, versions);
     const std::optional<std::string> erasedBackup =
         unfinished && context.partlyErasedSettings ? context.partlyErasedSettings() : std::nullopt;
-    if (!context.prompts.AskYesNo(UpdateQuestion(versions, unfinished, erasedBackup), kCaption,
-                                  unfinished ? QuestionDefault::Yes : QuestionDefault::No)) {
+    const bool needed = unfinished || !context.neededQuestion.empty();
+    if (!context.prompts.AskYesNo(
+            UpdateQuestion(versions, unfinished, context.neededQuestion, erasedBackup), kCaption,
+            needed ? QuestionDefault::Yes : QuestionDefault::No)) {
         return FirmwareUpdateOutcome::Declined;
     }
     if (context.stopPoll) {

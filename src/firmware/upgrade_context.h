@@ -71,6 +71,10 @@ struct UpgradeContext {
     // (BackupEntry::Name()). None, or none answered: the settings area is as it was, or nobody
     // keeps backups.
     std::function<std::optional<std::string>()> partlyErasedSettings = {};
+    // Instead of the question that compares the versions, for a board an operation has just left
+    // needing the update (a Total Clear erased the chain its firmware keeps): asked with Yes the
+    // default, and followed by the versions. Empty: the comparison's question.
+    std::string neededQuestion = {};
     // The window's board poll, which must not talk to the board while the update does: stopped
     // before the update, and started again by a command posted after it, which runs once the
     // update has returned. None: no poll runs beside the update.

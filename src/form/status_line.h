@@ -16,6 +16,8 @@ inline constexpr const char* kWritingProfilesText = "Writing profiles...";
 inline constexpr const char* kNoDataText = "No data";
 // While the board restarts.
 inline constexpr const char* kRestartingText = "Restarting...";
+// While "Clear Binding" erases the board's binding page.
+inline constexpr const char* kClearingBindingText = "Clearing binding...";
 // While an update erases the board's info block, and in the progress window while a family U
 // board is readied and erased for its application.
 inline constexpr const char* kErasingText = "Erasing...";

@@ -23,9 +23,14 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
     const int16_t versions = CompareFirmwareVersions(link, context.resources, context.diagnostics);
     context.applicationMissing =
         versions == kFirmwareVersionUnreadable && BoardVersionMissing(link);
+    context.settingsChainMissing = false;
     if (versions == kFirmwareImageNewer || context.applicationMissing) {
-        context.events.PostCommand(kMenuUpdateFirmwareId);
-        context.updateOffered = true;
+        if (context.holdUpdateOffer) {
+            context.updateWanted = true;
+        } else {
+            context.events.PostCommand(kMenuUpdateFirmwareId);
+            context.updateOffered = true;
+        }
     }
     const BoardIdentity& board = link.Identity();
     if (context.showBoardTypeLayout) {
@@ -51,6 +56,7 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
     const bool ok = ReadSettingsArea(link, *area, read);
     window.SetText(kSerialNumberTextId, IdentityText(board));
 
+    context.settingsChainMissing = ok && !AreaTakesSets(read, *area);
     if (ok && !FindAreaRecords(image)) {
         window.SetText(kStatusLineId, kNoDataText);
         link.GetClock().SleepMs(kNoDataShownMs);
@@ -65,9 +71,18 @@ bool ReadSettingsFromBoard(TransferContext& context, bool confirm) {
     return ok;
 }
 
-bool TotalClearAndReread(TransferContext& context) {
+const char* TotalClearQuestionFor(const BoardIdentity& board) {
+    const std::optional<SettingsArea> area = SettingsAreaOf(board);
+    return area && FirmwareOwnsChain(*area) ? kTotalClearQuestionText
+                                            : kTotalClearProfilesQuestionText;
+}
+
+bool TotalClearAndReread(TransferContext& context, std::optional<StatusCode>* clearedOut) {
     StatusCode cleared = StatusCode::Ok;
     const WriteRun run = WriteOrClear(context, WriteMode::TotalClear, &cleared);
+    if (clearedOut != nullptr) {
+        *clearedOut = run == WriteRun::Ran ? std::optional<StatusCode>(cleared) : std::nullopt;
+    }
     if (run != WriteRun::Ran) {
         // A clear stopped before its erase leaves the board, and what the window shows, as they
         // were.

@@ -50,6 +50,16 @@ std::optional<SettingsArea> SettingsAreaOf(const BoardIdentity& board) {
                         settings.erasePages, settings.boardBlock};
 }
 
+bool FirmwareOwnsChain(const SettingsArea& area) {
+    // The boards that keep the board block are the ones whose firmware update writes the chain.
+    return area.hasBoardBlock;
+}
+
+bool AreaTakesSets(std::span<const uint8_t> image, const SettingsArea& area) {
+    const bool head = image.size() >= 2 && GetLe16(image, 0) == ProfileImage::kTagHead;
+    return head || !FirmwareOwnsChain(area);
+}
+
 std::optional<BackupArea> BackupAreaOf(const BoardIdentity& board) {
     const BoardModel* model = FindBoardModel(board);
     if (model == nullptr) {

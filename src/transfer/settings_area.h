@@ -32,6 +32,14 @@ struct SettingsArea {
 // serve (also when no board is known).
 std::optional<SettingsArea> SettingsAreaOf(const BoardIdentity& board);
 
+// Whether the board's firmware keeps blocks of its own in the area's chain ('R', 'C'..'F': its
+// checksums among them), so that an erased area gets a new chain only from a firmware update; on
+// the other boards a settings write starts one itself.
+bool FirmwareOwnsChain(const SettingsArea& area);
+// Whether a settings write can place the sets in `image` (the area as read from the board): it
+// has the chain's head, or the write may start a chain of its own.
+bool AreaTakesSets(std::span<const uint8_t> image, const SettingsArea& area);
+
 // What a backup keeps of a board, and so how a restore puts it back.
 enum class BackupAreaKind {
     // The settings area ('R', 'C'..'F', 'U', 'B', 'I'): written back as the settings write does.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "devicelink/device_link.h"
@@ -25,9 +26,16 @@ inline constexpr const char* kReadQuestionCaption = "USB Device->PC";
 inline constexpr const char* kWriteQuestionText =
     "All profile settings in Device will be overwritten\n\nAre you sure?";
 inline constexpr const char* kWriteQuestionCaption = "PC->USB Device";
+// The Total Clear's question, by what the board loses: on a board whose firmware keeps its own
+// blocks in the chain (FirmwareOwnsChain) those go too, and a settings write has nowhere to go
+// until a firmware update has written a new chain; on the others only the profiles go.
 inline constexpr const char* kTotalClearQuestionText =
-    "All profiles data and firmware settings\nin Device will be deleted!\n\nYou have to update "
-    "the firmware and\nchoose all profile settings again\n\nAre you sure?";
+    "All profiles data and firmware settings\nin Device will be deleted!\n\nThe board's firmware "
+    "must then be updated before settings can be saved to it,\nand all profile settings chosen "
+    "again.\n\nAre you sure?";
+inline constexpr const char* kTotalClearProfilesQuestionText =
+    "All profiles data\nin Device will be deleted!\n\nYou have to choose all profile settings "
+    "again\nand save them to the board.\n\nAre you sure?";
 inline constexpr const char* kTotalClearQuestionCaption = "Total Clear to Device";
 inline constexpr const char* kWriteFailedText = "Write to Device failed\nTry to re-plug a device";
 inline constexpr const char* kWriteFailedCaption = "Write Error";
@@ -140,6 +148,14 @@ struct TransferContext {
     // Set by every read: the board answers but its loader holds no application it starts (an
     // update that failed left it so).
     bool applicationMissing = false;
+    // Set by every read: the board's settings area holds no chain a settings write can place the
+    // sets in (AreaTakesSets; a Total Clear leaves an 'R' board so), which only a firmware update
+    // mends.
+    bool settingsChainMissing = false;
+    // Set by a caller that offers the firmware update itself once the read is over: the read sets
+    // updateWanted where it would post "&Update Firmware", and posts nothing.
+    bool holdUpdateOffer = false;
+    bool updateWanted = false;
     // Reads the area back once the board is on the bus again after a write, and counts any
     // difference from what was written as a failed write.
     bool verifyWrites = false;
@@ -179,9 +195,14 @@ bool ReadAreaForBackup(DeviceLink& link, Prompts& prompts, const BackupArea& are
 // with is on the status line 9101 too.
 StatusCode WriteSettingsArea(TransferContext& context, std::span<const uint8_t> area);
 
+// The Total Clear's question for this board: kTotalClearQuestionText or
+// kTotalClearProfilesQuestionText (also for a board the transfer does not serve).
+const char* TotalClearQuestionFor(const BoardIdentity& board);
+
 // "Total Clear/Reset": the total clear and, when it ran, one second later a read without
 // question. False when the clear was declined or the board is not served; a clear stopped before
-// its erase (no backup) is not followed by the read.
-bool TotalClearAndReread(TransferContext& context);
+// its erase (no backup) is not followed by the read. `cleared`, when given, takes the status the
+// clear ended with once it ran (got past its backup), and is left empty otherwise.
+bool TotalClearAndReread(TransferContext& context, std::optional<StatusCode>* cleared = nullptr);
 
 }  // namespace zelvo

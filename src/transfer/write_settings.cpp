@@ -40,7 +40,7 @@ enum class Placement { Placed, NoHead, NoChainEnd, DoesNotFit, BoardBlockInFront
 Placement PlaceProfiles(std::vector<uint8_t>& image, const SettingsArea& area, ProfileBank& bank,
                         const BoardIdentity& board) {
     if (GetLe16(image, 0) != ProfileImage::kTagHead) {
-        if (area.hasBoardBlock) {
+        if (!AreaTakesSets(image, area)) {
             return Placement::NoHead;
         }
         std::fill(image.begin(), image.end(), 0xFF);
@@ -306,9 +306,9 @@ bool WriteSettingsToBoard(TransferContext& context, WriteMode mode) {
 WriteRun WriteOrClear(TransferContext& context, WriteMode mode, StatusCode* outcome) {
     const BoardOperation operation(context.link);
     const bool write = mode == WriteMode::Write;
-    if (!context.prompts.AskYesNo(write ? kWriteQuestionText : kTotalClearQuestionText,
-                                  write ? kWriteQuestionCaption : kTotalClearQuestionCaption,
-                                  QuestionDefault::No)) {
+    if (!context.prompts.AskYesNo(
+            write ? kWriteQuestionText : TotalClearQuestionFor(context.link.Identity()),
+            write ? kWriteQuestionCaption : kTotalClearQuestionCaption, QuestionDefault::No)) {
         return WriteRun::Declined;
     }
     const std::optional<SettingsArea> area = SettingsAreaOf(context.link.Identity());

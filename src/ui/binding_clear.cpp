@@ -5,11 +5,13 @@
 
 #include "backup/backup_files.h"
 #include "backup/operation_record.h"
+#include "devicelink/board_model_lists.h"
 #include "devicelink/board_pin.h"
 #include "firmware/board_routines.h"
 #include "firmware/upgrade_context.h"
 #include "firmware/upload_engine.h"
 #include "firmware/way_back.h"
+#include "form/status_line.h"
 #include "transfer/settings_area.h"
 #include "transfer/settings_transfer.h"
 
@@ -67,6 +69,12 @@ std::optional<std::string> BackUpPage(const BindingClearContext& context, const 
     return std::nullopt;
 }
 
+void ShowStep(const BindingClearContext& context, const char* step) {
+    if (context.showStep) {
+        context.showStep(step);
+    }
+}
+
 std::optional<std::string> ClearAndCheck(const BindingClearContext& context, bool& unchanged) {
     DeviceLink& link = context.link;
     const std::optional<BackupArea> page = BindingAreaOf(link.Identity());
@@ -76,6 +84,7 @@ std::optional<std::string> ClearAndCheck(const BindingClearContext& context, boo
                 return failed;
             }
         }
+        ShowStep(context, kClearingBindingText);
         const BindingErase erase = [&context, &link] {
             const GuardedUpload guarded(context.guard);
             return ClearBinding(link);
@@ -86,6 +95,7 @@ std::optional<std::string> ClearAndCheck(const BindingClearContext& context, boo
         }
     }
     link.GetClock().SleepMs(kClearBindingPauseMs);
+    ShowStep(context, kRestartingText);
     RestartBoard(link);
     if (!page) {
         return std::nullopt;
@@ -109,6 +119,14 @@ std::optional<std::string> ClearAndCheck(const BindingClearContext& context, boo
 }
 
 }  // namespace
+
+std::optional<std::string> NoBindingText(const BoardIdentity& board) {
+    if (BindingAreaOf(board)) {
+        return std::nullopt;
+    }
+    return std::string("Board type '") + static_cast<char>(board.BoardType()) +
+           "' keeps no binding; only " + BindingBoardLetters(" and ") + " boards do";
+}
 
 std::optional<std::string> ClearBindingChecked(const BindingClearContext& context) {
     const BoardOperation operation(context.link);

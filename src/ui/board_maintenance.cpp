@@ -5,6 +5,8 @@
 #include "firmware/firmware_update_command.h"
 #include "firmware/upgrade_context.h"
 #include "firmware/upload_engine.h"
+#include "form/status_line.h"
+#include "form/templates.h"
 #include "ui/binding_clear.h"
 
 namespace zelvo {
@@ -12,7 +14,8 @@ namespace zelvo {
 MaintenanceActions FirmwareMaintenance(MainWindowLogic& window, const MainWindowServices& services,
                                        FirmwareUpdateSetup setup) {
     MaintenanceActions actions;
-    actions.firmwareUpdate = [&window, services, setup] {
+    // "&Update Firmware"; `question`, when given, replaces the comparison's.
+    auto update = [&window, services, setup](const std::string& question) {
         UpgradeContext context{
             window.Link(),
             window.Questions(),
@@ -29,15 +32,21 @@ MaintenanceActions FirmwareMaintenance(MainWindowLogic& window, const MainWindow
                                                       window.Questions(), services.diagnostics});
         }
         context.uploadGuard = &window.Settings().UploadInterruptsGuard();
+        context.neededQuestion = question;
         LendPollTo(context);
-        FirmwareUpdateCommand(context);
+        return FirmwareUpdateCommand(context);
     };
+    actions.firmwareUpdate = [update] { update(std::string()); };
+    actions.neededFirmwareUpdate = update;
     actions.restartBoard = [&window] { RestartBoard(window.Link()); };
     actions.clearBinding = [&window, services] {
         const BackupSettings* backups = window.Backups() ? &*window.Backups() : nullptr;
-        return ClearBindingChecked(BindingClearContext{window.Link(), window.Questions(),
-                                                       services.diagnostics, backups,
-                                                       &window.Settings().Interrupts()});
+        BindingClearContext context{window.Link(), window.Questions(), services.diagnostics,
+                                    backups, &window.Settings().Interrupts()};
+        context.showStep = [&window](const char* step) {
+            window.MainWindow().SetText(kStatusLineId, step);
+        };
+        return ClearBindingChecked(context);
     };
     return actions;
 }

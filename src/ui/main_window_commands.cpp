@@ -19,10 +19,12 @@
 #include "settings/servo_units.h"
 #include "transfer/settings_area.h"
 #include "ui/about_box.h"
+#include "ui/binding_clear.h"
 #include "ui/board_chooser.h"
 #include "ui/main_window_logic.h"
 #include "ui/main_window_logic_internal.h"
 #include "ui/servo_tests.h"
+#include "ui/total_clear_end.h"
 
 namespace zelvo {
 namespace {
@@ -285,22 +287,42 @@ void MainWindowLogic::ServoUnit(uint16_t id, int, SettingSlots&) {
 
 void MainWindowLogic::TotalClear(uint16_t, int, SettingSlots&) {
     const BoardNamingPrompts::NamingBoard naming(questions_, BoardQuestionLineNow());
-    TotalClearAndReread(Transfer());
+    TransferContext& transfer = Transfer();
+    std::optional<StatusCode> cleared;
+    // The window offers what the board needs once the clear is over, the update among it.
+    transfer.holdUpdateOffer = true;
+    transfer.updateWanted = false;
+    TotalClearAndReread(transfer, &cleared);
+    transfer.holdUpdateOffer = false;
+    // A clear that did not run, or failed, has said so in its own message box.
+    if (cleared && !IsError(*cleared)) {
+        FollowTotalClear(transfer, prompts_, events_, maintenance_);
+    }
 }
 
 void MainWindowLogic::ClearBinding(uint16_t, int, SettingSlots&) {
+    if (link_.Identity().BoardType() == 0) {
+        link_.USBDeviceDetect_Win32();
+    }
+    if (const std::optional<std::string> none = NoBindingText(link_.Identity())) {
+        // Nothing to clear: the board is not touched.
+        prompts_.Notify(*none, kClearBindingCaption);
+        return;
+    }
     const BoardNamingPrompts::NamingBoard naming(questions_, BoardQuestionLineNow());
-    if (!prompts_.AskYesNo(kClearBindingQuestion, kClearBindingCaption, QuestionDefault::No)) {
+    if (!prompts_.AskYesNo(std::string(kClearBindingWarningText) + "\n\n" + kClearBindingQuestion,
+                           kClearBindingCaption, QuestionDefault::No)) {
         return;
     }
     const BoardOperation operation(link_);
     if (!maintenance_.clearBinding) {
         return;
     }
-    if (const std::optional<std::string> failure = maintenance_.clearBinding()) {
-        prompts_.Notify(*failure, kClearBindingCaption);
-        ShowStatus(MainWindow(), kStatusLineId, StatusCode::Failed);
-    }
+    const std::optional<std::string> failure = maintenance_.clearBinding();
+    ShowStatus(MainWindow(), kStatusLineId, failure ? StatusCode::Failed : StatusCode::Ok);
+    prompts_.Notify(
+        failure ? *failure : std::string(kBindingClearedStatus) + ".\n\n" + kBindAgainText,
+        kClearBindingCaption);
 }
 
 void MainWindowLogic::RestoreBackup(uint16_t, int, SettingSlots&) {

@@ -30,6 +30,10 @@ inline constexpr uint32_t kVirtualKeyF8 = 0x77;
 inline constexpr uint32_t kVirtualKeyF12 = 0x7B;
 
 inline constexpr const char* kClearBindingQuestion = "Clear stored binding ID?";
+// What the window's question says before kClearBindingQuestion.
+inline constexpr const char* kClearBindingWarningText =
+    "Once the binding is cleared, the transmitter can no longer trigger the release\nuntil the "
+    "board is bound to it again.";
 inline constexpr const char* kClearBindingCaption = "Clear Binding";
 inline constexpr const char* kUnsavedQuitText =
     "Settings on screen have not been saved to the board. Quit anyway?";

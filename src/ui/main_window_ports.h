@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "firmware/firmware_update_command.h"
+
 namespace zelvo {
 
 class AboutBox;
@@ -15,6 +17,10 @@ struct MaintenanceActions {
     // "&Update Firmware" from its first question on (also posted by a settings read that found
     // older firmware on the board).
     std::function<void()> firmwareUpdate;
+    // The update a board needs after an operation left it so (a Total Clear on a board whose
+    // firmware keeps its chain): "&Update Firmware" asking `question` (with the versions) with Yes
+    // the default. How it ended.
+    std::function<FirmwareUpdateOutcome(const std::string& question)> neededFirmwareUpdate = {};
     // "Restart Device", and the restart the poll's countdown ends in.
     std::function<void()> restartBoard;
     // "Clear Binding" after the user agreed (ClearBindingChecked): none when it held, else the

@@ -23,6 +23,7 @@
 
 #include "devicelink/device_link.h"
 #include "devicelink/protocol.h"
+#include "firmware/board_routines.h"
 #include "form/templates.h"
 #include "gui/configurator_window.h"
 #include "gui/gui_support.h"
@@ -34,6 +35,7 @@
 #include "simboard/sim_hid_backend.h"
 #include "simboard/sim_presets.h"
 #include "transfer/settings_transfer.h"
+#include "ui/binding_clear.h"
 #include "ui/main_window_logic.h"
 
 namespace zelvo::test {
@@ -485,8 +487,10 @@ TEST_F(ConfiguratorWindowTest, EnterInEveryQuestionBeforeBoardWorkAnswersNo) {
     } cases[] = {
         {"Save settings to Device", [&] { ClickOn(View().Widget(kSaveSettingsButtonId)); },
          kWriteQuestionText},
-        {"Total Clear/Reset", [&] { ChooseMenuItem(kMenuTotalClearId); }, kTotalClearQuestionText},
-        {"Clear Binding", [&] { ChooseMenuItem(kMenuClearBindingId); }, kClearBindingQuestion},
+        {"Total Clear/Reset", [&] { ChooseMenuItem(kMenuTotalClearId); },
+         kTotalClearProfilesQuestionText},
+        {"Clear Binding", [&] { ChooseMenuItem(kMenuClearBindingId); },
+         std::string(kClearBindingWarningText) + "\n\n" + kClearBindingQuestion},
         {"Update Firmware", [&] { ChooseMenuItem(kMenuUpdateFirmwareId); }, kOldFirmware},
     };
     for (const auto& c : cases) {
@@ -605,6 +609,59 @@ TEST_F(ConfiguratorWindowTest, WhileSettingsAreWrittenTheScreenShowsTheirStatusA
     EXPECT_TRUE(busyCursor);
     EXPECT_FALSE(wxIsBusy());
     EXPECT_FALSE(screenshot.empty());
+}
+
+// Clear Binding as the user meets it: the warning before, the step on the status line while the
+// page is erased, and the closing box once the board reads back without a binding.
+TEST_F(ConfiguratorWindowTest, ClearBindingWarnsShowsItsStepAndSaysWhatItDid) {
+    Open("U");
+    ASSERT_TRUE(StatusReads("OK")) << Status();
+    const std::vector<uint8_t> binding(kBindingPageBytes, 0x5C);
+    ASSERT_TRUE(board->GetMemory().PokeFlash(kBindingPageAddress, binding));
+
+    std::vector<std::string> texts;
+    std::vector<std::string> shots;
+    wxTopLevelWindow* answered = nullptr;
+    DialogAnswerer answerer([&](wxTopLevelWindow* top) {
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(top);
+        if (box == nullptr || box == answered || IsUpgradeOffer(box) || !box->IsShownOnScreen()) {
+            return false;
+        }
+        wxButton* button = ButtonLabelled(box, texts.empty() ? "Yes" : "OK");
+        if (button == nullptr) {
+            return false;
+        }
+        answered = box;
+        texts.push_back(box->GetMessage().ToStdString());
+        shots.push_back(SaveScreenshot(
+            box, texts.size() == 1 ? "clear-binding-question" : "clear-binding-done"));
+        ClickOn(button);
+        return true;
+    });
+    bool held = false;
+    std::string heldShot;
+    WatchReports([&] {
+        if (Status() != kClearingBindingText) {
+            return false;
+        }
+        held = true;
+        heldShot = SaveScreenshotImage(ScreenPixels(View().GetScreenRect()), "held-clear-binding");
+        return true;
+    });
+    ChooseMenuItem(kMenuClearBindingId);
+    ASSERT_TRUE(RunUntil([&] { return texts.size() == 2 && !gate.Busy(); }, 20000));
+
+    EXPECT_EQ(texts[0], std::string(kClearBindingWarningText) + "\n\n" + kClearBindingQuestion);
+    EXPECT_EQ(texts[1], std::string(kBindingClearedStatus) + ".\n\n" + kBindAgainText);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(Status(), "OK");
+    // What the board holds: the page erased.
+    EXPECT_EQ(board->GetMemory().ReadFlash(kBindingPageAddress, kBindingPageBytes),
+              std::vector<uint8_t>(kBindingPageBytes, 0xFF));
+    for (const std::string& shot : shots) {
+        EXPECT_FALSE(shot.empty());
+    }
+    EXPECT_FALSE(heldShot.empty());
 }
 
 TEST_F(ConfiguratorWindowTest, WhileFirmwareIsUploadedTheProgressWindowShowsTextAndBar) {

@@ -96,7 +96,8 @@ TEST(CliTotalClear, AsksOnTheTerminalWithoutYes) {
     test::TempDir dir;
     const CliRun declined = RunCli(dir, "--simulate U --sim-state u.sim total-clear", "n\n");
     EXPECT_NE(declined.status, 0);
-    EXPECT_NE(declined.err.find("Total Clear to Device: All profiles data and firmware settings"),
+    EXPECT_NE(declined.err.find("Total Clear to Device: All profiles data\nin Device will be "
+                                "deleted!\n\nYou have to choose all profile settings again"),
               std::string::npos)
         << declined.err;
     EXPECT_NE(declined.err.find("[y/N] Not confirmed; the board is unchanged\n"), std::string::npos)

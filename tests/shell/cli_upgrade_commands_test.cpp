@@ -120,6 +120,8 @@ TEST(CliBoardMaintenance, RestartAndClearBinding) {
     const CliRun asked = RunCli(dir, "--simulate U clear-binding", "y\n");
     EXPECT_EQ(asked.status, 0) << asked.err;
     EXPECT_EQ(asked.err, "Clear Binding: Clear stored binding ID? [y/N] ");
+    // After the backup's line, what it did: the window's closing message as a status line.
+    EXPECT_TRUE(Contains(asked.out, "\nstatus: Binding cleared\n")) << asked.out;
     const CliRun other = RunCli(dir, "--simulate R clear-binding --yes");
     EXPECT_EQ(other.status, 1);
     EXPECT_EQ(other.err, "Board type 'R' keeps no binding; only 'U', 'B' and 'I' boards do\n");

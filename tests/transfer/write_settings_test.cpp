@@ -312,13 +312,22 @@ TEST(WriteSettingsToBoard, DeclinedQuestionsLeaveTheBoardUntouched) {
         // The total clear's own question; declined, the main window reads nothing afterwards.
         TransferFixture f(preset);
         f.prompts.SetDefaultAnswer(false);
+        // The question is about the board found, as the window and zelvo-cli have found it.
+        f.s.link.USBDeviceDetect_Win32();
+        f.board.ClearRecords();
         TransferContext context = f.Context();
         EXPECT_FALSE(TotalClearAndReread(context));
         ASSERT_EQ(f.prompts.History().size(), 1u);
+        // What the board loses: an 'R' or 'C' board the chain its firmware keeps, which only an
+        // update writes again; the others only their profiles.
+        const bool chain = preset[0] == 'R' || preset[0] == 'C';
         EXPECT_EQ(f.prompts.History()[0].text,
-                  "All profiles data and firmware settings\nin Device will be deleted!\n\nYou "
-                  "have to update the firmware and\nchoose all profile settings again\n\nAre you "
-                  "sure?");
+                  chain ? "All profiles data and firmware settings\nin Device will be deleted!\n\n"
+                          "The board's firmware must then be updated before settings can be saved "
+                          "to it,\nand all profile settings chosen again.\n\nAre you sure?"
+                        : "All profiles data\nin Device will be deleted!\n\nYou have to choose all "
+                          "profile settings again\nand save them to the board.\n\nAre you sure?")
+            << preset;
         EXPECT_EQ(f.prompts.History()[0].caption, "Total Clear to Device");
         EXPECT_TRUE(f.board.Reports().empty());
     }

@@ -129,41 +129,86 @@ TEST(ClearBinding, AFailureBeforeTheEraseSaysWhoseItWasAndLeavesNothingToRecover
     }
 }
 
-TEST(ClearBinding, TheWindowShowsAFailureOnTheStatusLineAndInAMessageBox) {
-    struct FirmwareBench : test::WindowBench {
-        FirmwareBench() : test::WindowBench("U") {
-            window.SetMaintenance(
-                FirmwareMaintenance(window,
-                                    MainWindowServices{link, prompts, events, resources,
-                                                       diagnostics, clock, dir.Path()},
-                                    FirmwareUpdateSetup{}));
-        }
+// The window with the firmware routines behind its maintenance menu, its status line recorded.
+struct BindingWindow : test::WindowBench {
+    explicit BindingWindow(const std::string& preset) : test::WindowBench(preset) {
+        window.SetMaintenance(FirmwareMaintenance(
+            window,
+            MainWindowServices{link, prompts, events, resources, diagnostics, clock, dir.Path()},
+            FirmwareUpdateSetup{}));
+        window.InitDialog();
+        events.TakePostedCommands();
+        prompts.ClearHistory();
+        Main().Subscribe([this](const FormEvent& event) {
+            if (event.id == kStatusLineId && event.what == FormChange::Text) {
+                statuses.push_back(Status());
+            }
+        });
+    }
+    std::vector<uint8_t> Page() const {
+        return board->GetMemory().ReadFlash(kBindingPageAddress, kBindingPageBytes);
+    }
+    std::vector<std::string> statuses;
+};
+
+// The window warns before, shows the steps on the status line as the board goes through them,
+// and ends with a message box that says what the board now holds.
+TEST(ClearBinding, TheWindowWarnsShowsTheStepsAndSaysWhatItDid) {
+    struct Case {
+        const char* name;
+        uint32_t unplugAfterReports;  // 0: the board stays
+        std::vector<std::string> statuses;
+        const char* said;
+        bool erased;
     };
-    for (const bool unplug : {false, true}) {
-        SCOPED_TRACE(unplug ? "unplugged" : "clean");
-        FirmwareBench bench;
-        bench.window.InitDialog();
-        bench.events.TakePostedCommands();
-        bench.prompts.ClearHistory();
-        if (unplug) {
-            bench.board->GetFaults().unplugAfterReports = 1;
+    const Case cases[] = {
+        {"clean", 0, {"Clearing binding...", "Restarting...", "OK"}, "Binding cleared.\n\n", true},
+        // The cable pulled after the switch into the update mode.
+        {"unplugged",
+         1,
+         {"Clearing binding...", "Failed"},
+         "Clear Binding failed: the erase did not reach the board",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BindingWindow bench("U");
+        ASSERT_TRUE(bench.board->GetMemory().PokeFlash(kBindingPageAddress, kBinding));
+        if (c.unplugAfterReports != 0) {
+            bench.board->GetFaults().unplugAfterReports = c.unplugAfterReports;
         }
         bench.prompts.QueueAnswer(true);
         bench.window.OnCommand(kMenuClearBindingId);
         const std::vector<ScriptedPrompts::Asked>& asked = bench.prompts.History();
-        if (!unplug) {
-            EXPECT_EQ(asked.size(), 1u);
-            EXPECT_NE(bench.Status(), "Failed");
-            continue;
-        }
-        EXPECT_EQ(bench.Status(), "Failed");
         ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0].kind, ScriptedPrompts::Kind::Question);
+        EXPECT_NE(asked[0].text.find("the transmitter can no longer trigger the release\nuntil "
+                                     "the board is bound to it again"),
+                  std::string::npos)
+            << asked[0].text;
+        EXPECT_EQ(asked[0].questionDefault, QuestionDefault::No);
         EXPECT_EQ(asked[1].kind, ScriptedPrompts::Kind::Notice);
         EXPECT_EQ(asked[1].caption, kClearBindingCaption);
-        EXPECT_NE(asked[1].text.find("Clear Binding failed: the erase did not reach the board"),
-                  std::string::npos)
-            << asked[1].text;
+        EXPECT_EQ(asked[1].text.rfind(c.said, 0), 0u) << asked[1].text;
+        EXPECT_EQ(bench.statuses, c.statuses);
+        // What the board holds, whatever the window says.
+        EXPECT_EQ(bench.Page() == std::vector<uint8_t>(kBindingPageBytes, 0xFF), c.erased);
+        EXPECT_EQ(bench.Page() == kBinding, !c.erased);
     }
+}
+
+// A board without a binding page ('R') is not touched: the window says why instead of asking.
+TEST(ClearBinding, TheWindowLeavesABoardWithoutBindingAlone) {
+    BindingWindow bench("R");
+    bench.board->ClearRecords();
+    bench.prompts.SetDefaultAnswer(true);
+    bench.window.OnCommand(kMenuClearBindingId);
+    ASSERT_EQ(bench.prompts.History().size(), 1u);
+    EXPECT_EQ(bench.prompts.History()[0].kind, ScriptedPrompts::Kind::Notice);
+    EXPECT_EQ(bench.prompts.History()[0].text,
+              "Board type 'R' keeps no binding; only 'U', 'B' and 'I' boards do");
+    EXPECT_TRUE(bench.board->MemoryReports(MEM_RESTART | 1).empty());
+    EXPECT_TRUE(bench.board->MemoryReports(MEM_CONTROL | 1).empty());
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(BoardMaintenance, StartUpOffersTheUpdateAndThePollRestartsTheUBoardAfterIt)
 }
 
 TEST(BoardMaintenance, ClearBindingAndRestartReachTheBoard) {
-    FirmwareBench bench("R");
+    FirmwareBench bench("U");
     bench.window.InitDialog();
     bench.events.TakePostedCommands();
     const size_t restarts = bench.board->MemoryReports(MEM_RESTART | 1).size();

@@ -91,8 +91,9 @@ TEST(MainWindowCommands, EveryIdReachesItsOperation) {
          }},
         {kMenuTotalClearId, "TotalClearAndReread",
          [](WindowBench& b) { return Asked(b, Kind::Question, kTotalClearQuestionCaption); }},
-        {kMenuClearBindingId, "Clear Binding question",
-         [](WindowBench& b) { return Asked(b, Kind::Question, "Clear Binding"); }},
+        // An 'R' board keeps no binding: the command says so instead of asking.
+        {kMenuClearBindingId, "Clear Binding's word on the board",
+         [](WindowBench& b) { return Asked(b, Kind::Notice, "Clear Binding"); }},
     };
     for (const CommandCase& c : cases) {
         WindowBench bench("R");
@@ -133,7 +134,10 @@ TEST(MainWindowCommands, ClearBindingAnsweredYesRunsTheClear) {
     WindowBench bench("U");
     bench.prompts.QueueAnswer(true);
     bench.window.OnCommand(kMenuClearBindingId);
-    EXPECT_EQ(bench.prompts.History().at(0).text, "Clear stored binding ID?");
+    EXPECT_EQ(bench.prompts.History().at(0).text,
+              "Once the binding is cleared, the transmitter can no longer trigger the release"
+              "\nuntil the board is bound to it again.\n\nClear stored binding ID?");
+    EXPECT_EQ(bench.prompts.History().at(0).questionDefault, QuestionDefault::No);
     // The pause and the restart are the clear's own (binding_clear_test).
     ASSERT_EQ(bench.actions, (std::vector<std::string>{"clearBinding"}));
 }

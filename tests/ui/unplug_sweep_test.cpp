@@ -96,6 +96,10 @@ bool RunOperation(ProgramRun& run, Operation operation) {
             window.OnCommand(kSaveSettingsButtonId);
             return run.Status() == "OK";
         case Operation::TotalClear:
+            // The clear alone: the firmware update it offers an 'R' board next is an operation
+            // of its own.
+            run.prompts.QueueAnswer(true);
+            run.prompts.QueueAnswer(false);
             window.OnCommand(kMenuTotalClearId);
             return run.Status() == "OK";
         case Operation::Restore:
@@ -108,7 +112,7 @@ bool RunOperation(ProgramRun& run, Operation operation) {
             return run.Status() == "OK";
         case Operation::ClearBinding:
             window.OnCommand(kMenuClearBindingId);
-            return !run.Noticed(kClearBindingCaption) && run.Status() != "Failed";
+            return run.Status() == "OK";
     }
     return false;
 }

@@ -167,10 +167,11 @@ TEST_P(WindowBoundToR, CommandsWithTheBoardGoneFailAsWithoutABoard) {
 }
 
 // Commands that restart the board: the polls while it is off the bus find no board, and the window
-// is on the 'R' board again once it is back.
+// is on the 'R' board again once it is back. (Clear Binding leaves an 'R' board alone: it keeps no
+// binding.)
 TEST_P(WindowBoundToR, CommandsThatRestartTheBoardComeBackToIt) {
-    const uint16_t commands[] = {kMenuRestartDeviceId, kMenuClearBindingId, kSaveSettingsButtonId,
-                                 kMenuTotalClearId, kMenuUpdateFirmwareId};
+    const uint16_t commands[] = {kMenuRestartDeviceId, kSaveSettingsButtonId, kMenuTotalClearId,
+                                 kMenuUpdateFirmwareId};
     for (const uint16_t command : commands) {
         SCOPED_TRACE(command);
         const uint32_t restarts = r_->RestartCount();

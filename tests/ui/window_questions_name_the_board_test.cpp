@@ -143,6 +143,10 @@ TEST(WindowQuestionsNameTheBoard, AfterChoosingTheOtherBoardTheQuestionsNameIt) 
     ASSERT_EQ(two.link.Identity().BoardType(), 'R');
     for (const Command& command : kBoardChangingCommands) {
         SCOPED_TRACE(command.name);
+        if (command.id == kMenuClearBindingId) {
+            // An 'R' board keeps no binding: nothing is asked (binding_clear_test).
+            continue;
+        }
         const std::optional<ScriptedPrompts::Asked> asked = two.QuestionOf(command.id);
         ASSERT_TRUE(asked);
         EXPECT_EQ(asked->text.rfind(std::string(kRBoardLine) + "\n\n", 0), 0u) << asked->text;

@@ -185,12 +185,11 @@ int RunClearBinding(CliSession& session, bool yes) {
         return found;
     }
     DeviceLink& link = session.Link();
-    if (!IsTypeUBI(link.Identity())) {
-        std::fprintf(stderr, "Board type '%c' keeps no binding; only %s boards do\n",
-                     link.Identity().BoardType(), BindingBoardLetters(" and ").c_str());
+    if (const std::optional<std::string> none = NoBindingText(link.Identity())) {
+        std::fprintf(stderr, "%s\n", none->c_str());
         return kExitFailed;
     }
-    // The window's question, asked the same way.
+    // The window's question, without the warning the window puts before it.
     CliPrompts prompts(yes);
     if (!prompts.AskYesNo(kClearBindingQuestion, kClearBindingCaption, QuestionDefault::No)) {
         std::fprintf(stderr, "%s\n", kBindingDeclinedText);
@@ -208,6 +207,8 @@ int RunClearBinding(CliSession& session, bool yes) {
         std::fprintf(stderr, "%s\n", failure->c_str());
         return kExitFailed;
     }
+    // The window's closing message, as one line.
+    std::printf("status: %s\n", kBindingClearedStatus);
     return kExitDone;
 }
 
