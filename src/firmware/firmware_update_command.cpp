@@ -32,10 +32,11 @@ struct ComparedVersions {
     std::optional<FirmwareVersion> image;
 };
 
+// In the board's notation, so that the question names one firmware by one number.
 std::optional<FirmwareVersion> ImageVersionFor(UpgradeContext& context) {
     const BoardIdentity& board = context.link.Identity();
     if (const auto plain = context.images.plain(FirmwareResourceId(board))) {
-        return PlainImageVersion(*plain, BoardFamilyOf(board), context.diagnostics);
+        return PlainImageVersionOnBoard(*plain, board, context.diagnostics);
     }
     return std::nullopt;
 }
@@ -62,6 +63,10 @@ bool LastUpdateUnfinished(UpgradeContext& context, const ComparedVersions& versi
     return versions.code == kFirmwareVersionUnreadable && BoardVersionMissing(context.link);
 }
 
+bool SameNumbers(const FirmwareVersion& a, const FirmwareVersion& b) {
+    return a.major == b.major && a.minor == b.minor && a.build == b.build;
+}
+
 // The question, then the versions it is about: "Board 1.0.9, new 1.0.20".
 std::string UpdateQuestion(const ComparedVersions& versions, bool unfinished) {
     std::string question = unfinished                             ? kUnfinishedUpdateQuestion
@@ -69,7 +74,9 @@ std::string UpdateQuestion(const ComparedVersions& versions, bool unfinished) {
                                                                   : kUpdateAgainQuestion;
     question += "\n\nBoard " + VersionText(versions.board) + ", new " + VersionText(versions.image);
     if (!unfinished && versions.code == kFirmwareBoardCurrent) {
-        question += std::string("\n") + kAlreadyCurrentText;
+        question +=
+            std::string("\n") +
+            (SameNumbers(*versions.board, *versions.image) ? kAlreadyCurrentText : kBoardNewerText);
     }
     return question;
 }

@@ -394,7 +394,7 @@ TEST_F(ConfiguratorWindowTest, ARequestedRestartReadsRestartingNeverUsbError) {
 TEST_F(ConfiguratorWindowTest, EnterInEveryQuestionBeforeBoardWorkAnswersNo) {
     const std::string kOldFirmware =
         "Old firmware detected!\n\nWould you like to perform an upgrade?\n\nBoard 1.0.9, new "
-        "1.0.20";
+        "1.256.20";
     // The upgrade that the 'U' board's old firmware brings up at start is the first question.
     auto offer = std::make_unique<PressEnter>();
     Open("U", false);
