@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/time_formatter.h"
+
 namespace zelvo {
 
 class AboutBox;
@@ -32,6 +34,9 @@ struct MainWindowPorts {
     // Shows the pictures of the message log; none: pictures are captured to their file only.
     // Connect it before InitDialog, which looks it up.
     PictureViewer* pictureViewer = nullptr;
+    // Writes the times of backups and unfinished operations as the user reads them (local time,
+    // the user's format); none: UTC, "2026-12-16T10:15:00Z".
+    TimeFormatter timeText = {};
 };
 
 }  // namespace zelvo
