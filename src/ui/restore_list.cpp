@@ -42,10 +42,11 @@ std::string BackupTakenBefore(const BackupEntry& backup,
     const std::string name = OperationDisplayName(operation);
     if (named) {
         switch (record->state) {
+            // Cut off (the program never saw its end), or ended by a failure that may have left
+            // the area half written: either way the recovery question says it did not finish.
             case OperationState::Started:
-                return "before an unfinished " + name;
             case OperationState::Failed:
-                return "before a failed " + name;
+                return "before an unfinished " + name;
             case OperationState::Recovered:
                 return "before an unfinished " + name + ", since recovered";
             case OperationState::Unchanged:

@@ -13,8 +13,9 @@ namespace zelvo {
 
 // What the backup was taken before: "before a settings write", "before a firmware update", ...
 // by its name's operation, or by the board's operation record when that names it: "before an
-// unfinished settings write" (the operation was cut), "before a failed Total Clear", "before an
-// unfinished settings write, since recovered", "before a firmware update that changed nothing".
+// unfinished settings write" (the operation was cut, or failed part way: the recovery question
+// says it did not finish), "before an unfinished settings write, since recovered", "before a
+// firmware update that changed nothing".
 std::string BackupTakenBefore(const BackupEntry& backup,
                               const std::optional<OperationRecord>& record);
 
