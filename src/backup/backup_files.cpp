@@ -200,6 +200,45 @@ std::string BackupTimeText(std::chrono::system_clock::time_point time) {
     return text;
 }
 
+std::optional<std::chrono::system_clock::time_point> ParseBackupTime(std::string_view time) {
+    using namespace std::chrono;
+    if (time.size() != kTimeTextChars || time[8] != 'T' || time[15] != 'Z') {
+        return std::nullopt;
+    }
+    const auto number = [time](size_t at, size_t count) -> std::optional<int> {
+        int value = 0;
+        for (size_t i = at; i < at + count; ++i) {
+            if (time[i] < '0' || time[i] > '9') {
+                return std::nullopt;
+            }
+            value = value * 10 + (time[i] - '0');
+        }
+        return value;
+    };
+    const std::optional<int> fields[] = {number(0, 4), number(4, 2),  number(6, 2),
+                                         number(9, 2), number(11, 2), number(13, 2)};
+    for (const std::optional<int>& field : fields) {
+        if (!field) {
+            return std::nullopt;
+        }
+    }
+    const year_month_day date{year{*fields[0]}, month{static_cast<unsigned>(*fields[1])},
+                              day{static_cast<unsigned>(*fields[2])}};
+    if (!date.ok() || *fields[3] > 23 || *fields[4] > 59 || *fields[5] > 59) {
+        return std::nullopt;
+    }
+    return sys_days{date} + hours{*fields[3]} + minutes{*fields[4]} + seconds{*fields[5]};
+}
+
+std::string BackupTimeDisplay(const std::string& time, const TimeFormatter& local) {
+    if (local) {
+        if (const std::optional<std::chrono::system_clock::time_point> at = ParseBackupTime(time)) {
+            return local(*at);
+        }
+    }
+    return BackupTimeDisplay(time);
+}
+
 std::string BackupTimeDisplay(const std::string& time) {
     if (time.size() != kTimeTextChars || time[8] != 'T' || time[15] != 'Z') {
         return time;

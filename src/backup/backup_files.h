@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "devicelink/board_identity.h"
+#include "platform/time_formatter.h"
 
 namespace zelvo {
 
@@ -72,9 +73,14 @@ std::filesystem::path BoardBackupFolder(const std::filesystem::path& backupsFold
 // "20261216T101500Z".
 std::string BackupTimeText(std::chrono::system_clock::time_point time);
 
+// The time a "20261216T101500Z" names; none for any other text or a date that does not exist.
+std::optional<std::chrono::system_clock::time_point> ParseBackupTime(std::string_view time);
+
 // A backup's time as people read it: "20261216T101500Z" as "2026-12-16T10:15:00Z"; anything
 // else as it is.
 std::string BackupTimeDisplay(const std::string& time);
+// The same through `local` when it is given and the text names a time.
+std::string BackupTimeDisplay(const std::string& time, const TimeFormatter& local);
 
 // What an info file says.
 struct BackupInfo {

@@ -128,10 +128,4 @@ std::vector<BackupEntry> BoardBackupsNewestFirst(const std::filesystem::path& ba
     return entries;
 }
 
-std::string BackupListItem(const BackupEntry& backup) {
-    const BackupInfo& info = backup.info;
-    return BackupTimeDisplay(info.time) + ", before " + info.operation + ", firmware " +
-           (info.firmware.empty() ? std::string("unknown") : info.firmware);
-}
-
 }  // namespace zelvo

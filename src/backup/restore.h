@@ -49,11 +49,9 @@ std::optional<BackupArea> RestoreAreaOf(const BackupEntry& backup, const BoardId
 std::optional<std::string> RestoreRefusal(const BackupEntry& backup, const BoardIdentity& board,
                                           bool force);
 
-// The board's good backups, newest first (those the window offers), and how a list shows each:
-// "time, before operation, firmware".
+// The board's good backups, newest first (those the window offers).
 std::vector<BackupEntry> BoardBackupsNewestFirst(const std::filesystem::path& backupsFolder,
                                                  const BoardIdentity& board);
-std::string BackupListItem(const BackupEntry& backup);
 
 // Whether the board's area `board` holds what the backup's area `backup` holds, apart from the
 // blocks that belong to the firmware (whose values follow the firmware the board runs).

@@ -65,23 +65,21 @@ bool BoardVersionMissing(const BoardIdentity& board, const BoardMemoryRead& read
     return memory.read && !memory.block;
 }
 
-std::optional<FirmwareVersion> ReadBoardVersion(const BoardIdentity& board,
-                                                const BoardMemoryRead& read) {
-    const BoardVersionMemory found = ReadBoardVersionMemory(board, read);
+std::optional<FirmwareVersion> VersionAsBoardReads(const BoardIdentity& board,
+                                                   std::span<const uint8_t> memory,
+                                                   const VersionBlock& block) {
     const uint16_t hardwareDigit = board.SerialChar(11) & 0x0F;
     const uint16_t generation = board.Variant() & 0x0F;
-    if (!found.read || generation > 9 || !found.block) {
+    if (generation > 9) {
         return std::nullopt;
     }
     const BoardFamily family = BoardFamilyOf(board);
-    const std::span<const uint8_t> memory = found.bytes;
-    const std::optional<VersionBlock>& block = found.block;
     if (family == BoardFamily::U) {
-        return FamilyUVersion(*block, hardwareDigit, generation);
+        return FamilyUVersion(block, hardwareDigit, generation);
     }
 
-    if (block->versionWord == VersionBlock::kNotSet) {
-        const size_t minorOffset = block->offset + VersionBlock::kBoardMinorOffset;
+    if (block.versionWord == VersionBlock::kNotSet) {
+        const size_t minorOffset = block.offset + VersionBlock::kBoardMinorOffset;
         if (minorOffset + 2 > memory.size()) {
             return std::nullopt;
         }
@@ -90,12 +88,21 @@ std::optional<FirmwareVersion> ReadBoardVersion(const BoardIdentity& board,
         version.minor = GetLe16(memory, minorOffset);
         return version;
     }
-    FirmwareVersion version = VersionFromWord(block->versionWord, true);
+    FirmwareVersion version = VersionFromWord(block.versionWord, true);
     version.generation = generation;
-    if (block->build != VersionBlock::kNotSet) {
-        version.build = block->build;
+    if (block.build != VersionBlock::kNotSet) {
+        version.build = block.build;
     }
     return version;
+}
+
+std::optional<FirmwareVersion> ReadBoardVersion(const BoardIdentity& board,
+                                                const BoardMemoryRead& read) {
+    const BoardVersionMemory found = ReadBoardVersionMemory(board, read);
+    if (!found.read || !found.block) {
+        return std::nullopt;
+    }
+    return VersionAsBoardReads(board, found.bytes, *found.block);
 }
 
 int16_t CompareFirmwareVersions(const BoardIdentity& board, const BoardMemoryRead& read,
@@ -110,7 +117,7 @@ int16_t CompareFirmwareVersions(const BoardIdentity& board, const BoardMemoryRea
 int16_t CompareFirmwareVersions(const BoardIdentity& board, const BoardMemoryRead& read,
                                 const Resources& resources, const Diagnostics& diagnostics) {
     return CompareFirmwareVersions(board, read, [&resources, &board, &diagnostics] {
-        return ReadImageVersion(resources, board, diagnostics);
+        return ReadImageVersionOnBoard(resources, board, diagnostics);
     });
 }
 

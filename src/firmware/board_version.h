@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "devicelink/board_identity.h"
 #include "firmware/firmware_version.h"
@@ -37,6 +38,15 @@ BoardVersionMemory ReadBoardVersionMemory(const BoardIdentity& board, const Boar
 // cannot be found although the board answers.
 bool BoardVersionMissing(const BoardIdentity& board, const BoardMemoryRead& read);
 
+// The version `board` reads from a version block found in `memory` (its own version memory, or an
+// image's bytes): family U boards take the whole version word as the minor number and the major
+// number from their hardware digit, families R and L the word's bytes. None when the board's
+// generation digit is above 9, or the minor number a block without a version word keeps lies
+// past `memory`. The generation is the board's.
+std::optional<FirmwareVersion> VersionAsBoardReads(const BoardIdentity& board,
+                                                   std::span<const uint8_t> memory,
+                                                   const VersionBlock& block);
+
 // The version of the firmware running on `board`, read from its version block. None when the
 // read fails, the block is not in the bytes read, the board's generation digit is above 9, or
 // the board belongs to family L, whose version address is not known.
@@ -47,10 +57,11 @@ std::optional<FirmwareVersion> ReadBoardVersion(const BoardIdentity& board,
 using ImageVersionSource = std::function<std::optional<FirmwareVersion>()>;
 
 // Reads the board's version, then (only when that worked) the image's, and compares them as
-// CompareFirmwareVersions(board, image) does.
+// CompareFirmwareVersions(board, image) does. The image's version is given as the board will read
+// it (ReadImageVersionOnBoard), so that both are in one notation.
 int16_t CompareFirmwareVersions(const BoardIdentity& board, const BoardMemoryRead& read,
                                 const ImageVersionSource& imageVersion);
-// The same with the image the program carries for the board.
+// The same with the image the program carries for the board, in the board's notation.
 int16_t CompareFirmwareVersions(const BoardIdentity& board, const BoardMemoryRead& read,
                                 const Resources& resources, const Diagnostics& diagnostics);
 

@@ -32,10 +32,11 @@ struct ComparedVersions {
     std::optional<FirmwareVersion> image;
 };
 
+// In the board's notation, so that the question names one firmware by one number.
 std::optional<FirmwareVersion> ImageVersionFor(UpgradeContext& context) {
     const BoardIdentity& board = context.link.Identity();
     if (const auto plain = context.images.plain(FirmwareResourceId(board))) {
-        return PlainImageVersion(*plain, BoardFamilyOf(board), context.diagnostics);
+        return PlainImageVersionOnBoard(*plain, board, context.diagnostics);
     }
     return std::nullopt;
 }
@@ -62,9 +63,13 @@ bool LastUpdateUnfinished(UpgradeContext& context, const ComparedVersions& versi
     return versions.code == kFirmwareVersionUnreadable && BoardVersionMissing(context.link);
 }
 
-// The question, then the versions it is about: "Board 1.0.9, new 1.0.20". `needed`: the question
-// of a board that needs the update whatever it runs, or empty. Settings the unfinished update left
-// partly erased (`erasedBackup`: the backup that holds them) come first.
+bool SameNumbers(const FirmwareVersion& a, const FirmwareVersion& b) {
+    return a.major == b.major && a.minor == b.minor && a.build == b.build;
+}
+
+// The question, then the versions it is about: "Board 1.0.9, new 1.256.20". `needed`: the
+// question of a board that needs the update whatever it runs, or empty. Settings the unfinished
+// update left partly erased (`erasedBackup`: the backup that holds them) come first.
 std::string UpdateQuestion(const ComparedVersions& versions, bool unfinished,
                            const std::string& needed,
                            const std::optional<std::string>& erasedBackup) {
@@ -77,7 +82,9 @@ std::string UpdateQuestion(const ComparedVersions& versions, bool unfinished,
     }
     question += "\n\nBoard " + VersionText(versions.board) + ", new " + VersionText(versions.image);
     if (!unfinished && needed.empty() && versions.code == kFirmwareBoardCurrent) {
-        question += std::string("\n") + kAlreadyCurrentText;
+        question +=
+            std::string("\n") +
+            (SameNumbers(*versions.board, *versions.image) ? kAlreadyCurrentText : kBoardNewerText);
     }
     return question;
 }

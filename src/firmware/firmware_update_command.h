@@ -5,14 +5,17 @@
 namespace zelvo {
 
 // The update's questions: a board with older firmware than the program's image, and every other
-// board; each (kUnfinishedUpdateQuestion too) is followed by the board's and the image's version
-// ("Board 1.0.9, new 1.0.20"), and for a board that runs the image's version already by
-// kAlreadyCurrentText.
+// board; each (kUnfinishedUpdateQuestion too) is followed by the board's and the image's version,
+// both as the board reads a version ("Board 1.0.9, new 1.256.20" on a 'U' board), and for a board
+// that runs the image's version already by kAlreadyCurrentText, for one that runs a newer one by
+// kBoardNewerText.
 inline constexpr const char* kOldFirmwareQuestion =
     "Old firmware detected!\n\nWould you like to perform an upgrade?";
 inline constexpr const char* kUpdateAgainQuestion = "Are you sure?";
 inline constexpr const char* kAlreadyCurrentText =
     "The board already runs this firmware. Update again?";
+inline constexpr const char* kBoardNewerText =
+    "The board runs newer firmware than this program's. Install the older one?";
 // Instead of those, for a board whose last update did not finish (its record says so, or its
 // loader waits for an application): the update is what it needs, so Yes is the default.
 inline constexpr const char* kUnfinishedUpdateQuestion =

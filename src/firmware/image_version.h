@@ -38,4 +38,19 @@ std::optional<FirmwareVersion> ReadImageVersion(const Resources& resources,
                                                 const BoardIdentity& board,
                                                 const Diagnostics& diagnostics);
 
+// The version of a plain image for `board` as the board will read it once it runs the image
+// (VersionAsBoardReads of the image's version block): the numbers in the board's notation, so
+// that they can stand beside the board's own version. A family U board reads the image's 1.0.20
+// (version word 0x0100, build 20) as 1.256.20 when its hardware digit gives major 1. The
+// generation stays the image's. Where the board's rule cannot be applied (family L, whose version
+// is never read, or a generation digit above 9) the image's own numbers; none without a version
+// block.
+std::optional<FirmwareVersion> PlainImageVersionOnBoard(std::span<const uint8_t> plain,
+                                                        const BoardIdentity& board,
+                                                        const Diagnostics& diagnostics);
+// The same for the image the program carries for `board`.
+std::optional<FirmwareVersion> ReadImageVersionOnBoard(const Resources& resources,
+                                                       const BoardIdentity& board,
+                                                       const Diagnostics& diagnostics);
+
 }  // namespace zelvo

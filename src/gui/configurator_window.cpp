@@ -8,6 +8,7 @@
 
 #include "form/templates.h"
 #include "gui/input_gate.h"
+#include "gui/local_time_text.h"
 #include "ui/about_box.h"
 #include "ui/board_maintenance.h"
 #include "ui/program_backups.h"
@@ -60,6 +61,7 @@ ConfiguratorWindow::ConfiguratorWindow(InputGate& gate, const ConfiguratorSetup&
     };
     ports.quit = [this](int exitCode) { Quit(exitCode); };
     ports.pictureViewer = &pictures_;
+    ports.timeText = LocalTimeText;
     logic_ = std::make_unique<MainWindowLogic>(*services_, ports);
     logic_->SetMaintenance(
         FirmwareMaintenance(*logic_, *services_, FirmwareUpdateSetup{setup.arguments, &progress_}));

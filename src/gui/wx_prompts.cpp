@@ -4,8 +4,12 @@
 
 #include <wx/arrstr.h>
 #include <wx/choicdlg.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/listbox.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textwrapper.h>
 #include <wx/utils.h>
@@ -136,6 +140,39 @@ std::optional<std::string> ChooseFile(wxWindow* owner, const FileDialogSpec& spe
     return FromWx(dialog.GetPath());
 }
 
+// Makes the dialog's list tall enough for every row, and wide enough for the longest, as far as
+// two thirds of the screen allow; beyond that the list scrolls.
+void FitListRows(wxDialog& dialog, const wxArrayString& rows) {
+    wxListBox* list = nullptr;
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (list == nullptr) {
+            list = wxDynamicCast(child, wxListBox);
+        }
+    }
+    if (list == nullptr || rows.empty()) {
+        return;
+    }
+    const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(&dialog) == wxNOT_FOUND
+                                        ? 0u
+                                        : static_cast<unsigned>(wxDisplay::GetFromWindow(&dialog)))
+                              .GetClientArea();
+    int widest = 0;
+    for (const wxString& row : rows) {
+        widest = std::max(widest, list->GetTextExtent(row).x);
+    }
+    // A row's height on every port: the text and the padding the toolkits give it.
+    const int rowHeight = list->GetCharHeight() + list->FromDIP(8);
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list);
+    const int margin = list->FromDIP(16);
+    const wxSize wanted(
+        std::min(widest + scrollBar + margin, screen.width * 2 / 3),
+        std::min(static_cast<int>(rows.size()) * rowHeight + margin, screen.height * 2 / 3));
+    const wxSize best = list->GetBestSize();
+    list->SetMinSize(wxSize(std::max(wanted.x, best.x), std::max(wanted.y, best.y)));
+    dialog.GetSizer()->SetSizeHints(&dialog);
+    dialog.CentreOnParent();
+}
+
 }  // namespace
 
 bool WxPrompts::AskYesNo(const std::string& text, const std::string& caption,
@@ -172,7 +209,12 @@ std::optional<size_t> WxPrompts::ChooseFromList(const std::string& text, const s
     for (const std::string& item : items) {
         choices.Add(ToWx(item));
     }
+    // A list that cannot show every row has a scroll bar that stays, rather than the indicator
+    // GTK overlays only while the pointer moves over it (the variable is read as the list is
+    // made; other toolkits do not look at it).
+    wxSetEnv("GTK_OVERLAY_SCROLLING", "0");
     wxSingleChoiceDialog dialog(fileOwner_, ToWx(text), ToWx(caption), choices);
+    FitListRows(dialog, choices);
     std::optional<size_t> chosen;
     {
         const UsersTurn userTurn;

@@ -130,10 +130,28 @@ void TakeAreaBoardBlock(std::span<const uint8_t> image, BoardSettingsBlock& bloc
     }
 }
 
-bool LoadAreaSets(std::span<const uint8_t> area, ProfileBank& bank, SettingControls& controls) {
-    // The read looks at the whole buffer, zero past what the board gave.
+namespace {
+
+// The read looks at the whole buffer, zero past what the board gave.
+std::vector<uint8_t> ReadBuffer(std::span<const uint8_t> area) {
     std::vector<uint8_t> image(std::max(kSettingsAreaBytes, area.size()), 0);
     std::copy(area.begin(), area.end(), image.begin());
+    return image;
+}
+
+}  // namespace
+
+std::optional<ProfileSet> AreaFirstSet(std::span<const uint8_t> area) {
+    const std::vector<uint8_t> image = ReadBuffer(area);
+    const std::optional<size_t> found = FindAreaRecords(image);
+    if (!found) {
+        return std::nullopt;
+    }
+    return ProfileSet::FromBytes(std::span<const uint8_t>(image).subspan(*found));
+}
+
+bool LoadAreaSets(std::span<const uint8_t> area, ProfileBank& bank, SettingControls& controls) {
+    const std::vector<uint8_t> image = ReadBuffer(area);
     const std::vector<uint8_t> defaults = DefaultProfileRecords();
     std::span<const uint8_t> records = defaults;
     const std::optional<size_t> found = FindAreaRecords(image);

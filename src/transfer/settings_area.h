@@ -78,6 +78,9 @@ bool ReadSettingsArea(DeviceLink& link, const SettingsArea& settingsArea, std::s
 std::optional<size_t> FindAreaRecords(std::span<const uint8_t> image);
 // Takes the board block into `block` when the image has one that lies wholly inside the buffer.
 void TakeAreaBoardBlock(std::span<const uint8_t> image, BoardSettingsBlock& block);
+// Set #1's record in an area's bytes, found as the settings read finds the records; none when the
+// area holds no profiles.
+std::optional<ProfileSet> AreaFirstSet(std::span<const uint8_t> area);
 // The sets an area's bytes give, loaded into `bank` as the settings read loads them: the records
 // the area holds (the defaults when it holds none) and its board block. True when it held
 // profiles.

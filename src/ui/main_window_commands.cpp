@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backup/backup_files.h"
+#include "backup/operation_record.h"
 #include "backup/restore.h"
 #include "devicelink/attached_board.h"
 #include "devicelink/board_pin.h"
@@ -23,6 +24,7 @@
 #include "ui/board_chooser.h"
 #include "ui/main_window_logic.h"
 #include "ui/main_window_logic_internal.h"
+#include "ui/restore_list.h"
 #include "ui/servo_tests.h"
 #include "ui/total_clear_end.h"
 
@@ -350,10 +352,9 @@ void MainWindowLogic::RestoreBackup(uint16_t, int, SettingSlots&) {
         prompts_.Notify(text.data(), kRestoreQuestionCaption);
         return;
     }
-    std::vector<std::string> items;
-    for (const BackupEntry& entry : entries) {
-        items.push_back(BackupListItem(entry));
-    }
+    const std::vector<std::string> items =
+        RestoreListRows(entries, board, ReadOperationRecord(BoardBackupFolder(folder, board)),
+                        Controls().DegreesShown(), ports_.timeText);
     const std::optional<size_t> chosen =
         prompts_.ChooseFromList(kRestoreChoiceText, kRestoreQuestionCaption, items);
     if (!chosen) {

@@ -131,7 +131,7 @@ void MainWindowLogic::OfferRecovery() {
         const std::string& path = pending->record.image->path;
         std::vector<char> text(std::string_view(kUpdateImageFileFormat).size() + 2 * path.size());
         std::snprintf(text.data(), text.size(), kUpdateImageFileFormat, path.c_str(), path.c_str());
-        prompts_.Notify(pending->Question() + "\n" + text.data(), kRecoveryCaption);
+        prompts_.Notify(pending->Question(ports_.timeText) + "\n" + text.data(), kRecoveryCaption);
         return;
     }
     if (pending->RunsUpdateAgain()) {
@@ -141,7 +141,8 @@ void MainWindowLogic::OfferRecovery() {
         }
         return;
     }
-    if (!prompts_.AskYesNo(pending->Question(), kRecoveryCaption, QuestionDefault::No)) {
+    if (!prompts_.AskYesNo(pending->Question(ports_.timeText), kRecoveryCaption,
+                           QuestionDefault::No)) {
         return;
     }
     const BoardOperation operation(link_);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "firmware/firmware_update_command.h"
+#include "platform/time_formatter.h"
 
 namespace zelvo {
 
@@ -38,6 +39,9 @@ struct MainWindowPorts {
     // Shows the pictures of the message log; none: pictures are captured to their file only.
     // Connect it before InitDialog, which looks it up.
     PictureViewer* pictureViewer = nullptr;
+    // Writes the times of backups and unfinished operations as the user reads them (local time,
+    // the user's format); none: UTC, "2026-12-16T10:15:00Z".
+    TimeFormatter timeText = {};
 };
 
 }  // namespace zelvo

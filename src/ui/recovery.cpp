@@ -7,9 +7,9 @@
 
 namespace zelvo {
 
-std::string PendingRecovery::Question() const {
+std::string PendingRecovery::Question(const TimeFormatter& timeText) const {
     const std::string operation = OperationDisplayName(record.operation);
-    const std::string time = BackupTimeDisplay(record.started);
+    const std::string time = BackupTimeDisplay(record.started, timeText);
     const char* format = RunsUpdateAgain() ? kUpdateRecoveryFormat : kRecoveryQuestionFormat;
     std::vector<char> text(std::string_view(format).size() + operation.size() + time.size() + 1);
     std::snprintf(text.data(), text.size(), format, operation.c_str(), time.c_str());

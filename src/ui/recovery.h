@@ -36,8 +36,9 @@ struct PendingRecovery {
     // A firmware update is run again rather than undone.
     bool RunsUpdateAgain() const { return record.operation == kBackupBeforeUpdate; }
     // "The last settings write on this board (2026-12-16T10:15:00Z) did not finish. Write back
-    // the settings saved before it?", or for an update its first sentence.
-    std::string Question() const;
+    // the settings saved before it?", or for an update its first sentence; the time through
+    // `timeText` when it is given (the window's local time).
+    std::string Question(const TimeFormatter& timeText = {}) const;
 };
 
 // The board's open operation record, when its last operation did not finish; none when it

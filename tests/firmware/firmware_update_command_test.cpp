@@ -178,39 +178,47 @@ TEST_F(UpdateCommand, EqualVersionAsksWhetherTheUserIsSure) {
     EXPECT_TRUE(rig.events.IsTimerRunning(kPollTimerId));
 }
 
-TEST_F(UpdateCommand, TheQuestionNamesTheBoardsAndTheImagesVersions) {
+// Both versions as the board reads a version: a family U board takes the image's version word
+// (0x0100, "1.0.20" in the image's own notation) whole as its minor number.
+TEST_F(UpdateCommand, TheQuestionNamesBothVersionsInTheBoardsNotation) {
+    if (!EmbeddedFirmwareIsSample()) {
+        GTEST_SKIP() << "the versions follow the sample images";
+    }
     struct Case {
+        const char* what;
         const char* preset;
-        bool current;
-        const char* question;
+        uint32_t versionAt;  // where to put `versionWord` and `build`; 0: the factory's
+        uint16_t versionWord, build;
+        const char* expected;
     };
     const Case cases[] = {
-        {"U", false, kOldFirmware},
-        {"R", true, kSure},
-        {"A", false, kSure},
+        {"U, factory firmware", "U", 0, 0, 0,
+         "Old firmware detected!\n\nWould you like to perform an upgrade?\n\nBoard 1.0.9, new "
+         "1.256.20"},
+        {"U, runs the image", "U", 0x2010, 0x0100, 20,
+         "Are you sure?\n\nBoard 1.256.20, new 1.256.20\nThe board already runs this firmware. "
+         "Update again?"},
+        {"U, runs a newer one", "U", 0x2010, 0x0102, 3,
+         "Are you sure?\n\nBoard 1.258.3, new 1.256.20\nThe board runs newer firmware than this "
+         "program's. Install the older one?"},
+        {"B, hardware digit 2", "B", 0x2010, 0x0100, 21,
+         "Are you sure?\n\nBoard 1.256.21, new 1.256.21\nThe board already runs this firmware. "
+         "Update again?"},
+        {"R, runs the image", "R", 0x80007000, 0x0007, 40,
+         "Are you sure?\n\nBoard 2.7.40, new 2.7.40\nThe board already runs this firmware. "
+         "Update again?"},
+        // The board's version is never read: the image keeps its own numbers.
+        {"A", "A", 0, 0, 0, "Are you sure?\n\nBoard ?, new 2.3.12"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.preset);
+        SCOPED_TRACE(c.what);
         UpgradeRig rig(c.preset);
-        std::optional<FirmwareVersion> image;
-        if (const auto plain = rig.context.images.plain(FirmwareResourceId(rig.link.Identity()))) {
-            image = PlainImageVersion(*plain, BoardFamilyOf(rig.link.Identity()), rig.diagnostics);
+        if (c.versionAt != 0) {
+            PokeVersion(rig.board, c.versionAt, c.versionWord, c.build);
         }
-        ASSERT_TRUE(image);
-        if (c.current) {
-            // The version of the 'R' image.
-            PokeVersion(rig.board, 0x80007000, 0x0007, 40);
-        }
-        const std::optional<FirmwareVersion> board = BoardVersion(rig);
-        const std::string boardText = board ? FirmwareVersionNumber(*board) : "?";
         EXPECT_EQ(FirmwareUpdateCommand(rig.context), FirmwareUpdateOutcome::Declined);
         ASSERT_EQ(rig.prompts.History().size(), 1u);
-        std::string expected = std::string(c.question) + "\n\nBoard " + boardText + ", new " +
-                               FirmwareVersionNumber(*image);
-        if (c.current) {
-            expected += "\nThe board already runs this firmware. Update again?";
-        }
-        EXPECT_EQ(rig.prompts.History()[0].text, expected);
+        EXPECT_EQ(rig.prompts.History()[0].text, c.expected);
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "firmware/board_version.h"
 #include "firmware/firmware_version.h"
 #include "firmware/image_coding.h"
@@ -154,6 +156,83 @@ TEST(ReadImageVersion, ChoosesTheResourceAndDefaultsTheGeneration) {
 
     resources.Add(19977, ResourceType::Data, EncodeFirmwareWords(std::vector<uint8_t>(64, 0)));
     EXPECT_FALSE(ReadImageVersion(resources, BoardWithSerial("R"), quiet)) << "no version block";
+}
+
+// A family U image (Intel-HEX text) whose version block holds `versionWord` and `build`, without
+// an info block (generation 5).
+std::vector<uint8_t> CodedHexImage(uint16_t versionWord, uint16_t build) {
+    const uint8_t data[] = {0x27,
+                            0x24,
+                            0x27,
+                            0x24,
+                            static_cast<uint8_t>(versionWord),
+                            static_cast<uint8_t>(versionWord >> 8),
+                            static_cast<uint8_t>(build),
+                            static_cast<uint8_t>(build >> 8)};
+    char record[64];
+    unsigned sum = 8 + 0x10;
+    std::string hex = ":08001000";
+    for (const uint8_t byte : data) {
+        std::snprintf(record, sizeof record, "%02X", byte);
+        hex += record;
+        sum += byte;
+    }
+    std::snprintf(record, sizeof record, "%02X\n:00000001FF\n", (0x100 - (sum & 0xFF)) & 0xFF);
+    hex += record;
+    return EncodeFirmwareWords(std::vector<uint8_t>(hex.begin(), hex.end()));
+}
+
+TEST(ReadImageVersionOnBoard, GivesTheImageInTheBoardsNotation) {
+    Diagnostics quiet;
+    MemoryResources resources;
+    resources.Add(19995, ResourceType::Data, CodedHexImage(0x0100, 20));
+    resources.Add(19977, ResourceType::Data, CodedImage(0x0007, 40, 7));
+    resources.Add(19986, ResourceType::Data, CodedImage(0x0102, 4, 6));
+    struct Case {
+        const char* what;
+        std::string serial;
+        FirmwareVersion own, onBoard;  // {generation, major, minor, build}
+    };
+    const Case cases[] = {
+        // The image's own 1.0.20: a 'U' board keeps the whole word 0x0100 as its minor number and
+        // takes the major number from its hardware digit.
+        {"U, hardware 1", Serial('U', '1', '1'), {5, 1, 0, 20}, {5, 1, 256, 20}},
+        {"U, hardware 4", Serial('U', '4', '5'), {5, 1, 0, 20}, {5, 4, 256, 20}},
+        {"U, hardware 3, generation 7", Serial('U', '3', '7'), {5, 1, 0, 20}, {5, 1, 0, 20}},
+        // No rule of the board applies: the image's own numbers.
+        {"U, generation digit above 9", Serial('U', '1', ':'), {5, 1, 0, 20}, {5, 1, 0, 20}},
+        {"R", Serial('R', '1', '1'), {7, 2, 7, 40}, {7, 2, 7, 40}},
+        {"W (version never read)", Serial('W', '1', '1'), {6, 1, 2, 4}, {6, 1, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        const BoardIdentity board = BoardWithSerial(c.serial);
+        EXPECT_EQ(ReadImageVersion(resources, board, quiet), c.own) << c.what;
+        EXPECT_EQ(ReadImageVersionOnBoard(resources, board, quiet), c.onBoard) << c.what;
+    }
+    EXPECT_FALSE(ReadImageVersionOnBoard(resources, BoardWithSerial(Serial('B', '1', '1')), quiet))
+        << "19996 absent";
+}
+
+// The comparison is of one notation: a 'U' board's 4.0.9 is older than the image it reads as
+// 4.256.20, though the image's own 1.0.20 has the lower major number.
+TEST(CompareFirmwareVersions, ComparesTheImageAsTheBoardWillReadIt) {
+    Diagnostics quiet;
+    MemoryResources resources;
+    resources.Add(19995, ResourceType::Data, CodedHexImage(0x0100, 20));
+    struct Case {
+        char hardware;
+        uint16_t versionWord, build;
+        int16_t expected;
+    };
+    for (const Case& c :
+         {Case{'1', 3, 9, 1}, Case{'4', 3, 9, 1}, Case{'1', 0x0100, 20, 0},
+          Case{'4', 0x0100, 20, 0}, Case{'1', 0x0100, 19, 1}, Case{'1', 0x0101, 1, 0}}) {
+        const BoardIdentity board = BoardWithSerial(Serial('U', c.hardware, '5'));
+        FakeBoardMemory memory(0x2000, 0x200);
+        memory.PutVersionBlock(0x10, c.versionWord, c.build);
+        EXPECT_EQ(CompareFirmwareVersions(board, memory.Reader(), resources, quiet), c.expected)
+            << c.hardware << " " << c.versionWord << " " << c.build;
+    }
 }
 
 TEST(FirmwareVersionText, ShowsMajorMinorBuild) {

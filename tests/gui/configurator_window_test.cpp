@@ -4,15 +4,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/choicdlg.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/gauge.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 // After wx/msgdlg.h, which it builds on.
@@ -21,6 +24,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include "backup/backup_files.h"
 #include "devicelink/device_link.h"
 #include "devicelink/protocol.h"
 #include "firmware/board_routines.h"
@@ -34,6 +38,7 @@
 #include "platform/diagnostics.h"
 #include "simboard/sim_hid_backend.h"
 #include "simboard/sim_presets.h"
+#include "support/temp_dir.h"
 #include "transfer/settings_transfer.h"
 #include "ui/binding_clear.h"
 #include "ui/main_window_logic.h"
@@ -472,7 +477,7 @@ TEST_F(ConfiguratorWindowTest, ARequestedRestartReadsRestartingNeverUsbError) {
 TEST_F(ConfiguratorWindowTest, EnterInEveryQuestionBeforeBoardWorkAnswersNo) {
     const std::string kOldFirmware =
         "Old firmware detected!\n\nWould you like to perform an upgrade?\n\nBoard 1.0.9, new "
-        "1.0.20";
+        "1.256.20";
     // The upgrade that the 'U' board's old firmware brings up at start is the first question.
     auto offer = std::make_unique<PressEnter>();
     Open("U", false);
@@ -742,6 +747,141 @@ TEST_F(ConfiguratorWindowTest, WhileFirmwareIsUploadedTheProgressWindowShowsText
     plain.SetRGB(wxRect(textShown.GetSize()), windowColour.Red(), windowColour.Green(),
                  windowColour.Blue());
     EXPECT_GT(DifferentPixels(textShown, plain), 20);
+    EXPECT_FALSE(screenshot.empty());
+}
+
+// The update's questions on a 'U' board, the image's version in the board's notation: first the
+// offer of the program's image to the factory firmware, then, once the board runs it, the same
+// number on both sides. Screenshots: update-question-u-offer, update-question-u-current.
+TEST_F(ConfiguratorWindowTest, TheUpdateQuestionsNameOneFirmwareByOneNumber) {
+    std::vector<std::string> texts;
+    std::vector<std::string> screenshots;
+    wxTopLevelWindow* answered = nullptr;
+    bool answering = false;
+    DialogAnswerer answerer([&](wxTopLevelWindow* window) {
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(window);
+        if (box == nullptr || box == answered || answering ||
+            box->GetTitle() != "Firmware Upgrade") {
+            return false;
+        }
+        answering = true;
+        texts.push_back(box->GetMessage().ToStdString());
+        screenshots.push_back(SaveScreenshot(
+            box, texts.size() == 1 ? "update-question-u-offer" : "update-question-u-current"));
+        answered = box;
+        // Yes to the offer, No to the second question.
+        ClickOn(ButtonLabelled(box, texts.size() == 1 ? "Yes" : "No"));
+        answering = false;
+        return true;
+    });
+    Open("U", false);
+    ASSERT_TRUE(RunUntil([&] { return texts.size() == 1 && !gate.Busy(); }, 60000));
+    ASSERT_TRUE(StatusReads("OK")) << Status();
+    ChooseMenuItem(kMenuUpdateFirmwareId);
+    ASSERT_TRUE(RunUntil([&] { return texts.size() == 2 && !gate.Busy(); }, 20000));
+    EXPECT_EQ(texts[0],
+              "Old firmware detected!\n\nWould you like to perform an upgrade?\n\nBoard 1.0.9, "
+              "new 1.256.20");
+    EXPECT_EQ(texts[1],
+              "Are you sure?\n\nBoard 1.256.20, new 1.256.20\nThe board already runs this "
+              "firmware. Update again?");
+    for (const std::string& screenshot : screenshots) {
+        EXPECT_FALSE(screenshot.empty());
+    }
+}
+
+// Tools > Restore Backup... over two saves and older backups (copies of the first, as an earlier
+// version of the program left them, without sequence numbers): every row says when in local time,
+// before what, the positions it holds and the firmware, and every row can be seen, the list
+// scrolling where it cannot show them all. Screenshot: restore-list.
+TEST_F(ConfiguratorWindowTest, TheRestoreListShowsEveryRowWholeOrScrolls) {
+    TempDir state;
+    const char* kept = std::getenv("XDG_STATE_HOME");
+    const std::string before = kept != nullptr ? kept : "";
+    ::setenv("XDG_STATE_HOME", state.Path().string().c_str(), 1);
+    struct Restore {
+        std::string value;
+        ~Restore() { ::setenv("XDG_STATE_HOME", value.c_str(), 1); }
+    } restore{before};
+
+    Open("U");
+    ASSERT_TRUE(StatusReads("OK")) << Status();
+    for (const int lock : {1, 2}) {
+        // A box of its own for each save: the next may take the last one's address.
+        AnswerYes yes;
+        Choose(static_cast<wxChoice*>(View().Widget(kLockPositionChoice)), lock);
+        ClickOn(View().Widget(kSaveSettingsButtonId));
+        ASSERT_TRUE(RunUntil([&] { return yes.texts.size() == 1; })) << lock;
+        ASSERT_TRUE(RunUntil([&] { return !gate.Busy() && Status() == "OK"; }, 20000)) << Status();
+    }
+    const std::filesystem::path folder = state.Path() / "zelvo-config" / "backups";
+    std::vector<BackupEntry> saved = ListBackups(folder);
+    ASSERT_EQ(saved.size(), 2u);
+    const char* operations[] = {"write", "update", "total-clear", "restore"};
+    for (int day = 1; day <= 16; ++day) {
+        BackupEntry copy = saved[0];
+        char time[32];
+        std::snprintf(time, sizeof time, "202611%02dT0930%02dZ", day, day);
+        copy.info.time = time;
+        copy.info.operation = operations[day % 4];
+        copy.info.sequence.reset();
+        copy.stem = std::string(time) + "-" + copy.info.operation;
+        std::filesystem::copy_file(saved[0].File(kBackupAreaExtension),
+                                   copy.File(kBackupAreaExtension));
+        const std::string info = FormatBackupInfo(copy.info);
+        std::FILE* file = std::fopen(copy.File(kBackupInfoExtension).string().c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(info.data(), 1, info.size(), file);
+        std::fclose(file);
+    }
+
+    std::vector<std::string> rows;
+    bool visible = false;
+    std::string screenshot;
+    bool answering = false;
+    DialogAnswerer choose([&](wxTopLevelWindow* window) {
+        auto* dialog = dynamic_cast<wxSingleChoiceDialog*>(window);
+        if (dialog == nullptr || answering || !rows.empty()) {
+            return false;
+        }
+        answering = true;
+        wxListBox* list = nullptr;
+        for (wxWindow* child : dialog->GetChildren()) {
+            if (list == nullptr) {
+                list = wxDynamicCast(child, wxListBox);
+            }
+        }
+        if (list != nullptr) {
+            for (unsigned i = 0; i < list->GetCount(); ++i) {
+                rows.push_back(list->GetString(i).utf8_string());
+            }
+            // Every row as wide as the list shows it, and, as the screen has room for them all,
+            // every row in its height (a row is at least the text and a few pixels of padding).
+            int widest = 0;
+            for (const std::string& row : rows) {
+                widest = std::max(widest, list->GetTextExtent(wxString::FromUTF8(row)).x);
+            }
+            const int rowsHeight = static_cast<int>(rows.size()) * (list->GetCharHeight() + 6);
+            visible = widest <= list->GetClientSize().x && rowsHeight <= list->GetClientSize().y;
+        }
+        screenshot = SaveScreenshot(dialog, "restore-list");
+        ClickOn(dialog->FindWindow(wxID_CANCEL));
+        answering = false;
+        return true;
+    });
+    ChooseMenuItem(kMenuRestoreBackupId);
+    ASSERT_TRUE(RunUntil([&] { return !rows.empty() && !gate.Busy(); }, 20000));
+    ASSERT_EQ(rows.size(), 18u);
+    // Newest first: the backup before the second save holds the first save's lock position.
+    EXPECT_NE(rows[0].find(", before a settings write, lock -140\u00B0, unlock "),
+              std::string::npos)
+        << rows[0];
+    EXPECT_NE(rows[1].find(", before a settings write, no profiles stored, firmware 1.0.9"),
+              std::string::npos)
+        << rows[1];
+    EXPECT_NE(rows[3].find(", before a restore, "), std::string::npos) << rows[3];
+    EXPECT_EQ(rows[0].find('Z'), std::string::npos) << "local time, not UTC: " << rows[0];
+    EXPECT_TRUE(visible);
     EXPECT_FALSE(screenshot.empty());
 }
 

@@ -19,7 +19,11 @@ TEST(CliVersion, FreshSimulatedBoardIsOlderThanTheCarriedImage) {
     const CliRun run = RunCli(dir, "--simulate U --sim-state s.sim version");
     EXPECT_EQ(run.status, 0) << run.err;
     if (EmbeddedFirmwareIsSample()) {
-        EXPECT_EQ(run.out, "board: 1.0.9 generation 1\nimage: 1.0.20 generation 7\ncompare: 1\n");
+        // The image's own numbers, then (last, so that the lines before keep their places) the
+        // image as the board will read it: a 'U' board takes the version word 0x0100 whole.
+        EXPECT_EQ(run.out,
+                  "board: 1.0.9 generation 1\nimage: 1.0.20 generation 7\ncompare: 1\n"
+                  "image-on-board: 1.256.20 generation 7\n");
     } else {
         EXPECT_EQ(run.out.rfind("board: 1.0.9 generation 1\nimage: ", 0), 0u) << run.out;
     }
@@ -33,7 +37,40 @@ TEST(CliVersion, FreshSimulatedBoardIsOlderThanTheCarriedImage) {
         EXPECT_EQ(parsed["image"],
                   (nlohmann::json{{"major", 2}, {"minor", 7}, {"build", 40}, {"generation", 7}}));
         EXPECT_EQ(parsed["compare"], 1);
+        // Family R boards read the version word as the image does.
+        EXPECT_EQ(parsed["image-on-board"], parsed["image"]);
     }
+}
+
+// After the update the board and the image name one firmware by one number; the update's next
+// question says the board runs it already.
+TEST(CliVersion, AfterAnUpdateTheUBoardAndTheImageReadAlike) {
+    if (!EmbeddedFirmwareIsSample()) {
+        GTEST_SKIP() << "the versions follow the sample images";
+    }
+    test::TempDir dir;
+    const CliRun update = RunCli(dir, "--simulate U --sim-state s.sim update-firmware --yes");
+    ASSERT_EQ(update.status, 0) << update.err;
+    EXPECT_NE(update.err.find("Board 1.0.9, new 1.256.20 [Yes]"), std::string::npos) << update.err;
+
+    const CliRun run = RunCli(dir, "--simulate U --sim-state s.sim version");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "board: 1.256.20 generation 1\nimage: 1.0.20 generation 7\ncompare: 0\n"
+              "image-on-board: 1.256.20 generation 7\n");
+    const CliRun json = RunCli(dir, "--simulate U --sim-state s.sim version --json");
+    const nlohmann::json parsed = nlohmann::json::parse(json.out);
+    EXPECT_EQ(parsed["image-on-board"],
+              (nlohmann::json{{"major", 1}, {"minor", 256}, {"build", 20}, {"generation", 7}}));
+    EXPECT_EQ(parsed["image"],
+              (nlohmann::json{{"major", 1}, {"minor", 0}, {"build", 20}, {"generation", 7}}));
+
+    const CliRun again = RunCli(dir, "--simulate U --sim-state s.sim update-firmware");
+    EXPECT_EQ(again.status, 4);
+    EXPECT_NE(again.err.find("Board 1.256.20, new 1.256.20\nThe board already runs this "
+                             "firmware. Update again? [No]"),
+              std::string::npos)
+        << again.err;
 }
 
 TEST(CliVersion, UnreadableBoardAndNoBoard) {

@@ -31,7 +31,7 @@ TEST(BoardMaintenance, StartUpOffersTheUpdateAndThePollRestartsTheUBoardAfterIt)
     bench.RunPosted();
     EXPECT_EQ(bench.prompts.Texts().back(),
               "Old firmware detected!\n\nWould you like to perform an upgrade?\n\nBoard 1.0.9, "
-              "new 1.0.20");
+              "new 1.256.20");
     EXPECT_EQ(bench.Status(), "OK");
     // Family U boards report the new image's version word as the minor number.
     EXPECT_EQ(bench.Main().GetText(kFirmwareVersionTextId), "Firmware version: 1.256.20");
@@ -47,6 +47,14 @@ TEST(BoardMaintenance, StartUpOffersTheUpdateAndThePollRestartsTheUBoardAfterIt)
     bench.window.OnTimer(kPollTimerId);
     EXPECT_EQ(bench.board->MemoryReports(MEM_RESTART | 1).size(), restarts + 1);
     EXPECT_EQ(bench.window.DelayedRestartCount(), 0);
+
+    // The next update question names the firmware the status field shows by the same number.
+    bench.clock.Advance(1000);
+    bench.prompts.QueueAnswer(false);
+    bench.window.OnCommand(kMenuUpdateFirmwareId);
+    EXPECT_EQ(bench.prompts.Texts().back(),
+              "Are you sure?\n\nBoard 1.256.20, new 1.256.20\nThe board already runs this "
+              "firmware. Update again?");
 }
 
 TEST(BoardMaintenance, ClearBindingAndRestartReachTheBoard) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "backup/backup_files.h"
 #include "backup/board_backup.h"
 #include "devicelink/protocol.h"
 #include "form/templates.h"
@@ -60,6 +61,9 @@ struct ProgramRun {
             link, prompts, events, resources, diagnostics, bus.clock, backups, settings});
         MainWindowPorts ports;
         ports.quit = [this](int exitCode) { quitCodes.push_back(exitCode); };
+        ports.timeText = [this](std::chrono::system_clock::time_point time) {
+            return timeText ? timeText(time) : BackupTimeDisplay(BackupTimeText(time));
+        };
         window = std::make_unique<MainWindowLogic>(*services, std::move(ports));
         window->SetMaintenance(FirmwareMaintenance(*window, *services, FirmwareUpdateSetup{}));
     }
@@ -79,6 +83,8 @@ struct ProgramRun {
     }
 
     int seconds = 0;
+    // How the window writes times for its user; none: as the backups' names, in UTC.
+    TimeFormatter timeText;
     Diagnostics diagnostics{nullptr};
     RecordingEventLoop events;
     DeviceLink link;

@@ -102,10 +102,16 @@ TEST(WindowRestore, TheChosenBackupOfThisBoardGoesBack) {
     const ScriptedPrompts::Asked* list = OfferedList(bench);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->caption, "Restore Backup");
-    EXPECT_EQ(list->items,
-              (std::vector<std::string>{BackupListItem(saved[1]), BackupListItem(saved[0])}));
-    EXPECT_NE(list->items[0].find(", before write, firmware "), std::string::npos)
+    // Newest first: the sets the first save wrote, then the board as it came (no profiles).
+    // Without a formatter of the view's the times are UTC.
+    ASSERT_EQ(list->items.size(), 2u);
+    EXPECT_EQ(
+        list->items[0].rfind(
+            BackupTimeDisplay(saved[1].info.time) + ", before a settings write, Set #1 lock ", 0),
+        0u)
         << list->items[0];
+    EXPECT_EQ(list->items[1], BackupTimeDisplay(saved[0].info.time) +
+                                  ", before a settings write, no profiles stored, firmware 2.5.7");
     EXPECT_EQ(bench.prompts.History().back().kind, Kind::Question);
     EXPECT_EQ(backed.window.MainWindow().GetText(kStatusLineId), "OK");
     EXPECT_EQ(Area(bench), first);

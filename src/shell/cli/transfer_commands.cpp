@@ -246,14 +246,21 @@ int RunVersion(CliSession& session, const TransferOptions& options) {
     const std::optional<FirmwareVersion> board = ReadBoardVersion(link);
     const std::optional<FirmwareVersion> image =
         ReadImageVersion(EmbeddedResources(), link.Identity(), session.GetDiagnostics());
-    const int16_t compare = CompareFirmwareVersions(board, image);
+    // The image as the board will read it: the numbers the comparison and the update's question
+    // use, beside the board's.
+    const std::optional<FirmwareVersion> imageOnBoard =
+        ReadImageVersionOnBoard(EmbeddedResources(), link.Identity(), session.GetDiagnostics());
+    const int16_t compare = CompareFirmwareVersions(board, imageOnBoard);
     if (options.json) {
-        const nlohmann::json out = {
-            {"board", VersionJson(board)}, {"image", VersionJson(image)}, {"compare", compare}};
+        const nlohmann::json out = {{"board", VersionJson(board)},
+                                    {"image", VersionJson(image)},
+                                    {"compare", compare},
+                                    {"image-on-board", VersionJson(imageOnBoard)}};
         std::printf("%s\n", out.dump(2).c_str());
     } else {
-        std::printf("%s\n%s\ncompare: %d\n", VersionLine("board", board).c_str(),
-                    VersionLine("image", image).c_str(), compare);
+        std::printf("%s\n%s\ncompare: %d\n%s\n", VersionLine("board", board).c_str(),
+                    VersionLine("image", image).c_str(), compare,
+                    VersionLine("image-on-board", imageOnBoard).c_str());
     }
     return kExitDone;
 }
@@ -308,9 +315,10 @@ void AddTransferCommands(CLI::App& app, CliGlobals& globals) {
     auto versionOptions = std::make_shared<TransferOptions>();
     CLI::App* version = app.add_subcommand(
         "version",
-        "Compare the board's firmware with the image the program carries: board, image and the "
+        "Compare the board's firmware with the image the program carries: board, image, the "
         "comparison code (1 image newer, 0 board current, -1 unreadable, -2 board generation "
-        "newer)");
+        "newer) and image-on-board, the image's version as the board will read it once it runs "
+        "it (the numbers compared)");
     version->add_flag("--json", versionOptions->json, "Print the same as JSON");
     version->callback([&globals, versionOptions] {
         RunInSession(globals, BoardUse::Reads, [versionOptions](CliSession& session) {
