@@ -25,26 +25,25 @@ constexpr const char* kBindingKept = "The binding is unchanged.";
 constexpr const char* kTryAgain = "Re-plug the board and clear the binding again.";
 
 // The way back follows once the operation has ended (ClearBindingChecked).
-std::string Failure(const DeviceLink&, const std::string& what, const std::string& state,
-                    const std::string& todo) {
+std::string Failure(const std::string& what, const std::string& state, const std::string& todo) {
     return "Clear Binding failed: " + what + ".\n" + state + "\n" + todo;
 }
 
-std::optional<std::string> EraseFailure(const DeviceLink& link, BindingErase erase) {
+std::optional<std::string> EraseFailure(BindingErase erase) {
     switch (erase) {
         case BindingErase::Erased:
         case BindingErase::NotServed:
             break;
         case BindingErase::UpdateModeRefused:
-            return Failure(link, "the board did not take the switch into its update mode",
-                           kBindingKept, kTryAgain);
+            return Failure("the board did not take the switch into its update mode", kBindingKept,
+                           kTryAgain);
         case BindingErase::EraseRefused:
-            return Failure(link, "the erase did not reach the board",
+            return Failure("the erase did not reach the board",
                            "The binding is most likely unchanged; the board may still be in its "
                            "update mode.",
                            kTryAgain);
         case BindingErase::LeaveRefused:
-            return Failure(link, "the board did not take the switch out of its update mode",
+            return Failure("the board did not take the switch out of its update mode",
                            "The binding page is erased; the board is still in its update mode.",
                            "Re-plug the board to restart it.");
     }
@@ -58,12 +57,12 @@ std::optional<std::string> BackUpPage(const BindingClearContext& context, const 
     DeviceLink& link = context.link;
     std::vector<uint8_t> bytes(page.size, 0);
     if (!ReadAreaForBackup(link, context.prompts, page, bytes)) {
-        return Failure(link, "the board did not answer the read of its binding page for the backup",
+        return Failure("the board did not answer the read of its binding page for the backup",
                        kBindingKept, kTryAgain);
     }
     BackupContext backup{*context.backups, link, context.prompts, context.diagnostics};
     if (!SaveAreaBackup(backup, kBackupBeforeClearBinding, page, bytes)) {
-        return Failure(link, "no backup of the binding page could be saved", kBindingKept,
+        return Failure("no backup of the binding page could be saved", kBindingKept,
                        "Clear the binding again once a backup can be saved.");
     }
     return std::nullopt;
@@ -90,7 +89,7 @@ std::optional<std::string> ClearAndCheck(const BindingClearContext& context, boo
             return ClearBinding(link);
         }();
         unchanged = erase == BindingErase::UpdateModeRefused;
-        if (std::optional<std::string> failed = EraseFailure(link, erase)) {
+        if (std::optional<std::string> failed = EraseFailure(erase)) {
             return failed;
         }
     }
@@ -102,16 +101,16 @@ std::optional<std::string> ClearAndCheck(const BindingClearContext& context, boo
     }
     std::vector<uint8_t> bytes(page->size, 0);
     if (!link.USBWaitForDevice(kBoardBackAttempts)) {
-        return Failure(link, "the board did not come back after its restart",
+        return Failure("the board did not come back after its restart",
                        "The binding page was erased, but could not be checked.",
                        "Re-plug the board; if it does not start, update its firmware.");
     }
     if (!ReadBackupArea(link, *page, bytes)) {
-        return Failure(link, "the binding page could not be read back",
+        return Failure("the binding page could not be read back",
                        "The binding page was erased, but could not be checked.", kTryAgain);
     }
     if (!std::all_of(bytes.begin(), bytes.end(), [](uint8_t byte) { return byte == 0xFF; })) {
-        return Failure(link, "the binding page does not read back erased",
+        return Failure("the binding page does not read back erased",
                        "The board still holds (part of) its binding.", kTryAgain);
     }
     context.diagnostics.Trace("Clear Binding: the binding page reads back erased\n");

@@ -1,9 +1,17 @@
 #include "ui/total_clear_end.h"
 
 #include "firmware/device_version.h"
+#include "firmware/way_back.h"
 #include "form/templates.h"
 
 namespace zelvo {
+
+std::string TotalClearUpdateLaterText() {
+    return "Total Clear done: the board's settings area is erased.\n\nSettings cannot be saved to "
+           "the board until its firmware is updated:\nchoose " +
+           WindowMenuPath(kMenuUpdateFirmwareId) +
+           ", then choose the profile settings again\nand save them to the board.";
+}
 
 void FollowTotalClear(TransferContext& transfer, Prompts& prompts, EventLoop& events,
                       const MaintenanceActions& maintenance) {
@@ -11,7 +19,7 @@ void FollowTotalClear(TransferContext& transfer, Prompts& prompts, EventLoop& ev
     if (transfer.applicationMissing || transfer.settingsChainMissing) {
         if (!maintenance.neededFirmwareUpdate) {
             // No update to offer here: the way to it.
-            prompts.Notify(kTotalClearUpdateLaterText, kTotalClearCaption);
+            prompts.Notify(TotalClearUpdateLaterText(), kTotalClearCaption);
             return;
         }
         const FirmwareUpdateOutcome outcome =
@@ -26,7 +34,7 @@ void FollowTotalClear(TransferContext& transfer, Prompts& prompts, EventLoop& ev
                 prompts.Notify(kTotalClearUpdatedText, kTotalClearCaption);
                 break;
             case FirmwareUpdateOutcome::Declined:
-                prompts.Notify(kTotalClearUpdateLaterText, kTotalClearCaption);
+                prompts.Notify(TotalClearUpdateLaterText(), kTotalClearCaption);
                 break;
             case FirmwareUpdateOutcome::Failed:
             case FirmwareUpdateOutcome::RefusedSampleImages:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/event_loop.h"
 #include "platform/prompts.h"
 #include "transfer/settings_transfer.h"
@@ -20,10 +22,8 @@ inline constexpr const char* kTotalClearDoneText =
 inline constexpr const char* kTotalClearUpdatedText =
     "Total Clear done and the firmware updated: the board takes settings again.\n\nChoose the "
     "profile settings again and save them to the board\n(\"Save settings to Device\").";
-inline constexpr const char* kTotalClearUpdateLaterText =
-    "Total Clear done: the board's settings area is erased.\n\nSettings cannot be saved to the "
-    "board until its firmware is updated:\nchoose Tools > Update Firmware, then choose the profile "
-    "settings again\nand save them to the board.";
+// The same when the user declined the update: it names the menu item that runs it.
+std::string TotalClearUpdateLaterText();
 inline constexpr const char* kTotalClearUnreadText =
     "Total Clear done: the board's settings area read back erased,\nbut the board could not be "
     "read afterwards.\nRe-plug it, then choose \"Get settings from Device\" to see what it needs.";

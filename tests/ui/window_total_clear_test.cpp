@@ -112,7 +112,8 @@ TEST(WindowTotalClear, AnUpdateDeclinedLeavesTheWayToItInTheClosingMessage) {
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[1].caption, kFirmwareCaption);
     EXPECT_EQ(asked[2].kind, ScriptedPrompts::Kind::Notice);
-    EXPECT_EQ(asked[2].text, kTotalClearUpdateLaterText);
+    EXPECT_EQ(asked[2].text, TotalClearUpdateLaterText());
+    EXPECT_NE(asked[2].text.find("choose Tools > Update Firmware, then"), std::string::npos);
     EXPECT_NE(asked[2].text.find("Tools > Update Firmware"), std::string::npos);
     EXPECT_TRUE(bench.AreaErased());
     EXPECT_FALSE(bench.UpdatePosted());
