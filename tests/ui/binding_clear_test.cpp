@@ -132,10 +132,7 @@ TEST(ClearBinding, AFailureBeforeTheEraseSaysWhoseItWasAndLeavesNothingToRecover
 // The window with the firmware routines behind its maintenance menu, its status line recorded.
 struct BindingWindow : test::WindowBench {
     explicit BindingWindow(const std::string& preset) : test::WindowBench(preset) {
-        window.SetMaintenance(FirmwareMaintenance(
-            window,
-            MainWindowServices{link, prompts, events, resources, diagnostics, clock, dir.Path()},
-            FirmwareUpdateSetup{}));
+        UseFirmwareMaintenance();
         window.InitDialog();
         events.TakePostedCommands();
         prompts.ClearHistory();

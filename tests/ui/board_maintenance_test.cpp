@@ -11,10 +11,7 @@ namespace {
 
 struct FirmwareBench : test::WindowBench {
     explicit FirmwareBench(const std::string& preset) : test::WindowBench(preset) {
-        window.SetMaintenance(FirmwareMaintenance(
-            window,
-            MainWindowServices{link, prompts, events, resources, diagnostics, clock, dir.Path()},
-            FirmwareUpdateSetup{}));
+        UseFirmwareMaintenance();
     }
 };
 

@@ -17,6 +17,7 @@
 #include "simboard/sim_presets.h"
 #include "support/temp_dir.h"
 #include "ui/about_box.h"
+#include "ui/board_maintenance.h"
 #include "ui/main_window_logic.h"
 
 namespace zelvo::test {
@@ -66,6 +67,14 @@ struct WindowBench {
                 return std::nullopt;
             },
         };
+    }
+    // The firmware routines behind the maintenance menu instead of the recording ones, as the
+    // program sets the window up.
+    void UseFirmwareMaintenance() {
+        window.SetMaintenance(FirmwareMaintenance(
+            window,
+            MainWindowServices{link, prompts, events, resources, diagnostics, clock, dir.Path()},
+            FirmwareUpdateSetup{}));
     }
     void Record(const std::string& action) {
         actions.push_back(action);

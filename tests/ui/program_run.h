@@ -96,15 +96,16 @@ struct ProgramRun {
     std::vector<int> quitCodes;
 };
 
-// The number, counted from the start of a settings write on a fresh board of `preset`, of the
-// write's first erase report.
-inline uint32_t FirstEraseOfAWrite(const std::string& preset) {
+// The number, counted from the start of a settings write of lock position `lock` on a board of
+// `preset` (fresh, or as `state` holds it), of the write's first erase report.
+inline uint32_t FirstEraseOfAWrite(const std::string& preset,
+                                   const std::vector<uint8_t>& state = {}, uint8_t lock = 140) {
     TempDir dir;
-    Bus bus(preset, {});
+    Bus bus(preset, state);
     ProgramRun run(bus, dir / "backups");
     run.window->InitDialog();
     bus.board.ClearRecords();
-    run.window->Bank().slots[0][24] = 140;
+    run.window->Bank().slots[0][24] = lock;
     run.window->OnCommand(kSaveSettingsButtonId);
     EXPECT_EQ(run.Status(), "OK");
     const std::vector<sim::ReportRecord>& reports = bus.board.Reports();

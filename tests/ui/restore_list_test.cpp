@@ -103,28 +103,6 @@ std::string CentralEuropean(std::chrono::system_clock::time_point time) {
     return text;
 }
 
-// The report number, counted from the start of a settings write on a copy of `board`, of the
-// write's first erase.
-uint32_t FirstEraseOfAWriteOn(const sim::Board& board, const char* preset, uint8_t lock) {
-    test::TempDir dir;
-    Bus learn(preset, sim::BoardStateBytes(board));
-    ProgramRun run(learn, dir / "backups");
-    run.window->InitDialog();
-    learn.board.ClearRecords();
-    run.window->Bank().slots[0][24] = lock;
-    run.window->OnCommand(kSaveSettingsButtonId);
-    EXPECT_EQ(run.Status(), "OK");
-    const std::vector<sim::ReportRecord>& reports = learn.board.Reports();
-    for (size_t i = 0; i < reports.size(); ++i) {
-        if (!sim::IsCommandPacket(reports[i].bytes) &&
-            (reports[i].bytes[kMemCode] & 0xF0) == MEM_ERASE) {
-            return static_cast<uint32_t>(i + 1);
-        }
-    }
-    ADD_FAILURE() << "the write erased nothing";
-    return 0;
-}
-
 // The list "Restore Backup..." offered, cancelled.
 std::vector<std::string> OfferedRows(ProgramRun& run) {
     run.prompts.ClearHistory();
@@ -157,7 +135,7 @@ TEST(WindowRestoreList, SaysWhenWhatBeforeAndWhichPositionsInTheWindowsUnit) {
         ASSERT_TRUE(run.link.USBWaitForDevice(kBoardBackAttempts));
     }
     {
-        const uint32_t cut = FirstEraseOfAWriteOn(bus.board, "U", 160);
+        const uint32_t cut = test::FirstEraseOfAWrite("U", sim::BoardStateBytes(bus.board), 160);
         ProgramRun run(bus, backups);
         run.window->InitDialog();
         run.window->Bank().slots[0][24] = 160;

@@ -22,10 +22,7 @@ constexpr const char* kSerialC = "CZV000001002A01";
 // The window with the firmware routines behind its maintenance menu, as the program builds it.
 struct Bench : test::WindowBench {
     Bench() {
-        window.SetMaintenance(FirmwareMaintenance(
-            window,
-            MainWindowServices{link, prompts, events, resources, diagnostics, clock, dir.Path()},
-            FirmwareUpdateSetup{}));
+        UseFirmwareMaintenance();
         prompts.SetDefaultAnswer(true);
     }
     sim::Board& Add(const char* preset) { return hid.AddBoard(*sim::FindBoardPreset(preset)); }

@@ -21,10 +21,7 @@ namespace {
 // The window with the firmware routines behind its maintenance menu, as the program builds it.
 struct Bench : test::WindowBench {
     explicit Bench(const std::string& preset = "") : test::WindowBench(preset) {
-        window.SetMaintenance(FirmwareMaintenance(
-            window,
-            MainWindowServices{link, prompts, events, resources, diagnostics, clock, dir.Path()},
-            FirmwareUpdateSetup{}));
+        UseFirmwareMaintenance();
         window.InitDialog();
         events.TakePostedCommands();
         prompts.ClearHistory();

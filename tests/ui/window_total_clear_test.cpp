@@ -24,10 +24,7 @@ constexpr const char* kFirmwareCaption = "Firmware Upgrade";
 struct ClearBench : test::WindowBench {
     ClearBench(const std::string& preset, bool updateAtStart, bool loaderWaits = false)
         : test::WindowBench(preset) {
-        window.SetMaintenance(FirmwareMaintenance(
-            window,
-            MainWindowServices{link, prompts, events, resources, diagnostics, clock, dir.Path()},
-            FirmwareUpdateSetup{}));
+        UseFirmwareMaintenance();
         if (loaderWaits) {
             // An earlier update that failed left the board in its loader.
             board->GetBootloader().RestoreVerdict({.runs = false, .changed = false});
