@@ -27,9 +27,11 @@
 #else
 namespace {
 
-// A build without the toolkit has no message boxes: notices go to the terminal.
+// A build without the toolkit has no message boxes: notices go to the terminal, and what they
+// tell the user to do next is worded for a command line.
 class TerminalPrompts : public zelvo::Prompts {
   public:
+    zelvo::Face ShownIn() const override { return zelvo::Face::CommandLine; }
     bool AskYesNo(const std::string& text, const std::string& caption,
                   zelvo::QuestionDefault) override {
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
