@@ -8,6 +8,7 @@
 
 #include "backup/backup_files.h"
 #include "backup/board_backup.h"
+#include "backup/operation_record.h"
 #include "devicelink/board_identity.h"
 #include "platform/prompts.h"
 #include "transfer/settings_area.h"
@@ -52,6 +53,17 @@ std::optional<std::string> RestoreRefusal(const BackupEntry& backup, const Board
 // The board's good backups, newest first (those the window offers).
 std::vector<BackupEntry> BoardBackupsNewestFirst(const std::filesystem::path& backupsFolder,
                                                  const BoardIdentity& board);
+
+// The backup an operation record of `board` names, when it is there, good and of the area `where`,
+// with its bytes; none otherwise (why is not told: the callers go on without it).
+struct RecordedArea {
+    BackupEntry backup;
+    std::vector<uint8_t> bytes;
+};
+std::optional<RecordedArea> RecordedBackupArea(const BackupSettings& backups,
+                                               const BoardIdentity& board,
+                                               const OperationRecord& record,
+                                               const BackupArea& where);
 
 // Whether the board's area `board` holds what the backup's area `backup` holds, apart from the
 // blocks that belong to the firmware (whose values follow the firmware the board runs).

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backup/operation_record.h"
@@ -192,20 +193,16 @@ std::optional<std::vector<uint8_t>> AreaBeforeUnfinished(const BackupSettings* b
     if (backups == nullptr || backups->folder.empty()) {
         return std::nullopt;
     }
-    const std::filesystem::path folder = BoardBackupFolder(backups->folder, board);
-    const std::optional<OperationRecord> record = ReadOperationRecord(folder);
+    const std::optional<OperationRecord> record =
+        ReadOperationRecord(BoardBackupFolder(backups->folder, board));
     if (!record || !IsOpen(*record) || record->operation == kBackupBeforeUpdate) {
         return std::nullopt;
     }
-    // Why the backup cannot be had is not shown: the caller goes on without it.
-    std::string error;
-    const std::optional<BackupEntry> entry =
-        FindBackup(backups->folder, Utf8FromPath(folder.filename()) + "/" + record->backup, &error,
-                   Face::CommandLine);
-    if (!entry || entry->info.address != where.address || entry->info.size != where.size) {
+    std::optional<RecordedArea> recorded = RecordedBackupArea(*backups, board, *record, where);
+    if (!recorded) {
         return std::nullopt;
     }
-    return LoadBackupArea(*entry, &error);
+    return std::move(recorded->bytes);
 }
 
 // What ends the record of the board's last operation when that did not finish and a restore
@@ -256,6 +253,25 @@ std::optional<uint16_t> CarryFirmwareBlocks(std::span<const uint8_t> board,
 }
 
 }  // namespace
+
+std::optional<RecordedArea> RecordedBackupArea(const BackupSettings& backups,
+                                               const BoardIdentity& board,
+                                               const OperationRecord& record,
+                                               const BackupArea& where) {
+    const std::filesystem::path folder = BoardBackupFolder(backups.folder, board);
+    std::string error;
+    std::optional<BackupEntry> entry =
+        FindBackup(backups.folder, Utf8FromPath(folder.filename()) + "/" + record.backup, &error,
+                   Face::CommandLine);
+    if (!entry || entry->info.address != where.address || entry->info.size != where.size) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<uint8_t>> bytes = LoadBackupArea(*entry, &error);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return RecordedArea{std::move(*entry), std::move(*bytes)};
+}
 
 bool HoldsBackupSettings(std::span<const uint8_t> board, std::span<const uint8_t> backup) {
     std::vector<uint8_t> meant(backup.begin(), backup.end());

@@ -127,21 +127,14 @@ std::optional<std::string> PartlyErasedSettingsBackup(const BackupSettings& sett
     if (!record || !where) {
         return std::nullopt;
     }
-    const std::filesystem::path folder = BoardBackupFolder(settings.folder, link.Identity());
     // Why the backup cannot be used is not told here: the update that finishes says it.
-    std::string error;
-    const std::optional<BackupEntry> entry =
-        FindBackup(settings.folder, Utf8FromPath(folder.filename()) + "/" + record->backup, &error,
-                   Face::CommandLine);
-    if (!entry || entry->info.address != where->address || entry->info.size != where->size) {
-        return std::nullopt;
-    }
-    const std::optional<std::vector<uint8_t>> before = LoadBackupArea(*entry, &error);
+    const std::optional<RecordedArea> before =
+        RecordedBackupArea(settings, link.Identity(), *record, *where);
     std::vector<uint8_t> now(where->size, 0);
-    if (!before || !ReadBackupArea(link, *where, now) || HoldsBackupSettings(now, *before)) {
+    if (!before || !ReadBackupArea(link, *where, now) || HoldsBackupSettings(now, before->bytes)) {
         return std::nullopt;
     }
-    return entry->Name();
+    return before->backup.Name();
 }
 
 OperationImage RecordedImageOf(const std::filesystem::path& file, std::span<const uint8_t> bytes) {

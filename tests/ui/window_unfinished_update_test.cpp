@@ -11,11 +11,9 @@
 
 #include "backup/backup_files.h"
 #include "backup/operation_record.h"
-#include "devicelink/protocol.h"
 #include "firmware/firmware_update_command.h"
 #include "form/parachute_controls.h"
 #include "form/status_line.h"
-#include "platform/clock.h"
 #include "simboard/sim_board.h"
 #include "simboard/sim_presets.h"
 #include "simboard/sim_state_file.h"
@@ -96,9 +94,7 @@ uint32_t SecondPageOfSettingsRewrite() {
     const test::CliRun run =
         test::RunCli(dir, "--simulate R --sim-state r.sim --trace update-firmware --yes");
     EXPECT_EQ(run.status, 0) << run.err;
-    VirtualClock clock;
-    const sim::Board board(*sim::FindBoardPreset("R"), clock);
-    const sim::MemoryMap& map = board.GetMemory().Map();
+    const sim::MemoryMap& map = sim::FindBoardPreset("R")->memory;
     const std::vector<uint32_t> commits = test::CommitsTo(
         test::TracedReports(run.err), map.settingsAddress, map.settingsAddress + map.settingsSize);
     EXPECT_GE(commits.size(), 2u);
